@@ -1,0 +1,22 @@
+#!/usr/bin/env bash
+# Installs what the build and the tests need, only what is missing.
+set -euo pipefail
+
+pakete=(g++ cmake make libgtest-dev libgmock-dev libbenchmark-dev
+        g++-mingw-w64-i686 wine wine32:i386 tmux hxtools hyperfine
+        clang-14 libclang-rt-14-dev)
+
+if [ "$(id -u)" -ne 0 ]; then sudo=sudo; else sudo=; fi
+fehlt=()
+for p in "${pakete[@]}"; do
+  dpkg -s "$p" >/dev/null 2>&1 || fehlt+=("$p")
+done
+if [ ${#fehlt[@]} -gt 0 ]; then
+  echo "Installiere: ${fehlt[*]}"
+  if printf '%s\n' "${fehlt[@]}" | grep -q ':i386$'; then
+    dpkg --print-foreign-architectures | grep -qx i386 || $sudo dpkg --add-architecture i386
+  fi
+  $sudo apt-get update -q
+  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -q --no-install-recommends "${fehlt[@]}" \
+    || DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -q "${fehlt[@]}"
+fi

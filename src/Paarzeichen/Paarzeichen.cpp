@@ -1,0 +1,186 @@
+#include "Paarzeichen.h"
+
+#include <cstdlib>
+#include <new>
+
+#include "../ZkKonsole/ZkKonsole.h"
+#include "../ZkUtils/ZkFehler.h"
+#include "../ZkUtils/ZkKodierung.h"
+#include "../ZkUtils/ZkPlattform.h"
+#include "Befundspeicher.h"
+#include "Fortschrittsanzeige.h"
+#include "Pruefer.h"
+#include "Schalter.h"
+
+namespace zk {
+
+namespace {
+
+// The state of the run.
+Text Indatei;
+Text Logdatei;
+Text AufZeichen;
+Text ZuZeichen;
+bool Fehlerhaft = false;
+uint32_t Fehlermodus = 0;
+
+const char16_t* const kJahre = u"2009-2019";
+const char16_t* const kVersion = u"V1.01";
+
+void FehlermodusZurueck() { plattform::FehlermodusSetzen(Fehlermodus); }
+
+void Initialisiere() {
+  Indatei.clear();
+  Logdatei = AendereEndung(plattform::Programmpfad(), u".log", plattform::Pfadtrenner());
+  AufZeichen.clear();
+  ZuZeichen.clear();
+  Fehlerhaft = false;
+  SchreibeZeile(u"");
+  Programmkopf(kJahre, kVersion);
+  SchreibeZeile(u"");
+}
+
+void ZeigeHilfe(bool mitSignal) {
+  if (mitSignal) plattform::Signalton();
+  Text name = DateinameVonPfad(plattform::Programmpfad(), plattform::Pfadtrenner());
+  SchreibeZeile(u"Dieses Programm prüft eine Datei, ob Paarzeichen richtig gesetzt sind.");
+  SchreibeZeile(u"");
+  SchreibeZeile(Formatiere(u"Syntax: %s <Indatei> [Auf-Zeichen] [Zu-Zeichen] [%s|%s]",
+                           {name, kHilfeKurz, kHilfeBuchstabe}));
+  SchreibeZeile(u"");
+  SchreibeZeile(Formatiere(u"%s      =  Zu überprüfende Datei.", {u"Indatei"}));
+  SchreibeZeile(Formatiere(u"%s  =  Anfangszeichen (Standard: \"%s\").", {u"Auf-Zeichen", u"<"}));
+  SchreibeZeile(Formatiere(u"%s   =  Endezeichen (Standard: \"%s\").", {u"Zu-Zeichen", u">"}));
+  SchreibeZeile(Formatiere(u"%s oder %s   =  Zeigt diese Hilfe.", {kHilfeKurz, kHilfeBuchstabe}));
+  SchreibeZeile(u"");
+  SchreibeZeile(Formatiere(u"Beispiel: %s %s %s %s", {name, u"Text.txt", u"(", u")"}));
+  SchreibeZeile(u"");
+}
+
+bool LeseParameter() {
+  TParamClass parameter = ParameterLesen();
+  if (parameter.ParameterCount() > 0) {
+    if (IstHilfeschalter(parameter.Parameter(1))) {
+      ZeigeHilfe(false);
+    } else {
+      ZeigeHilfe(true);
+      SchreibeZeile(Formatiere(u"Der Parameter \"%s\" existiert nicht!", {parameter.Parameter(1)}));
+    }
+    return false;
+  }
+  if (parameter.DateienCount() > 0) {
+    Indatei = parameter.Dateien(1);
+    if (plattform::DateiExistiert(Indatei)) {
+      AufZeichen = parameter.DateienCount() >= 2 ? parameter.Dateien(2).substr(0, 1) : u"<";
+      ZuZeichen = parameter.DateienCount() >= 3 ? parameter.Dateien(3).substr(0, 1) : u">";
+      return true;
+    }
+    plattform::Signalton();
+    SchreibeZeile(Formatiere(u"Die Indatei \"%s\" existiert nicht!", {Indatei}));
+    return false;
+  }
+  ZeigeHilfe(true);
+  SchreibeZeile(u"Es wurde keine Indatei angegeben!");
+  return false;
+}
+
+void ZeigeErgebnis(Befundspeicher& befunde) {
+  SchreibeZeile(Fehlerhaft ? u"Fehler!" : u"OK.");
+  SchreibeZeile(u"");
+  if (!Fehlerhaft) {
+    SchreibeZeile(Formatiere(u"Die Datei \"%s\" ist OK!", {Indatei}));
+    return;
+  }
+  plattform::Signalton();
+  SchreibeZeile(Formatiere(u"Die Datei \"%s\" ist fehlerhaft!", {Indatei}));
+  try {
+    {
+      auto log = plattform::ErzeugeZumSchreiben(Logdatei);
+      std::string vorspann = plattform::LogKodierung().Vorspann();
+      if (!vorspann.empty()) log->Schreibe(vorspann.data(), vorspann.size());
+      befunde.Ausgeben([&](const char* p, size_t n) { log->Schreibe(p, n); });
+      log->Schliessen();
+    }
+    if (plattform::DateiExistiert(Logdatei)) {
+      Schreibe(Formatiere(u"Soll die Logdatei \"%s\" mit WordPad gestartet werden, (J/N)? ",
+                          {Logdatei}));
+      char16_t antwort = Auswahl(u"jn", u'j', 0x1B);
+      SchreibeZeile(u"");
+      if (antwort == u'J')
+        plattform::StarteDokument(nullptr, u"WordPad", Logdatei, u"", u"open", 1);
+    }
+  } catch (...) {
+    SchreibeZeile(
+        Formatiere(u"Es trat ein Fehler beim Speichern der Logdatei \"%s\" auf!", {Logdatei}));
+  }
+}
+
+// Reads the file in pieces into the check; the findings go to `befunde`.
+void LadeUndPruefe(Befundspeicher& befunde) {
+  auto datei = plattform::OeffneZumLesen(Indatei);
+  Pruefer pruefer(AufZeichen[0], ZuZeichen[0], plattform::Codepage(), plattform::LogKodierung(),
+                  befunde);
+  Fortschrittsanzeige anzeige(datei->Groesse());
+  for (;;) {
+    size_t platz;
+    uint8_t* ziel = pruefer.Puffer(platz);
+    size_t n = datei->Lies(ziel, platz < Pruefer::kStueck ? platz : Pruefer::kStueck);
+    if (n == 0) break;
+    pruefer.Verarbeite(n);
+    anzeige.Gelesen(n);
+  }
+  pruefer.Abschliessen();
+  anzeige.Beenden();
+  Fehlerhaft = pruefer.Fehlerhaft();
+}
+
+void PruefeDatei() {
+  try {
+    Befundspeicher befunde(plattform::ErzeugeZwischendatei);
+    SchreibeZeile(Formatiere(u"Prüfe \"%s\" und \"%s\":", {AufZeichen, ZuZeichen}));
+    LadeUndPruefe(befunde);
+    Schreibe(Formatiere(u"Prüfe Datei \"%s\"...", {Indatei}));
+    plattform::AttributeNormal(Logdatei);
+    ZeigeErgebnis(befunde);
+  } catch (...) {
+    plattform::Signalton();
+    SchreibeZeile(u"");
+    SchreibeZeile(Formatiere(u"Es trat ein Fehler beim Laden der Indatei \"%s\" auf!", {Indatei}));
+  }
+}
+
+void FehlerZeigen(const std::string& klasse, const Text& nachricht) {
+  plattform::Signalton();
+  SchreibeZeile(u"");
+  SchreibeZeile(T(klasse.c_str()) + u": " + nachricht);
+}
+
+}  // namespace
+
+int Hauptprogramm() {
+  try {
+    try {
+      Fehlermodus = plattform::FehlermodusAus();
+      std::atexit(FehlermodusZurueck);
+      Initialisiere();
+      if (LeseParameter()) PruefeDatei();
+    } catch (const EZkFehler& e) {
+      FehlerZeigen(e.Klasse(), e.Nachricht());
+    } catch (const std::bad_alloc&) {
+      FehlerZeigen("EOutOfMemory", u"Zu wenig Arbeitsspeicher");
+    } catch (const std::exception& e) {
+      FehlerZeigen("Exception", T(e.what()));
+    }
+    Konsole().Leeren();
+  } catch (const EZkFehler& e) {
+    // Only a failure of the console output gets here.
+    plattform::MeldeFehler(T(e.Klasse().c_str()) + u": " + e.Nachricht());
+    return 1;
+  } catch (...) {
+    plattform::MeldeFehler(u"Exception: Unbekannter Fehler");
+    return 1;
+  }
+  return 0;
+}
+
+}  // namespace zk

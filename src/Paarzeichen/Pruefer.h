@@ -1,0 +1,82 @@
+// The check of one file: decoding by its byte-order mark, splitting into
+// lines, the open/closed scan and the log lines of the findings.
+//
+// The file is fed in pieces; only the current line is kept, so memory does
+// not grow with the file. Findings leave as encoded log lines through a
+// Befundsenke as soon as their excerpt is known.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "../ZkUtils/ZkKodierung.h"
+
+namespace zk {
+
+class Befundsenke {
+ public:
+  virtual ~Befundsenke() = default;
+  // One or more complete log lines, encoded, each ending in CR LF.
+  virtual void Anhaengen(const std::string& zeilen) = 0;
+};
+
+// How the text of the file was recognised.
+enum class Quelle { Utf8Tolerant, Utf8Streng, Einzelbyte, Utf16LE, Utf16BE };
+
+class Pruefer {
+ public:
+  Pruefer(char16_t auf, char16_t zu, const Systemcodepage& cp, const Logkodierer& log,
+          Befundsenke& senke);
+  ~Pruefer();
+  Pruefer(const Pruefer&) = delete;
+  Pruefer& operator=(const Pruefer&) = delete;
+
+  // Room for the next bytes of the file (at least one byte).
+  uint8_t* Puffer(size_t& platz);
+  // n bytes were written into the room given by Puffer. Throws ELadefehler
+  // when the file cannot be decoded.
+  void Verarbeite(size_t n);
+  // The end of the file. Throws ELadefehler when the file cannot be decoded.
+  void Abschliessen();
+
+  // True when the check recorded at least one finding (after Abschliessen).
+  bool Fehlerhaft() const;
+  // Log lines written, the end message included once Abschliessen ran.
+  uint64_t Befunde() const;
+  uint64_t Zeilen() const;  // index of the current line
+  Quelle Erkannt() const { return FQuelle; }
+
+  // The size of the pieces the caller should read at most.
+  static constexpr size_t kStueck = 1 << 20;
+
+  // The scan over the lines (defined with the check).
+  class Abtaster;
+
+ private:
+  struct Zustand;
+  void ModusFestlegen();
+  void BytesHinzu(size_t n);
+  void Dekodieren(const uint8_t* p, size_t n);
+  void Weitergeben();
+
+  char16_t FAuf, FZu;
+  const Systemcodepage& FCp;
+  const Logkodierer& FLog;
+  Befundsenke& FSenke;
+  Quelle FQuelle = Quelle::Utf8Tolerant;
+  bool FKopf = true;       // the byte-order mark is not yet known
+  bool FByteweise = false;  // the scan runs on the file's bytes themselves
+  uint64_t FGesamt = 0;    // bytes received
+  bool FAbgeschlossen = false;
+  std::unique_ptr<Zustand> FZustand;
+  std::vector<uint8_t> FRoh;  // raw bytes (also the line buffer when byteweise)
+  size_t FRohEnde = 0;
+  int FUngerade = -1;  // an odd byte of UTF-16 waiting for its partner
+  Utf8Dekodierer FUtf8{false};
+  std::unique_ptr<Abtaster> FAbtaster;
+};
+
+}  // namespace zk

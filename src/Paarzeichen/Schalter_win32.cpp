@@ -1,0 +1,18 @@
+// Switches begin with "/", anywhere in an argument.
+#include "../ZkUtils/ZkPlattform.h"
+#include "Schalter.h"
+
+namespace zk {
+
+const char16_t* const kHilfeKurz = u"/?";
+const char16_t* const kHilfeBuchstabe = u"/H";
+
+TParamClass ParameterLesen() {
+  return TParamClass(Zeichenmenge("/"), true, plattform::Argumente(), plattform::Grossbuchstabe);
+}
+
+bool IstHilfeschalter(const Text& schalter) {
+  return schalter == kHilfeKurz || schalter == kHilfeBuchstabe;
+}
+
+}  // namespace zk

@@ -1,0 +1,190 @@
+// Encodings of the file under check and of the log file.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+#include "ZkText.h"
+
+namespace zk {
+
+// How a file without a byte-order mark is decoded: as UTF-8 (every invalid
+// sequence one U+FFFD), or byte by byte through a single-byte code page.
+struct Systemcodepage {
+  bool istUtf8 = true;
+  std::array<char16_t, 256> tabelle{};  // byte -> code unit, when !istUtf8
+
+  static Systemcodepage Utf8() { return Systemcodepage{}; }
+  static Systemcodepage Einzelbyte(const std::array<char16_t, 256>& t) {
+    Systemcodepage cp;
+    cp.istUtf8 = false;
+    cp.tabelle = t;
+    return cp;
+  }
+};
+
+// The code page 1252 as a table (byte -> code unit); the five bytes the code
+// page leaves open map to the C1 control of the same value.
+const std::array<char16_t, 256>& Tabelle1252();
+
+// Encodes texts for the log file.
+class Logkodierer {
+ public:
+  virtual ~Logkodierer() = default;
+  // Bytes at the start of the file (a byte-order mark or nothing).
+  virtual std::string Vorspann() const = 0;
+  // Appends the encoding of s. ASCII must encode to itself.
+  virtual void Anhaengen(const char16_t* s, size_t n, std::string& aus) const = 0;
+};
+
+// UTF-8 with the UTF-8 byte-order mark; a lone surrogate becomes U+FFFD.
+class Utf8Logkodierer : public Logkodierer {
+ public:
+  std::string Vorspann() const override { return "\xEF\xBB\xBF"; }
+  void Anhaengen(const char16_t* s, size_t n, std::string& aus) const override;
+};
+
+// Streaming UTF-8 decoding by the rule of maximal subparts. In strict mode
+// the first invalid sequence makes Dekodiere return false.
+class Utf8Dekodierer {
+ public:
+  explicit Utf8Dekodierer(bool streng) : FStreng(streng) {}
+  // Decodes n bytes, appending code units to `aus`. A sequence cut off at the
+  // end of the bytes is kept for the next call. False on a strict failure.
+  template <class Ausgabe>
+  bool Dekodiere(const uint8_t* p, size_t n, Ausgabe&& aus);
+  // End of input: a pending cut-off sequence gives one U+FFFD, or in strict
+  // mode false.
+  template <class Ausgabe>
+  bool Abschliessen(Ausgabe&& aus);
+
+ private:
+  bool FStreng;
+  uint8_t FRest[4] = {};
+  size_t FRestLaenge = 0;
+};
+
+// The number of UTF-16 code units that the bytes decode to (maximal
+// subparts). The bytes must begin at a sequence boundary and the sequence
+// after them must not continue one of them (true before an ASCII byte).
+uint64_t Utf8Einheiten(const uint8_t* p, size_t n);
+
+// Decodes a complete piece of UTF-8 (maximal subparts) and appends the units.
+void Utf8NachUtf16(const uint8_t* p, size_t n, Text& aus);
+
+// ---- implementation of the templates ----
+
+namespace detail {
+// Range of the second byte allowed after a lead byte; 0 when the byte is no
+// lead byte. Sets the sequence length.
+inline bool Folgebereich(uint8_t lead, size_t& laenge, uint8_t& lo, uint8_t& hi) {
+  lo = 0x80;
+  hi = 0xBF;
+  if (lead >= 0xC2 && lead <= 0xDF) { laenge = 2; return true; }
+  if (lead >= 0xE0 && lead <= 0xEF) {
+    laenge = 3;
+    if (lead == 0xE0) lo = 0xA0;
+    if (lead == 0xED) hi = 0x9F;
+    return true;
+  }
+  if (lead >= 0xF0 && lead <= 0xF4) {
+    laenge = 4;
+    if (lead == 0xF0) lo = 0x90;
+    if (lead == 0xF4) hi = 0x8F;
+    return true;
+  }
+  return false;
+}
+
+// Examines the sequence at p (n bytes available, `ende` true when no more
+// bytes follow). Returns the number of bytes consumed and the code point, or
+// 0 when the sequence is cut off by the end of the available bytes and more
+// may follow. *ungueltig is set when the consumed bytes are a maximal
+// subpart (decoded as U+FFFD).
+inline size_t Folge(const uint8_t* p, size_t n, bool ende, char32_t* cp, bool* ungueltig) {
+  uint8_t b = p[0];
+  *ungueltig = false;
+  if (b < 0x80) { *cp = b; return 1; }
+  size_t laenge;
+  uint8_t lo, hi;
+  if (!Folgebereich(b, laenge, lo, hi)) { *ungueltig = true; *cp = 0xFFFD; return 1; }
+  char32_t wert = b & (laenge == 2 ? 0x1F : laenge == 3 ? 0x0F : 0x07);
+  for (size_t k = 1; k < laenge; ++k) {
+    if (k >= n) {
+      if (!ende) return 0;
+      *ungueltig = true;
+      *cp = 0xFFFD;
+      return k;
+    }
+    uint8_t f = p[k];
+    uint8_t l = k == 1 ? lo : 0x80, h = k == 1 ? hi : 0xBF;
+    if (f < l || f > h) { *ungueltig = true; *cp = 0xFFFD; return k; }
+    wert = (wert << 6) | (f & 0x3F);
+  }
+  *cp = wert;
+  return laenge;
+}
+
+template <class Ausgabe>
+inline void Einheiten(char32_t cp, Ausgabe& aus) {
+  if (cp >= 0x10000) {
+    aus(static_cast<char16_t>(0xD800 + ((cp - 0x10000) >> 10)));
+    aus(static_cast<char16_t>(0xDC00 + ((cp - 0x10000) & 0x3FF)));
+  } else {
+    aus(static_cast<char16_t>(cp));
+  }
+}
+}  // namespace detail
+
+template <class Ausgabe>
+bool Utf8Dekodierer::Dekodiere(const uint8_t* p, size_t n, Ausgabe&& aus) {
+  size_t i = 0;
+  char32_t cp;
+  bool ungueltig;
+  // Complete a sequence cut off by the previous call.
+  while (FRestLaenge > 0 && i < n) {
+    FRest[FRestLaenge++] = p[i++];
+    size_t l = detail::Folge(FRest, FRestLaenge, false, &cp, &ungueltig);
+    if (l == 0) continue;
+    if (ungueltig && FStreng) return false;
+    detail::Einheiten(cp, aus);
+    // Bytes of the kept piece after the consumed ones are decoded afresh.
+    size_t uebrig = FRestLaenge - l;
+    FRestLaenge = 0;
+    i -= uebrig;
+  }
+  while (i < n) {
+    if (p[i] < 0x80) {
+      aus(static_cast<char16_t>(p[i++]));
+      continue;
+    }
+    size_t l = detail::Folge(p + i, n - i, false, &cp, &ungueltig);
+    if (l == 0) {
+      for (; i < n; ++i) FRest[FRestLaenge++] = p[i];
+      break;
+    }
+    if (ungueltig && FStreng) return false;
+    detail::Einheiten(cp, aus);
+    i += l;
+  }
+  return true;
+}
+
+template <class Ausgabe>
+bool Utf8Dekodierer::Abschliessen(Ausgabe&& aus) {
+  size_t i = 0;
+  while (i < FRestLaenge) {
+    char32_t cp;
+    bool ungueltig;
+    size_t l = detail::Folge(FRest + i, FRestLaenge - i, true, &cp, &ungueltig);
+    if (ungueltig && FStreng) return false;
+    detail::Einheiten(cp, aus);
+    i += l;
+  }
+  FRestLaenge = 0;
+  return true;
+}
+
+}  // namespace zk

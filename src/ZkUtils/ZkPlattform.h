@@ -1,0 +1,100 @@
+// The operating system as the program sees it: its own path and arguments,
+// files, the beep, the error mode, upper-casing, the code page and the
+// launch of a document. One implementation per platform
+// (ZkPlattform_posix.cpp, ZkPlattform_win32.cpp).
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "ZkText.h"
+
+namespace zk {
+
+class Logkodierer;
+struct Systemcodepage;
+
+namespace plattform {
+
+// The characters that end a directory in a path ("/" or "\" and ":").
+const Text& Pfadtrenner();
+
+// The full path of the running program's file.
+Text Programmpfad();
+
+// The process arguments without the program's name.
+std::vector<Text> Argumente();
+
+// True for an existing file that is not a directory (links followed).
+bool DateiExistiert(const Text& name);
+
+// Clears read-only, hidden, system and archive; failures are ignored.
+void AttributeNormal(const Text& name);
+
+// The system's default beep.
+void Signalton();
+
+// Sets the error mode that keeps the system from asking the user about
+// critical errors; returns the previous mode. FehlermodusSetzen(alt) restores.
+uint32_t FehlermodusAus();
+void FehlermodusSetzen(uint32_t modus);
+
+// Upper-casing of one code unit, by the system's rules.
+char16_t Grossbuchstabe(char16_t c);
+
+// How files without a byte-order mark are read and how the log is written.
+const Systemcodepage& Codepage();
+const Logkodierer& LogKodierung();
+
+// Hands a document to the desktop shell; returns the shell's result.
+intptr_t StarteDokument(void* fenster, const Text& datei, const Text& parameter,
+                        const Text& verzeichnis, const Text& operation, int anzeige);
+
+// The file under check, opened for reading while writers are refused.
+class Lesedatei {
+ public:
+  virtual ~Lesedatei() = default;
+  // Reads up to n bytes; 0 at the end. Throws ELadefehler.
+  virtual size_t Lies(uint8_t* ziel, size_t n) = 0;
+  // The size at opening, for the progress display (0 when unknown).
+  virtual uint64_t Groesse() const = 0;
+};
+// Throws ELadefehler when the file cannot be opened.
+std::unique_ptr<Lesedatei> OeffneZumLesen(const Text& name);
+
+// A file created or truncated and held exclusively while written.
+class Schreibdatei {
+ public:
+  virtual ~Schreibdatei() = default;
+  // Throws ESpeicherfehler.
+  virtual void Schreibe(const char* daten, size_t n) = 0;
+  virtual void Schliessen() = 0;
+};
+// Throws ESpeicherfehler when the file cannot be created.
+std::unique_ptr<Schreibdatei> ErzeugeZumSchreiben(const Text& name);
+
+// A temporary file, removed when closed; for findings that do not fit in
+// memory.
+class Zwischendatei {
+ public:
+  virtual ~Zwischendatei() = default;
+  virtual void Schreibe(const char* daten, size_t n) = 0;
+  // Reads everything written, from the start, in pieces.
+  virtual size_t LiesAbAnfang(char* ziel, size_t n, bool anfang) = 0;
+};
+std::unique_ptr<Zwischendatei> ErzeugeZwischendatei();
+
+}  // namespace plattform
+}  // namespace zk
+
+namespace zk {
+namespace plattform {
+// Runs first in the process: takes the arguments (where the platform hands
+// them to main) and sets what the process needs of the system.
+void ProzessStart(int argc, char** argv);
+// Reports a failure that escaped every guard on the standard error stream.
+void MeldeFehler(const Text& text);
+}  // namespace plattform
+}  // namespace zk

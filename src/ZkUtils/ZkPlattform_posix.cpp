@@ -1,0 +1,265 @@
+// The platform on Linux and other POSIX systems.
+#include <fcntl.h>
+#include <locale.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <wctype.h>
+
+#include <cerrno>
+#include <climits>
+#include <cstring>
+
+#include "ZkKodierung.h"
+#include "ZkFehler.h"
+#include "ZkPlattform.h"
+
+extern char** environ;
+
+namespace zk {
+namespace plattform {
+
+namespace {
+
+std::vector<Text>& GespeicherteArgumente() {
+  static std::vector<Text> argumente;
+  return argumente;
+}
+
+std::string Bytes(const Text& name) { return NachBytesVerlustfrei(name); }
+
+Text Systemmeldung(int code) { return EInOutError(code).Nachricht(); }
+
+}  // namespace
+
+void ProzessStart(int argc, char** argv) {
+  auto& argumente = GespeicherteArgumente();
+  argumente.clear();
+  for (int i = 1; i < argc; ++i) argumente.push_back(AusBytesVerlustfrei(argv[i]));
+  // Output to a closed pipe and a file-size limit become failures of the
+  // write that meets them, instead of ending the process.
+  ::signal(SIGPIPE, SIG_IGN);
+  ::signal(SIGXFSZ, SIG_IGN);
+}
+
+const Text& Pfadtrenner() {
+  static const Text trenner = u"/";
+  return trenner;
+}
+
+Text Programmpfad() {
+  char puffer[PATH_MAX + 1];
+  ssize_t n = ::readlink("/proc/self/exe", puffer, PATH_MAX);
+  if (n <= 0) return u"paarzeichen";
+  return AusBytesVerlustfrei(std::string(puffer, static_cast<size_t>(n)));
+}
+
+std::vector<Text> Argumente() { return GespeicherteArgumente(); }
+
+bool DateiExistiert(const Text& name) {
+  struct stat st;
+  return !name.empty() && ::stat(Bytes(name).c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+void AttributeNormal(const Text& name) {
+  // The counterpart of a read-only flag: the owner may write the file again.
+  struct stat st;
+  std::string pfad = Bytes(name);
+  if (::stat(pfad.c_str(), &st) == 0 && S_ISREG(st.st_mode) && !(st.st_mode & S_IWUSR))
+    ::chmod(pfad.c_str(), (st.st_mode & 07777) | S_IWUSR);
+}
+
+void Signalton() {
+  int fd = ::open("/dev/tty", O_WRONLY | O_NOCTTY | O_CLOEXEC | O_NONBLOCK);
+  if (fd < 0) return;
+  ssize_t r = ::write(fd, "\a", 1);
+  (void)r;
+  ::close(fd);
+}
+
+uint32_t FehlermodusAus() { return 0; }
+void FehlermodusSetzen(uint32_t) {}
+
+char16_t Grossbuchstabe(char16_t c) {
+  if (c < 0x80) return (c >= u'a' && c <= u'z') ? static_cast<char16_t>(c - 0x20) : c;
+  if (c >= 0xD800 && c <= 0xDFFF) return c;
+  static locale_t utf8 = ::newlocale(LC_CTYPE_MASK, "C.UTF-8", static_cast<locale_t>(0));
+  if (!utf8) return c;
+  wint_t g = ::towupper_l(static_cast<wint_t>(c), utf8);
+  return g <= 0xFFFF && !(g >= 0xD800 && g <= 0xDFFF) ? static_cast<char16_t>(g) : c;
+}
+
+const Systemcodepage& Codepage() {
+  static const Systemcodepage cp = Systemcodepage::Utf8();
+  return cp;
+}
+
+const Logkodierer& LogKodierung() {
+  static const Utf8Logkodierer kodierer;
+  return kodierer;
+}
+
+intptr_t StarteDokument(void*, const Text&, const Text& parameter, const Text&, const Text&,
+                        int) {
+  // The log is offered to the desktop's opener, started on its own without a
+  // shell and not waited for; the path goes as one argument.
+  std::string pfad = Bytes(parameter);
+  char programm[] = "xdg-open";
+  char* argv[] = {programm, &pfad[0], nullptr};
+  posix_spawn_file_actions_t aktionen;
+  posix_spawnattr_t attribute;
+  if (posix_spawn_file_actions_init(&aktionen) != 0) return 0;
+  if (posix_spawnattr_init(&attribute) != 0) {
+    posix_spawn_file_actions_destroy(&aktionen);
+    return 0;
+  }
+  for (int fd = 0; fd <= 2; ++fd)
+    posix_spawn_file_actions_addopen(&aktionen, fd, "/dev/null", fd == 0 ? O_RDONLY : O_WRONLY, 0);
+  posix_spawnattr_setflags(&attribute, POSIX_SPAWN_SETSID | POSIX_SPAWN_SETSIGDEF);
+  sigset_t standard;
+  sigemptyset(&standard);
+  sigaddset(&standard, SIGPIPE);
+  sigaddset(&standard, SIGXFSZ);
+  posix_spawnattr_setsigdefault(&attribute, &standard);
+  pid_t pid;
+  int r = posix_spawnp(&pid, programm, &aktionen, &attribute, argv, environ);
+  posix_spawn_file_actions_destroy(&aktionen);
+  posix_spawnattr_destroy(&attribute);
+  return r == 0 ? 42 : 2;
+}
+
+namespace {
+
+class PosixLesedatei : public Lesedatei {
+ public:
+  PosixLesedatei(int fd, uint64_t groesse) : FFd(fd), FGroesse(groesse) {}
+  ~PosixLesedatei() override { ::close(FFd); }
+  size_t Lies(uint8_t* ziel, size_t n) override {
+    for (;;) {
+      ssize_t k = ::read(FFd, ziel, n);
+      if (k < 0 && errno == EINTR) continue;
+      if (k < 0) throw ELadefehler(Systemmeldung(errno));
+      FGelesen += static_cast<uint64_t>(k);
+      // A file that changes its size while it is read is not loaded.
+      if (FGroesse > 0 && (FGelesen > FGroesse || (k == 0 && FGelesen != FGroesse)))
+        throw ELadefehler(u"Die Datei wurde während des Lesens verändert");
+      return static_cast<size_t>(k);
+    }
+  }
+  uint64_t Groesse() const override { return FGroesse; }
+
+ private:
+  int FFd;
+  uint64_t FGroesse;
+  uint64_t FGelesen = 0;
+};
+
+class PosixSchreibdatei : public Schreibdatei {
+ public:
+  explicit PosixSchreibdatei(int fd) : FFd(fd) {}
+  ~PosixSchreibdatei() override {
+    if (FFd >= 0) ::close(FFd);
+  }
+  void Schreibe(const char* p, size_t n) override {
+    while (n > 0) {
+      ssize_t k = ::write(FFd, p, n);
+      if (k < 0 && errno == EINTR) continue;
+      if (k <= 0) throw ESpeicherfehler(Systemmeldung(k < 0 ? errno : ENOSPC));
+      p += k;
+      n -= static_cast<size_t>(k);
+    }
+  }
+  void Schliessen() override {
+    int fd = FFd;
+    FFd = -1;
+    if (::close(fd) != 0) throw ESpeicherfehler(Systemmeldung(errno));
+  }
+
+ private:
+  int FFd;
+};
+
+class PosixZwischendatei : public Zwischendatei {
+ public:
+  explicit PosixZwischendatei(int fd) : FFd(fd) {}
+  ~PosixZwischendatei() override { ::close(FFd); }
+  void Schreibe(const char* p, size_t n) override {
+    while (n > 0) {
+      ssize_t k = ::write(FFd, p, n);
+      if (k < 0 && errno == EINTR) continue;
+      if (k <= 0) throw ELadefehler(Systemmeldung(k < 0 ? errno : ENOSPC));
+      p += k;
+      n -= static_cast<size_t>(k);
+    }
+  }
+  size_t LiesAbAnfang(char* ziel, size_t n, bool anfang) override {
+    if (anfang && ::lseek(FFd, 0, SEEK_SET) != 0) throw ESpeicherfehler(Systemmeldung(errno));
+    for (;;) {
+      ssize_t k = ::read(FFd, ziel, n);
+      if (k < 0 && errno == EINTR) continue;
+      if (k < 0) throw ESpeicherfehler(Systemmeldung(errno));
+      return static_cast<size_t>(k);
+    }
+  }
+
+ private:
+  int FFd;
+};
+
+}  // namespace
+
+std::unique_ptr<Lesedatei> OeffneZumLesen(const Text& name) {
+  // Opened without waiting (a FIFO put in the file's place must not block),
+  // and only a regular file is read.
+  int fd = ::open(Bytes(name).c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+  if (fd < 0) throw ELadefehler(Systemmeldung(errno));
+  struct stat st;
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    ::close(fd);
+    throw ELadefehler(u"Keine Datei");
+  }
+  ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+  ::posix_fadvise(fd, 0, 0, POSIX_FADV_SEQUENTIAL);
+  return std::unique_ptr<Lesedatei>(new PosixLesedatei(fd, static_cast<uint64_t>(st.st_size)));
+}
+
+std::unique_ptr<Schreibdatei> ErzeugeZumSchreiben(const Text& name) {
+  int fd = ::open(Bytes(name).c_str(), O_WRONLY | O_CREAT | O_CLOEXEC | O_NOCTTY | O_NONBLOCK,
+                  0666);
+  if (fd < 0) throw ESpeicherfehler(Systemmeldung(errno));
+  struct stat st;
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    ::close(fd);
+    throw ESpeicherfehler(u"Keine Datei");
+  }
+  // Held exclusively while it is written.
+  if (::flock(fd, LOCK_EX | LOCK_NB) != 0 || ::ftruncate(fd, 0) != 0) {
+    int code = errno;
+    ::close(fd);
+    throw ESpeicherfehler(Systemmeldung(code));
+  }
+  ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+  return std::unique_ptr<Schreibdatei>(new PosixSchreibdatei(fd));
+}
+
+std::unique_ptr<Zwischendatei> ErzeugeZwischendatei() {
+  int fd = ::open("/tmp", O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
+  if (fd < 0) {
+    char muster[] = "/tmp/paarzeichen-XXXXXX";
+    fd = ::mkstemp(muster);
+    if (fd < 0) throw ELadefehler(Systemmeldung(errno));
+    ::unlink(muster);
+  }
+  return std::unique_ptr<Zwischendatei>(new PosixZwischendatei(fd));
+}
+
+void MeldeFehler(const Text& text) {
+  std::string s = NachUtf8(text) + "\n";
+  ssize_t r = ::write(2, s.data(), s.size());
+  (void)r;
+}
+
+}  // namespace plattform
+}  // namespace zk

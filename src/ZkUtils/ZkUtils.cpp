@@ -1,0 +1,7 @@
+#include "ZkUtils.h"
+
+namespace zk {
+
+void ZkUtilsInitialisieren() {}
+
+}  // namespace zk
