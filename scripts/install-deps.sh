@@ -17,6 +17,5 @@ if [ ${#fehlt[@]} -gt 0 ]; then
     dpkg --print-foreign-architectures | grep -qx i386 || $sudo dpkg --add-architecture i386
   fi
   $sudo apt-get update -q
-  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -q --no-install-recommends "${fehlt[@]}" \
-    || DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -q "${fehlt[@]}"
+  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -q "${fehlt[@]}"
 fi
