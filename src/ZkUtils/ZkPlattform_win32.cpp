@@ -1,0 +1,324 @@
+// The platform on Windows: the wide-character Win32 functions throughout.
+#ifndef UNICODE
+#define UNICODE
+#endif
+#ifndef _UNICODE
+#define _UNICODE
+#endif
+#include <windows.h>
+#include <shellapi.h>
+
+#include <cstring>
+
+#include "../ZkParameter/ZkKommandozeile.h"
+#include "ZkFehler.h"
+#include "ZkKodierung.h"
+#include "ZkPlattform.h"
+
+namespace zk {
+namespace plattform {
+
+namespace {
+
+static_assert(sizeof(wchar_t) == sizeof(char16_t), "UTF-16 wchar_t expected");
+
+const wchar_t* W(const Text& t) { return reinterpret_cast<const wchar_t*>(t.c_str()); }
+Text AusW(const wchar_t* s, size_t n) { return Text(reinterpret_cast<const char16_t*>(s), n); }
+
+Text Systemmeldung(DWORD code) { return EInOutError(static_cast<int>(code)).Nachricht(); }
+
+// The attributes of a file, those of a link's target for a link; false
+// when the name or the target does not exist.
+bool Attribute(const Text& name, DWORD& attribute) {
+  attribute = ::GetFileAttributesW(W(name));
+  if (attribute == INVALID_FILE_ATTRIBUTES) return false;
+  if (!(attribute & FILE_ATTRIBUTE_REPARSE_POINT)) return true;
+  // Opening without FILE_FLAG_OPEN_REPARSE_POINT follows the link.
+  HANDLE h = ::CreateFileW(W(name), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                           nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+  if (h == INVALID_HANDLE_VALUE) return false;
+  BY_HANDLE_FILE_INFORMATION info;
+  bool ok = ::GetFileInformationByHandle(h, &info) != 0;
+  ::CloseHandle(h);
+  if (ok) attribute = info.dwFileAttributes;
+  return ok;
+}
+
+}  // namespace
+
+void ProzessStart(int, char**) {
+  // The arguments come from the process command line (Argumente).
+}
+
+const Text& Pfadtrenner() {
+  static const Text trenner = u"\\:";
+  return trenner;
+}
+
+Text Programmpfad() {
+  std::vector<wchar_t> puffer(MAX_PATH + 1);
+  for (;;) {
+    DWORD n = ::GetModuleFileNameW(nullptr, puffer.data(), static_cast<DWORD>(puffer.size()));
+    if (n == 0) return u"Paarzeichen.exe";
+    if (n < puffer.size()) return AusW(puffer.data(), n);
+    if (puffer.size() >= 32768) return AusW(puffer.data(), n);
+    puffer.resize(puffer.size() * 2);
+  }
+}
+
+std::vector<Text> Argumente() {
+  const wchar_t* zeile = ::GetCommandLineW();
+  if (!zeile) return {};
+  return ZerlegeKommandozeile(AusW(zeile, std::wcslen(zeile)));
+}
+
+bool DateiExistiert(const Text& name) {
+  if (name.empty() || name.find_first_of(u"*?") != Text::npos) return false;
+  DWORD attribute;
+  return Attribute(name, attribute) && !(attribute & FILE_ATTRIBUTE_DIRECTORY);
+}
+
+void AttributeNormal(const Text& name) { ::SetFileAttributesW(W(name), FILE_ATTRIBUTE_NORMAL); }
+
+void Signalton() { ::MessageBeep(MB_OK); }
+
+uint32_t FehlermodusAus() { return ::SetErrorMode(SEM_FAILCRITICALERRORS); }
+
+void FehlermodusSetzen(uint32_t modus) { ::SetErrorMode(modus); }
+
+char16_t Grossbuchstabe(char16_t c) {
+  wchar_t w = static_cast<wchar_t>(c);
+  ::CharUpperBuffW(&w, 1);
+  return static_cast<char16_t>(w);
+}
+
+namespace {
+
+bool AnsiIstUtf8() { return ::GetACP() == CP_UTF8; }
+
+// The log in the ANSI code page, with the system's best-fit replacements.
+class AnsiLogkodierer : public Logkodierer {
+ public:
+  std::string Vorspann() const override { return AnsiIstUtf8() ? "\xEF\xBB\xBF" : ""; }
+  void Anhaengen(const char16_t* s, size_t n, std::string& aus) const override {
+    size_t i = 0;
+    while (i < n) {
+      // ASCII is the same in every ANSI code page.
+      size_t j = i;
+      while (j < n && s[j] < 0x80) ++j;
+      for (size_t k = i; k < j; ++k) aus += static_cast<char>(s[k]);
+      i = j;
+      while (j < n && s[j] >= 0x80) ++j;
+      if (j > i) Umsetzen(s + i, j - i, aus);
+      i = j;
+    }
+  }
+
+ private:
+  static void Umsetzen(const char16_t* s, size_t n, std::string& aus) {
+    const wchar_t* w = reinterpret_cast<const wchar_t*>(s);
+    int laenge = ::WideCharToMultiByte(CP_ACP, 0, w, static_cast<int>(n), nullptr, 0, nullptr,
+                                       nullptr);
+    if (laenge <= 0) {
+      aus.append(n, '?');
+      return;
+    }
+    size_t alt = aus.size();
+    aus.resize(alt + static_cast<size_t>(laenge));
+    ::WideCharToMultiByte(CP_ACP, 0, w, static_cast<int>(n), &aus[alt], laenge, nullptr,
+                          nullptr);
+  }
+};
+
+}  // namespace
+
+const Systemcodepage& Codepage() {
+  static const Systemcodepage cp = [] {
+    if (AnsiIstUtf8()) return Systemcodepage::Utf8();
+    // A byte that is no character of its own in the code page (a lead byte
+    // of a double-byte code page) becomes U+FFFD.
+    std::array<char16_t, 256> tabelle{};
+    for (int b = 0; b < 256; ++b) {
+      char byte = static_cast<char>(b);
+      wchar_t w = 0;
+      int n = ::MultiByteToWideChar(CP_ACP, 0, &byte, 1, &w, 1);
+      tabelle[b] = n == 1 ? static_cast<char16_t>(w) : (b == 0 ? u'\0' : u'\xFFFD');
+    }
+    return Systemcodepage::Einzelbyte(tabelle);
+  }();
+  return cp;
+}
+
+const Logkodierer& LogKodierung() {
+  static const AnsiLogkodierer kodierer;
+  return kodierer;
+}
+
+// The parameter text for the word processor: the log path in quotation
+// marks, so that a path with blanks reaches it as one argument. A Windows
+// path cannot contain a quotation mark.
+Text DokumentParameter(const Text& datei) {
+  if (datei.empty()) return datei;
+  return u"\"" + datei + u"\"";
+}
+
+intptr_t StarteDokument(void* fenster, const Text& datei, const Text& parameter,
+                        const Text& verzeichnis, const Text& operation, int anzeige) {
+  Text p = DokumentParameter(parameter);
+  HINSTANCE r = ::ShellExecuteW(static_cast<HWND>(fenster), W(operation), W(datei), W(p),
+                                W(verzeichnis), anzeige);
+  return reinterpret_cast<intptr_t>(r);
+}
+
+namespace {
+
+// Reads and writes in pieces a DWORD can count.
+const size_t kHoechstens = 1u << 30;
+
+class Win32Lesedatei : public Lesedatei {
+ public:
+  Win32Lesedatei(HANDLE h, uint64_t groesse) : FH(h), FGroesse(groesse) {}
+  ~Win32Lesedatei() override { ::CloseHandle(FH); }
+  size_t Lies(uint8_t* ziel, size_t n) override {
+    DWORD gelesen = 0;
+    if (!::ReadFile(FH, ziel, static_cast<DWORD>(n < kHoechstens ? n : kHoechstens), &gelesen,
+                    nullptr))
+      throw ELadefehler(Systemmeldung(::GetLastError()));
+    return gelesen;
+  }
+  uint64_t Groesse() const override { return FGroesse; }
+
+ private:
+  HANDLE FH;
+  uint64_t FGroesse;
+};
+
+void SchreibeAlles(HANDLE h, const char* p, size_t n) {
+  while (n > 0) {
+    DWORD geschrieben = 0;
+    DWORD stueck = static_cast<DWORD>(n < kHoechstens ? n : kHoechstens);
+    if (!::WriteFile(h, p, stueck, &geschrieben, nullptr))
+      throw ESpeicherfehler(Systemmeldung(::GetLastError()));
+    if (geschrieben == 0) throw ESpeicherfehler(Systemmeldung(ERROR_DISK_FULL));
+    p += geschrieben;
+    n -= geschrieben;
+  }
+}
+
+class Win32Schreibdatei : public Schreibdatei {
+ public:
+  explicit Win32Schreibdatei(HANDLE h) : FH(h) {}
+  ~Win32Schreibdatei() override {
+    if (FH != INVALID_HANDLE_VALUE) ::CloseHandle(FH);
+  }
+  void Schreibe(const char* p, size_t n) override { SchreibeAlles(FH, p, n); }
+  void Schliessen() override {
+    HANDLE h = FH;
+    FH = INVALID_HANDLE_VALUE;
+    if (!::CloseHandle(h)) throw ESpeicherfehler(Systemmeldung(::GetLastError()));
+  }
+
+ private:
+  HANDLE FH;
+};
+
+class Win32Zwischendatei : public Zwischendatei {
+ public:
+  explicit Win32Zwischendatei(HANDLE h) : FH(h) {}
+  ~Win32Zwischendatei() override { ::CloseHandle(FH); }
+  void Schreibe(const char* p, size_t n) override {
+    try {
+      SchreibeAlles(FH, p, n);
+    } catch (const ESpeicherfehler& e) {
+      throw ELadefehler(e.Nachricht());
+    }
+  }
+  size_t LiesAbAnfang(char* ziel, size_t n, bool anfang) override {
+    if (anfang) {
+      LARGE_INTEGER null;
+      null.QuadPart = 0;
+      if (!::SetFilePointerEx(FH, null, nullptr, FILE_BEGIN))
+        throw ESpeicherfehler(Systemmeldung(::GetLastError()));
+    }
+    DWORD gelesen = 0;
+    if (!::ReadFile(FH, ziel, static_cast<DWORD>(n < kHoechstens ? n : kHoechstens), &gelesen,
+                    nullptr))
+      throw ESpeicherfehler(Systemmeldung(::GetLastError()));
+    return gelesen;
+  }
+
+ private:
+  HANDLE FH;
+};
+
+}  // namespace
+
+std::unique_ptr<Lesedatei> OeffneZumLesen(const Text& name) {
+  // Other readers are allowed, writers refused: the load fails while
+  // another process holds the file open for writing.
+  HANDLE h = ::CreateFileW(W(name), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                           FILE_ATTRIBUTE_NORMAL | FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
+  if (h == INVALID_HANDLE_VALUE) throw ELadefehler(Systemmeldung(::GetLastError()));
+  // Only a file on a disk is read: a device name such as CON would wait for
+  // the keyboard.
+  LARGE_INTEGER groesse;
+  if (::GetFileType(h) != FILE_TYPE_DISK || !::GetFileSizeEx(h, &groesse) ||
+      groesse.QuadPart < 0) {
+    ::CloseHandle(h);
+    throw ELadefehler(u"Keine Datei");
+  }
+  return std::unique_ptr<Lesedatei>(
+      new Win32Lesedatei(h, static_cast<uint64_t>(groesse.QuadPart)));
+}
+
+std::unique_ptr<Schreibdatei> ErzeugeZumSchreiben(const Text& name) {
+  // Created or truncated, and shared with no one while it is written.
+  HANDLE h = ::CreateFileW(W(name), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                           FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (h == INVALID_HANDLE_VALUE) throw ESpeicherfehler(Systemmeldung(::GetLastError()));
+  if (::GetFileType(h) != FILE_TYPE_DISK) {
+    ::CloseHandle(h);
+    throw ESpeicherfehler(u"Keine Datei");
+  }
+  return std::unique_ptr<Schreibdatei>(new Win32Schreibdatei(h));
+}
+
+std::unique_ptr<Zwischendatei> ErzeugeZwischendatei() {
+  wchar_t verzeichnis[MAX_PATH + 1];
+  wchar_t name[MAX_PATH + 1];
+  DWORD n = ::GetTempPathW(MAX_PATH + 1, verzeichnis);
+  if (n == 0 || n > MAX_PATH) throw ELadefehler(Systemmeldung(::GetLastError()));
+  if (::GetTempFileNameW(verzeichnis, L"pz", 0, name) == 0)
+    throw ELadefehler(Systemmeldung(::GetLastError()));
+  // The file goes away when its handle is closed, on every way out.
+  HANDLE h = ::CreateFileW(name, GENERIC_READ | GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                           FILE_ATTRIBUTE_TEMPORARY | FILE_FLAG_DELETE_ON_CLOSE, nullptr);
+  if (h == INVALID_HANDLE_VALUE) {
+    DWORD code = ::GetLastError();
+    ::DeleteFileW(name);
+    throw ELadefehler(Systemmeldung(code));
+  }
+  return std::unique_ptr<Zwischendatei>(new Win32Zwischendatei(h));
+}
+
+void MeldeFehler(const Text& text) {
+  HANDLE h = ::GetStdHandle(STD_ERROR_HANDLE);
+  if (h == nullptr || h == INVALID_HANDLE_VALUE) return;
+  Text zeile = text + u"\r\n";
+  const wchar_t* w = W(zeile);
+  DWORD modus, n;
+  if (::GetConsoleMode(h, &modus)) {
+    ::WriteConsoleW(h, w, static_cast<DWORD>(zeile.size()), &n, nullptr);
+    return;
+  }
+  int laenge = ::WideCharToMultiByte(CP_ACP, 0, w, static_cast<int>(zeile.size()), nullptr, 0,
+                                     nullptr, nullptr);
+  if (laenge <= 0) return;
+  std::string bytes(static_cast<size_t>(laenge), '\0');
+  ::WideCharToMultiByte(CP_ACP, 0, w, static_cast<int>(zeile.size()), &bytes[0], laenge, nullptr,
+                        nullptr);
+  ::WriteFile(h, bytes.data(), static_cast<DWORD>(bytes.size()), &n, nullptr);
+}
+
+}  // namespace plattform
+}  // namespace zk
