@@ -1,0 +1,518 @@
+// The whole program from the outside: the built paarzeichen is copied into a
+// fresh folder (its log goes beside it), started with its standard input
+// closed, /dev/null or a pipe, and a pseudo-terminal as its controlling
+// terminal, so that every bell it rings can be counted. Standard output,
+// standard error, the log file and the bells are compared byte for byte.
+#include <dirent.h>
+#include <fcntl.h>
+#include <ftw.h>
+#include <gtest/gtest.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/ioctl.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+#include <climits>
+#include <cstdlib>
+#include <cstring>
+#include <functional>
+#include <string>
+#include <vector>
+
+extern char** environ;
+
+namespace {
+
+// A test run started with a closed standard descriptor would hand it to the
+// next pipe; keep 0 to 2 taken.
+const int kStandardOffen = [] {
+  for (int fd = 0; fd <= 2; ++fd)
+    if (::fcntl(fd, F_GETFD) < 0) ::open("/dev/null", O_RDWR);
+  return 0;
+}();
+
+const std::string kBom = "\xEF\xBB\xBF";
+
+std::string Kopf() {
+  return "\n"
+         "paarzeichen V1.01 (B0101)\n"
+         "Copyright (c) Zk-Software 2009-2019\n"
+         "    E-Mail: info@zk-software.example, Internet: www.zk-software.example\n"
+         "\n";
+}
+
+std::string Hilfe() {
+  return "Dieses Programm prüft eine Datei, ob Paarzeichen richtig gesetzt sind.\n"
+         "\n"
+         "Syntax: paarzeichen <Indatei> [Auf-Zeichen] [Zu-Zeichen] [-?|-H]\n"
+         "\n"
+         "Indatei      =  Zu überprüfende Datei.\n"
+         "Auf-Zeichen  =  Anfangszeichen (Standard: \"<\").\n"
+         "Zu-Zeichen   =  Endezeichen (Standard: \">\").\n"
+         "-? oder -H   =  Zeigt diese Hilfe.\n"
+         "\n"
+         "Beispiel: paarzeichen Text.txt ( )\n"
+         "\n";
+}
+
+std::string Ok(const std::string& datei, const std::string& zeichen = "\"<\" und \">\"") {
+  return "Prüfe " + zeichen + ":\n" + "Prüfe Datei \"" + datei + "\"...OK.\n\n" + "Die Datei \"" +
+         datei + "\" ist OK!\n";
+}
+
+std::string Fehlerhaft(const std::string& datei, const std::string& zeichen = "\"<\" und \">\"") {
+  return "Prüfe " + zeichen + ":\n" + "Prüfe Datei \"" + datei + "\"...Fehler!\n\n" +
+         "Die Datei \"" + datei + "\" ist fehlerhaft!\n";
+}
+
+// Without a keyboard the question is answered "no" at once; the
+// pre-selected answer stays written behind it.
+std::string Frage(const std::string& log) {
+  return "Soll die Logdatei \"" + log + "\" mit WordPad gestartet werden, (J/N)? J\n";
+}
+
+std::string Speicherfehler(const std::string& log) {
+  return "Es trat ein Fehler beim Speichern der Logdatei \"" + log + "\" auf!\n";
+}
+
+std::string Ladefehler(const std::string& datei) {
+  return "Prüfe \"<\" und \">\":\n\nEs trat ein Fehler beim Laden der Indatei \"" + datei +
+         "\" auf!\n";
+}
+
+std::string Fehlt(const std::string& datei) {
+  return "Die Indatei \"" + datei + "\" existiert nicht!\n";
+}
+
+// A fresh folder with a copy of the program and a stand-in for xdg-open
+// that notes every start.
+class Ordner {
+ public:
+  Ordner() {
+    const char* tmp = std::getenv("TMPDIR");
+    std::string muster = std::string(tmp && *tmp ? tmp : "/tmp") + "/paarzeichen-e2e-XXXXXX";
+    std::vector<char> puffer(muster.begin(), muster.end());
+    puffer.push_back('\0');
+    if (!::mkdtemp(puffer.data())) throw std::runtime_error("mkdtemp");
+    char echt[PATH_MAX];
+    if (!::realpath(puffer.data(), echt)) throw std::runtime_error("realpath");
+    FPfad = echt;
+    Kopiere(PAARZEICHEN_PROGRAMM, Pfad("paarzeichen"), 0755);
+    ::mkdir(Pfad("werkzeug").c_str(), 0755);
+    Schreibe("werkzeug/xdg-open",
+             "#!/bin/sh\nprintf '%s\\n' \"$@\" >> \"$(dirname \"$0\")/gestartet\"\n", 0755);
+  }
+  ~Ordner() {
+    ::nftw(FPfad.c_str(),
+           [](const char* p, const struct stat*, int, struct FTW*) { return ::remove(p); }, 16,
+           FTW_DEPTH | FTW_PHYS);
+  }
+
+  std::string Pfad(const std::string& name = "") const {
+    return name.empty() ? FPfad : FPfad + "/" + name;
+  }
+  std::string Log() const { return Pfad("paarzeichen.log"); }
+
+  void Schreibe(const std::string& name, const std::string& bytes, mode_t modus = 0644) const {
+    std::string p = Pfad(name);
+    int fd = ::open(p.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, modus);
+    if (fd < 0 || ::write(fd, bytes.data(), bytes.size()) != static_cast<ssize_t>(bytes.size()))
+      throw std::runtime_error("schreiben: " + p);
+    ::close(fd);
+    ::chmod(p.c_str(), modus);
+  }
+
+  // The bytes of a file; "<fehlt>" when there is none, "<Ordner>" for a
+  // directory.
+  std::string Inhalt(const std::string& name) const {
+    struct stat st;
+    if (::lstat(Pfad(name).c_str(), &st) != 0) return "<fehlt>";
+    if (S_ISDIR(st.st_mode)) return "<Ordner>";
+    int fd = ::open(Pfad(name).c_str(), O_RDONLY | O_CLOEXEC);
+    std::string s;
+    char b[4096];
+    for (ssize_t n; fd >= 0 && (n = ::read(fd, b, sizeof b)) > 0;) s.append(b, n);
+    if (fd >= 0) ::close(fd);
+    return s;
+  }
+
+ private:
+  static void Kopiere(const std::string& von, const std::string& nach, mode_t modus) {
+    int a = ::open(von.c_str(), O_RDONLY | O_CLOEXEC);
+    int b = ::open(nach.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, modus);
+    if (a < 0 || b < 0) throw std::runtime_error("kopieren: " + von);
+    char puffer[65536];
+    for (ssize_t n; (n = ::read(a, puffer, sizeof puffer)) > 0;)
+      if (::write(b, puffer, n) != n) throw std::runtime_error("kopieren: " + nach);
+    ::close(a);
+    ::close(b);
+  }
+  std::string FPfad;
+};
+
+enum class Eingabe { Geschlossen, DevNull, Rohr };
+
+struct Ergebnis {
+  int status = -1;        // the exit code, or -1 when the process did not exit
+  std::string ausgabe;    // standard output
+  std::string fehler;     // standard error
+  std::string terminal;   // what reached the controlling terminal
+  std::string ungelesen;  // what was left in the input pipe
+};
+
+void Lies(int fd, std::string& ziel) {
+  char puffer[65536];
+  for (;;) {
+    ssize_t n = ::read(fd, puffer, sizeof puffer);
+    if (n > 0) {
+      ziel.append(puffer, static_cast<size_t>(n));
+      continue;
+    }
+    if (n < 0 && errno == EINTR) continue;
+    return;
+  }
+}
+
+// Starts the program in the folder (its working directory), waits at most
+// ten seconds, and collects everything it left behind.
+Ergebnis Starte(const Ordner& ordner, const std::vector<std::string>& argumente,
+                Eingabe eingabe = Eingabe::Geschlossen, const std::string& rohrInhalt = "",
+                const std::string& programm = "") {
+  Ergebnis e;
+  int master = ::posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
+  if (master < 0 || ::grantpt(master) != 0 || ::unlockpt(master) != 0) {
+    ADD_FAILURE() << "kein Pseudoterminal";
+    return e;
+  }
+  std::string slaveName = ::ptsname(master);
+  // The parent keeps the terminal open, so that nothing written to it is lost
+  // when the program ends.
+  int slave = ::open(slaveName.c_str(), O_RDWR | O_NOCTTY | O_CLOEXEC);
+  struct termios roh;
+  ::tcgetattr(slave, &roh);
+  ::cfmakeraw(&roh);
+  ::tcsetattr(slave, TCSANOW, &roh);
+  ::fcntl(master, F_SETFL, O_NONBLOCK);
+
+  int aus[2], fehl[2], ein[2] = {-1, -1};
+  if (::pipe2(aus, O_CLOEXEC) != 0 || ::pipe2(fehl, O_CLOEXEC) != 0 ||
+      (eingabe == Eingabe::Rohr && ::pipe2(ein, O_CLOEXEC) != 0)) {
+    ADD_FAILURE() << "pipe";
+    return e;
+  }
+  if (eingabe == Eingabe::Rohr) {
+    if (::write(ein[1], rohrInhalt.data(), rohrInhalt.size()) !=
+        static_cast<ssize_t>(rohrInhalt.size()))
+      ADD_FAILURE() << "pipe write";
+    ::close(ein[1]);  // the program would see the end, should it read
+    ::fcntl(ein[0], F_SETFL, O_NONBLOCK);
+  }
+
+  std::string pfadVariable = "PATH=" + ordner.Pfad("werkzeug") + ":/usr/bin:/bin";
+  std::string prog = programm.empty() ? ordner.Pfad("paarzeichen") : programm;
+  std::vector<char*> argv{const_cast<char*>(prog.c_str())};
+  for (const std::string& a : argumente) argv.push_back(const_cast<char*>(a.c_str()));
+  argv.push_back(nullptr);
+  char* envp[] = {const_cast<char*>(pfadVariable.c_str()), nullptr};
+  std::string verzeichnis = ordner.Pfad();
+
+  pid_t pid = ::fork();
+  if (pid == 0) {
+    ::setsid();
+    int tty = ::open(slaveName.c_str(), O_RDWR | O_CLOEXEC);  // the controlling terminal
+    if (tty < 0 || ::ioctl(tty, TIOCSCTTY, 0) != 0) ::_exit(126);
+    if (eingabe == Eingabe::Geschlossen) {
+      ::close(0);
+    } else if (eingabe == Eingabe::DevNull) {
+      int n = ::open("/dev/null", O_RDONLY);
+      ::dup2(n, 0);
+      ::close(n);
+    } else {
+      ::dup2(ein[0], 0);
+      ::fcntl(0, F_SETFL, 0);
+    }
+    ::dup2(aus[1], 1);
+    ::dup2(fehl[1], 2);
+    if (::chdir(verzeichnis.c_str()) != 0) ::_exit(126);
+    ::execve(prog.c_str(), argv.data(), envp);
+    ::_exit(127);
+  }
+  ::close(aus[1]);
+  ::close(fehl[1]);
+
+  // Output and error are read while the program runs, so that a full pipe
+  // cannot stop it.
+  auto ende = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  bool ausOffen = true, fehlOffen = true, beendet = false;
+  int status = 0;
+  while (!beendet || ausOffen || fehlOffen) {
+    if (std::chrono::steady_clock::now() > ende) {
+      ::kill(pid, SIGKILL);
+      ADD_FAILURE() << "Das Programm endete nicht innerhalb von zehn Sekunden";
+      ::waitpid(pid, &status, 0);
+      beendet = true;
+      break;
+    }
+    pollfd p[2] = {{ausOffen ? aus[0] : -1, POLLIN, 0}, {fehlOffen ? fehl[0] : -1, POLLIN, 0}};
+    ::poll(p, 2, 20);
+    for (int i = 0; i < 2; ++i) {
+      if (!(p[i].revents & (POLLIN | POLLHUP | POLLERR))) continue;
+      char puffer[65536];
+      ssize_t n = ::read(p[i].fd, puffer, sizeof puffer);
+      if (n > 0)
+        (i == 0 ? e.ausgabe : e.fehler).append(puffer, static_cast<size_t>(n));
+      else if (n == 0 || errno != EINTR)
+        (i == 0 ? ausOffen : fehlOffen) = false;
+    }
+    if (!beendet && ::waitpid(pid, &status, WNOHANG) == pid) beendet = true;
+  }
+  e.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  Lies(master, e.terminal);
+  if (eingabe == Eingabe::Rohr) {
+    Lies(ein[0], e.ungelesen);
+    ::close(ein[0]);
+  }
+  ::close(aus[0]);
+  ::close(fehl[0]);
+  ::close(slave);
+  ::close(master);
+  return e;
+}
+
+// ---- the table of runs ----
+
+// What the run is to leave as the log file.
+enum class LogErwartung {
+  Unveraendert,  // the log of an earlier run stays as it was
+  Keiner,        // there was none and none is written
+  Neu,           // the findings below
+};
+
+const std::string kAlterLog = "\xEF\xBB\xBFZeile 9, Spalte 9: \"<\" statt \">\" gefunden: \"alt\"\r\n";
+
+struct Fall {
+  const char* name;
+  std::function<void(const Ordner&)> vorbereiten;
+  std::vector<std::string> argumente;
+  // The expected standard output after the header; the log path is given.
+  std::function<std::string(const std::string& log)> ausgabe;
+  LogErwartung log;
+  std::string logInhalt;  // for LogErwartung::Neu
+  int signale;            // bells on the terminal
+};
+
+void PrintTo(const Fall& f, std::ostream* os) { *os << f.name; }
+
+auto Datei(const std::string& name, const std::string& bytes) {
+  return [name, bytes](const Ordner& o) { o.Schreibe(name, bytes); };
+}
+auto MitAltemLog(std::function<void(const Ordner&)> weiter) {
+  return [weiter](const Ordner& o) {
+    o.Schreibe("paarzeichen.log", kAlterLog);
+    if (weiter) weiter(o);
+  };
+}
+auto Fest(const std::string& s) {
+  return [s](const std::string&) { return s; };
+}
+
+// A file with findings on the first and on line 1.234, a pair left open at
+// the end, and a letter outside ASCII in the excerpt.
+const std::string kBefundText = "<<>>\n" + std::string(1232, '\n') + "Größe <a <b\n";
+const std::string kBefundLog =
+    kBom +
+    "Zeile 1, Spalte 2: \"<\" statt \">\" gefunden: \"<<>>\"\r\n"
+    "Zeile 1, Spalte 4: \">\" statt \"<\" gefunden: \"<<>>\"\r\n"
+    "Zeile 1.234, Spalte 10: \"<\" statt \">\" gefunden: \"Größe <a <b\"\r\n"
+    "\"<\" am Ende gefunden ohne abschließendes \">\"!\r\n";
+
+const Fall kFaelle[] = {
+    {"OhneArgumente", MitAltemLog(nullptr), {},
+     Fest(Hilfe() + "Es wurde keine Indatei angegeben!\n"), LogErwartung::Unveraendert, "", 1},
+    {"HilfeKlein", MitAltemLog(nullptr), {"-h"}, Fest(Hilfe()), LogErwartung::Unveraendert, "", 0},
+    {"HilfeGross", MitAltemLog(nullptr), {"-H"}, Fest(Hilfe()), LogErwartung::Unveraendert, "", 0},
+    {"HilfeFragezeichen", MitAltemLog(nullptr), {"-?"}, Fest(Hilfe()), LogErwartung::Unveraendert,
+     "", 0},
+    {"HilfeLang", MitAltemLog(nullptr), {"--help"}, Fest(Hilfe()), LogErwartung::Unveraendert, "",
+     0},
+    // A switch wins over a file name, wherever it stands: no check runs.
+    {"HilfeMitDatei", MitAltemLog(Datei("Text.txt", kBefundText)), {"Text.txt", "-h"},
+     Fest(Hilfe()), LogErwartung::Unveraendert, "", 0},
+    {"UnbekannterSchalter", MitAltemLog(nullptr), {"-x"},
+     Fest(Hilfe() + "Der Parameter \"-X\" existiert nicht!\n"), LogErwartung::Unveraendert, "", 1},
+    {"UnbekannterSchalterMitDatei", MitAltemLog(Datei("Text.txt", kBefundText)),
+     {"-x", "Text.txt"}, Fest(Hilfe() + "Der Parameter \"-X\" existiert nicht!\n"),
+     LogErwartung::Unveraendert, "", 1},
+    {"HilfeAusgeschrieben", MitAltemLog(nullptr), {"-hilfe"},
+     Fest(Hilfe() + "Der Parameter \"-Hilfe\" existiert nicht!\n"), LogErwartung::Unveraendert, "",
+     1},
+    {"DateiMitStrichOhneEnde", MitAltemLog(Datei("-a.txt", "<>")), {"-a.txt"},
+     Fest(Hilfe() + "Der Parameter \"-A.txt\" existiert nicht!\n"), LogErwartung::Unveraendert, "",
+     1},
+    {"DateiMitStrichNachEnde", MitAltemLog(Datei("-a.txt", "<>")), {"--", "-a.txt"},
+     Fest(Ok("-a.txt")), LogErwartung::Unveraendert, "", 0},
+    {"DateiFehlt", MitAltemLog(nullptr), {"fehlt.txt"}, Fest(Fehlt("fehlt.txt")),
+     LogErwartung::Unveraendert, "", 1},
+    {"OrdnerAlsDatei", MitAltemLog([](const Ordner& o) { ::mkdir(o.Pfad("Ordner").c_str(), 0755); }),
+     {"Ordner"}, Fest(Fehlt("Ordner")), LogErwartung::Unveraendert, "", 1},
+    {"FifoAlsDatei",
+     MitAltemLog([](const Ordner& o) { ::mkfifo(o.Pfad("Rohr.txt").c_str(), 0644); }),
+     {"Rohr.txt"}, Fest(Fehlt("Rohr.txt")), LogErwartung::Unveraendert, "", 1},
+    {"GeraetAlsDatei", MitAltemLog(nullptr), {"/dev/zero"}, Fest(Fehlt("/dev/zero")),
+     LogErwartung::Unveraendert, "", 1},
+    {"DateiKorrekt", MitAltemLog(Datei("Text.txt", "<a>\r\n<b\nc>\r")), {"Text.txt"},
+     Fest(Ok("Text.txt")), LogErwartung::Unveraendert, "", 0},
+    {"DateiLeer", MitAltemLog(Datei("Text.txt", "")), {"Text.txt"}, Fest(Ok("Text.txt")),
+     LogErwartung::Unveraendert, "", 0},
+    {"DateiNurMarke", MitAltemLog(Datei("Text.txt", kBom)), {"Text.txt"}, Fest(Ok("Text.txt")),
+     LogErwartung::Unveraendert, "", 0},
+    {"DateiMitBefunden", Datei("Text.txt", kBefundText), {"Text.txt"},
+     [](const std::string& log) { return Fehlerhaft("Text.txt") + Frage(log); },
+     LogErwartung::Neu, kBefundLog, 1},
+    {"BefundeErsetzenAltenLog", MitAltemLog(Datei("Text.txt", "a ) b\n")), {"Text.txt", "(", ")"},
+     [](const std::string& log) { return Fehlerhaft("Text.txt", "\"(\" und \")\"") + Frage(log); },
+     LogErwartung::Neu, kBom + "Zeile 1, Spalte 3: \")\" statt \"(\" gefunden: \"a ) b\"\r\n", 1},
+    // A previous log that only its owner may read is replaced all the same.
+    {"SchreibgeschuetzterLog",
+     [](const Ordner& o) {
+       o.Schreibe("paarzeichen.log", kAlterLog, 0444);
+       o.Schreibe("Text.txt", "a > b\n");
+     },
+     {"Text.txt"}, [](const std::string& log) { return Fehlerhaft("Text.txt") + Frage(log); },
+     LogErwartung::Neu, kBom + "Zeile 1, Spalte 3: \">\" statt \"<\" gefunden: \"a > b\"\r\n", 1},
+    // Strict UTF-8 after the mark: a sequence cut off in the very last byte,
+    // or a surrogate after a U+0000, fails the whole load.
+    {"LadefehlerAmEnde", MitAltemLog(Datei("Text.txt", kBom + "<<>>\n" + std::string(5000, 'x') + "\xC3")),
+     {"Text.txt"}, Fest(Ladefehler("Text.txt")), LogErwartung::Unveraendert, "", 1},
+    {"LadefehlerNachNull", MitAltemLog(Datei("Text.txt", kBom + ">" + std::string(1, '\0') + "\xED\xA0\x80")),
+     {"Text.txt"}, Fest(Ladefehler("Text.txt")), LogErwartung::Unveraendert, "", 1},
+    {"LadefehlerOhneAltenLog", Datei("Text.txt", kBom + "\xC0\xAF<"), {"Text.txt"},
+     Fest(Ladefehler("Text.txt")), LogErwartung::Keiner, "", 1},
+    // The blank argument is dropped, so "x" becomes the opening character.
+    {"LeeresArgumentFaellt", MitAltemLog(Datei("Text.txt", "x>")), {"Text.txt", "  ", "x"},
+     Fest(Ok("Text.txt", "\"x\" und \">\"")), LogErwartung::Unveraendert, "", 0},
+    {"LangeZeichenArgumente", MitAltemLog(Datei("Text.txt", "[a]")), {"Text.txt", "[[", "]]]"},
+     Fest(Ok("Text.txt", "\"[\" und \"]\"")), LogErwartung::Unveraendert, "", 0},
+    // A name that is no UTF-8 still opens; the message shows U+FFFD for the
+    // byte.
+    {"NameOhneUtf8", MitAltemLog(Datei("a\xFF.txt", "<>")), {"a\xFF.txt"},
+     Fest(Ok("a\xEF\xBF\xBD.txt")), LogErwartung::Unveraendert, "", 0},
+    {"PfadMitLeerzeichenUndStrich",
+     MitAltemLog([](const Ordner& o) {
+       ::mkdir(o.Pfad("sub dir").c_str(), 0755);
+       o.Schreibe("sub dir/my-file.txt", "<a> <b>");
+     }),
+     {"sub dir/my-file.txt"}, Fest(Ok("sub dir/my-file.txt")), LogErwartung::Unveraendert, "", 0},
+    {"PfadMitLeerzeichenFehlt", MitAltemLog(nullptr), {"  sub dir/ "},
+     Fest(Fehlt("sub dir/")), LogErwartung::Unveraendert, "", 1},
+    // The log cannot be created: the save message, no beep of its own.
+    {"LogIstOrdner",
+     [](const Ordner& o) {
+       ::mkdir(o.Pfad("paarzeichen.log").c_str(), 0755);
+       o.Schreibe("Text.txt", kBefundText);
+     },
+     {"Text.txt"},
+     [](const std::string& log) { return Fehlerhaft("Text.txt") + Speicherfehler(log); },
+     LogErwartung::Unveraendert, "", 1},
+};
+
+class Programmlauf : public ::testing::TestWithParam<Fall> {};
+
+void PruefeLauf(const Fall& f, Eingabe eingabe, const std::string& rohr = "") {
+  Ordner ordner;
+  if (f.vorbereiten) f.vorbereiten(ordner);
+  std::string vorher = ordner.Inhalt("paarzeichen.log");
+
+  Ergebnis e = Starte(ordner, f.argumente, eingabe, rohr);
+
+  EXPECT_EQ(e.status, 0);
+  EXPECT_EQ(e.ausgabe, Kopf() + f.ausgabe(ordner.Log()));
+  EXPECT_EQ(e.fehler, "");
+  EXPECT_EQ(e.terminal, std::string(static_cast<size_t>(f.signale), '\a'))
+      << "die Signaltöne auf dem Terminal";
+  switch (f.log) {
+    case LogErwartung::Unveraendert:
+      EXPECT_EQ(ordner.Inhalt("paarzeichen.log"), vorher);
+      break;
+    case LogErwartung::Keiner:
+      EXPECT_EQ(ordner.Inhalt("paarzeichen.log"), "<fehlt>");
+      break;
+    case LogErwartung::Neu:
+      EXPECT_EQ(ordner.Inhalt("paarzeichen.log"), f.logInhalt);
+      break;
+  }
+  // Without a keyboard nothing is offered for viewing.
+  EXPECT_EQ(ordner.Inhalt("werkzeug/gestartet"), "<fehlt>");
+  if (eingabe == Eingabe::Rohr) EXPECT_EQ(e.ungelesen, rohr) << "aus der Pipe gelesen";
+}
+
+TEST_P(Programmlauf, AusgabeLogUndSignale) { PruefeLauf(GetParam(), Eingabe::Geschlossen); }
+
+INSTANTIATE_TEST_SUITE_P(Faelle, Programmlauf, ::testing::ValuesIn(kFaelle),
+                         [](const ::testing::TestParamInfo<Fall>& i) { return i.param.name; });
+
+const Fall& FallNamens(const char* name) {
+  for (const Fall& f : kFaelle)
+    if (std::strcmp(f.name, name) == 0) return f;
+  throw std::runtime_error(name);
+}
+
+// The question is answered "no" without waiting whatever the standard input
+// is, and nothing is taken from a pipe.
+TEST(Programmlauf, FrageOhneTastaturMitDevNull) {
+  PruefeLauf(FallNamens("DateiMitBefunden"), Eingabe::DevNull);
+}
+
+TEST(Programmlauf, FrageOhneTastaturMitPipe) {
+  PruefeLauf(FallNamens("DateiMitBefunden"), Eingabe::Rohr, "j\n");
+}
+
+// A previous log that was read-only is writable again afterwards, as its
+// attributes were set to normal before it was replaced.
+TEST(Programmlauf, SchreibgeschuetzterLogWirdBeschreibbar) {
+  PruefeLauf(FallNamens("SchreibgeschuetzterLog"), Eingabe::Geschlossen);
+  Ordner ordner;
+  ordner.Schreibe("paarzeichen.log", kAlterLog, 0444);
+  ordner.Schreibe("Text.txt", "<>");
+  Starte(ordner, {"Text.txt"});
+  struct stat st;
+  ASSERT_EQ(::stat(ordner.Log().c_str(), &st), 0);
+  EXPECT_TRUE(st.st_mode & S_IWUSR) << "auch ein Lauf ohne Befunde setzt die Attribute zurück";
+  EXPECT_EQ(ordner.Inhalt("paarzeichen.log"), kAlterLog);
+}
+
+// The folder of the log cannot be written. Permissions do not stop root, so
+// this runs only for another user (the log as a directory covers root).
+TEST(Programmlauf, LogOrdnerNichtBeschreibbar) {
+  if (::geteuid() == 0) GTEST_SKIP() << "als root wirken Zugriffsrechte nicht";
+  Ordner ordner;
+  ordner.Schreibe("Text.txt", "<<");
+  ::chmod(ordner.Pfad().c_str(), 0555);
+  Ergebnis e = Starte(ordner, {"Text.txt"});
+  ::chmod(ordner.Pfad().c_str(), 0755);
+  EXPECT_EQ(e.status, 0);
+  EXPECT_EQ(e.ausgabe, Kopf() + Fehlerhaft("Text.txt") + Speicherfehler(ordner.Log()));
+  EXPECT_EQ(ordner.Inhalt("paarzeichen.log"), "<fehlt>");
+}
+
+// Started through a link, the program still names itself and places its log
+// by its real file.
+TEST(Programmlauf, LogBeimEchtenProgramm) {
+  Ordner ordner, anderer;
+  std::string link = anderer.Pfad("pz");
+  ASSERT_EQ(::symlink(ordner.Pfad("paarzeichen").c_str(), link.c_str()), 0);
+  anderer.Schreibe("Text.txt", ">");
+  Ergebnis e = Starte(anderer, {"Text.txt"}, Eingabe::Geschlossen, "", link);
+  EXPECT_EQ(e.status, 0);
+  EXPECT_EQ(e.ausgabe, Kopf() + Fehlerhaft("Text.txt") + Frage(ordner.Log()));
+  EXPECT_EQ(ordner.Inhalt("paarzeichen.log"),
+            kBom + "Zeile 1, Spalte 1: \">\" statt \"<\" gefunden: \">\"\r\n");
+  EXPECT_EQ(anderer.Inhalt("pz.log"), "<fehlt>");
+}
+
+}  // namespace
