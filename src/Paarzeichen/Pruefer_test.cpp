@@ -1,0 +1,380 @@
+// The check of a file as it runs in the program: the bytes go in through
+// Puffer/Verarbeite, whole or in small pieces, and the log lines come out
+// through a Befundsenke.
+#include "Pruefer.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "../ZkUtils/ZkFehler.h"
+#include "Meldungen.h"
+
+namespace zk {
+namespace {
+
+class Sammler : public Befundsenke {
+ public:
+  void Anhaengen(const std::string& zeilen) override {
+    EXPECT_FALSE(zeilen.empty());
+    EXPECT_EQ(zeilen.substr(zeilen.size() - 2), "\r\n");
+    FBytes += zeilen;
+  }
+  std::string FBytes;
+};
+
+struct Ergebnis {
+  bool ladefehler = false;
+  std::string log;
+  bool fehlerhaft = false;
+  uint64_t befunde = 0;
+  Quelle quelle = Quelle::Utf8Tolerant;
+};
+
+const size_t kStuecke[] = {0, 1, 2, 3, 7};  // 0: the whole file at once
+
+// Feeds `datei` to a check in pieces of `stueck` bytes.
+Ergebnis Pruefe(const std::string& datei, char16_t auf, char16_t zu, size_t stueck,
+                const Systemcodepage& cp = Systemcodepage::Utf8()) {
+  static const Utf8Logkodierer log;
+  Sammler senke;
+  Ergebnis e;
+  Pruefer p(auf, zu, cp, log, senke);
+  try {
+    size_t i = 0;
+    do {
+      size_t platz = 0;
+      uint8_t* ziel = p.Puffer(platz);
+      EXPECT_GE(platz, 1u);
+      size_t n = std::min(datei.size() - i, stueck == 0 ? platz : std::min(platz, stueck));
+      std::memcpy(ziel, datei.data() + i, n);
+      p.Verarbeite(n);
+      i += n;
+    } while (i < datei.size());
+    p.Abschliessen();
+  } catch (const ELadefehler&) {
+    e.ladefehler = true;
+    return e;
+  }
+  e.log = senke.FBytes;
+  e.fehlerhaft = p.Fehlerhaft();
+  e.befunde = p.Befunde();
+  e.quelle = p.Erkannt();
+  return e;
+}
+
+// ---- the file in its encodings ----
+
+struct Kodierung {
+  const char* name;
+  std::string (*kodiere)(const Text&);
+  Quelle quelle;
+};
+
+std::string Utf16(const Text& t, bool le) {
+  std::string b = le ? "\xFF\xFE" : "\xFE\xFF";
+  for (char16_t c : t) {
+    char lo = static_cast<char>(c & 0xFF), hi = static_cast<char>(c >> 8);
+    b += le ? lo : hi;
+    b += le ? hi : lo;
+  }
+  return b;
+}
+
+const Kodierung kKodierungen[] = {
+    {"UTF-8 ohne Marke", [](const Text& t) { return NachUtf8(t); }, Quelle::Utf8Tolerant},
+    {"UTF-8 mit Marke", [](const Text& t) { return "\xEF\xBB\xBF" + NachUtf8(t); },
+     Quelle::Utf8Streng},
+    {"UTF-16LE", [](const Text& t) { return Utf16(t, true); }, Quelle::Utf16LE},
+    {"UTF-16BE", [](const Text& t) { return Utf16(t, false); }, Quelle::Utf16BE},
+};
+
+std::string Cp1252(const Text& t) {
+  std::string b;
+  for (char16_t c : t) {
+    const auto& tab = Tabelle1252();
+    auto it = std::find(tab.begin(), tab.end(), c);
+    EXPECT_NE(it, tab.end()) << "kein Zeichen der Codepage: " << static_cast<int>(c);
+    b += static_cast<char>(it - tab.begin());
+  }
+  return b;
+}
+
+// ---- the expected log lines ----
+
+std::string Befund(uint64_t zeile, uint64_t spalte, const Text& gefunden, const Text& statt,
+                   const Text& auszug) {
+  return NachUtf8(Formatiere(u"Zeile %s, Spalte %s: \"%s\" statt \"%s\" gefunden: \"%s\"",
+                             {Tausenderpunkte(zeile), Tausenderpunkte(spalte), gefunden, statt,
+                              auszug})) +
+         "\r\n";
+}
+
+std::string AmEnde(const Text& auf, const Text& zu) {
+  return NachUtf8(Formatiere(u"\"%s\" am Ende gefunden ohne abschließendes \"%s\"!", {auf, zu})) +
+         "\r\n";
+}
+
+std::string Zeilen(std::initializer_list<std::string> z) {
+  std::string s;
+  for (const auto& t : z) s += t;
+  return s;
+}
+
+uint64_t AnzahlZeilen(const std::string& log) {
+  return static_cast<uint64_t>(std::count(log.begin(), log.end(), '\n'));
+}
+
+// Checks one file in every piece size against the expected log.
+void PruefeInAllenStuecken(const std::string& datei, char16_t auf, char16_t zu,
+                           const std::string& erwartet,
+                           const Systemcodepage& cp = Systemcodepage::Utf8()) {
+  for (size_t stueck : kStuecke) {
+    SCOPED_TRACE("Stuecke von " + std::to_string(stueck) + " Bytes");
+    Ergebnis e = Pruefe(datei, auf, zu, stueck, cp);
+    ASSERT_FALSE(e.ladefehler);
+    EXPECT_EQ(e.log, erwartet);
+    EXPECT_EQ(e.befunde, AnzahlZeilen(erwartet));
+    EXPECT_EQ(e.fehlerhaft, !erwartet.empty());
+  }
+}
+
+// The log of the two findings in «<<>>», byte for byte.
+TEST(Pruefer, LogzeilenByteFuerByte) {
+  const std::string erwartet =
+      "Zeile 1, Spalte 2: \"<\" statt \">\" gefunden: \"<<>>\"\r\n"
+      "Zeile 1, Spalte 4: \">\" statt \"<\" gefunden: \"<<>>\"\r\n";
+  for (const auto& k : kKodierungen) {
+    SCOPED_TRACE(k.name);
+    PruefeInAllenStuecken(k.kodiere(u"<<>>"), u'<', u'>', erwartet);
+    EXPECT_EQ(Pruefe(k.kodiere(u"<<>>"), u'<', u'>', 0).quelle, k.quelle);
+  }
+  // The end message, with its "ß" in UTF-8.
+  EXPECT_EQ(Pruefe("<", u'<', u'>', 0).log,
+            "\"<\" am Ende gefunden ohne abschlie\xC3\x9F" "endes \">\"!\r\n");
+}
+
+struct Fall {
+  const char* name;
+  Text text;
+  char16_t auf, zu;
+  std::string log;
+};
+
+std::vector<Fall> Faelle() {
+  const Text A = u"<", Z = u">";
+  std::vector<Fall> f = {
+      {"Verschachtelung", u"<<>>", u'<', u'>',
+       Zeilen({Befund(1, 2, A, Z, u"<<>>"), Befund(1, 4, Z, A, u"<<>>")})},
+      {"offen bis zum Ende", u"<a <b <c", u'<', u'>',
+       Zeilen({Befund(1, 4, A, Z, u"<a <b <c"), Befund(1, 7, A, Z, u"<a <b <c"), AmEnde(A, Z)})},
+      {"Paar ueber drei Zeilen", u"<a\r\nb\r\nc>", u'<', u'>', ""},
+      {"Ende zuerst", u"x > y <z>", u'<', u'>', Befund(1, 3, Z, A, u"x > y <z>")},
+      {"leerer Text", u"", u'<', u'>', ""},
+      {"ohne Paarzeichen", u"nur Text\nund mehr\n", u'<', u'>', ""},
+      {"Spalte nach ä", u"ä>", u'<', u'>', Befund(1, 2, Z, A, u"ä>")},
+      {"Spalte nach astralem Zeichen", u"\U0001F600> \U0001F600<", u'<', u'>',
+       Zeilen({Befund(1, 3, Z, A, u"\U0001F600> \U0001F600<"), AmEnde(A, Z)})},
+      {"Auszug mit Umlauten", u"Grüße <a <b", u'<', u'>',
+       Zeilen({Befund(1, 10, A, Z, u"Grüße <a <b"), AmEnde(A, Z)})},
+      {"Auszug mit Anfuehrungszeichen", u"sag \"<\" <", u'<', u'>',
+       Zeilen({Befund(1, 9, A, Z, u"sag \"<\" <"), AmEnde(A, Z)})},
+      {"Auszug in langer Zeile", u"w1 w2 w3 w4 w5 w6 w7 > w9 w10 w11 w12 w13", u'<', u'>',
+       Befund(1, 22, Z, A, u"w6 w7 > w9 w10")},
+      {"Tabulator gehoert zum Wort", u"a\tb > c", u'<', u'>', Befund(1, 5, Z, A, u"a\tb > c")},
+      {"Einheiten, die Bytes von Zeilenende und Paarzeichen tragen",
+       u"\u0a3c\u3c0a\u0d3e\u3e0d\u0a0d>", u'<', u'>',
+       Befund(1, 6, Z, A, u"\u0a3c\u3c0a\u0d3e\u3e0d\u0a0d>")},
+      {"gleiches Zeichen, ungerade Anzahl", u"\"a\" \"b\"\n\"", u'"', u'"', AmEnde(u"\"", u"\"")},
+      {"gleiches Zeichen, gerade Anzahl", u"\"a\" \"b\"\n\"\"", u'"', u'"', ""},
+      {"Guillemets", u"«a» » «b «c", u'«', u'»',
+       Zeilen({Befund(1, 5, u"»", u"«", u"«a» » «b «c"), Befund(1, 10, u"«", u"»", u"» «b «c"),
+               AmEnde(u"«", u"»")})},
+      {"Guillemets nach astralem Zeichen", u"\U0001F600»", u'«', u'»',
+       Befund(1, 3, u"»", u"«", u"\U0001F600»")},
+      {"Zeichen ausserhalb von Latin-1", u"\u2192x\u2190\u2190", u'\u2192', u'\u2190',
+       Befund(1, 4, u"\u2190", u"\u2192", u"\u2192x\u2190\u2190")},
+      // U+0000 ends the text: nothing after it is looked at.
+      {"Textende", Text(u"a>\0>", 4), u'<', u'>', Befund(1, 2, Z, A, u"a>")},
+      {"Textende, Paar offen", Text(u"<\0>", 3), u'<', u'>', AmEnde(A, Z)},
+      {"Textende mitten in der Zeile", Text(u"> a\0 b c", 8), u'<', u'>', Befund(1, 1, Z, A, u"> a")},
+      {"Textende nach Zeilenende", Text(u"x\r\n\0\r\n>", 7), u'<', u'>', ""},
+  };
+  // Every kind of line end, and runs of them.
+  const struct {
+    const char16_t* vorher;
+    uint64_t zeile;
+  } enden[] = {
+      {u"x\r", 2},     {u"x\n", 2},     {u"x\r\n", 2},     {u"x\n\r", 3},
+      {u"x\r\r", 3},   {u"x\n\n", 3},   {u"x\r\n\r\n", 3}, {u"x\r\n\n", 3},
+      {u"x\r\r\n", 3}, {u"\r\n", 2},    {u"\n\r\n\r", 4},  {u"a\rb\nc\r\nd\n\r", 6},
+  };
+  for (const auto& e : enden)
+    f.push_back({"Zeilenenden", Text(e.vorher) + u"> <", u'<', u'>',
+                 Zeilen({Befund(e.zeile, 1, Z, A, u"> <"), AmEnde(A, Z)})});
+  for (const char16_t* ende : {u"\r\n", u"\r", u"\n"}) {
+    Text t;
+    for (int i = 0; i < 1233; ++i) t += ende;
+    f.push_back({"1233 leere Zeilen", t + u">", u'<', u'>', Befund(1234, 1, Z, A, u">")});
+  }
+  return f;
+}
+
+TEST(Pruefer, FaelleInJederKodierungUndStueckelung) {
+  for (const Fall& f : Faelle()) {
+    for (const auto& k : kKodierungen) {
+      SCOPED_TRACE(std::string(f.name) + ", " + k.name);
+      PruefeInAllenStuecken(k.kodiere(f.text), f.auf, f.zu, f.log);
+    }
+  }
+}
+
+// Many findings on one long line: their log lines do not wait for the end
+// of the line, and columns and excerpts stay right.
+TEST(Pruefer, VieleBefundeInEinerZeile) {
+  Text zeile;
+  for (int i = 0; i < 1500; ++i) zeile += i % 7 == 3 ? u"\U0001F600> " : i % 5 == 0 ? u"ä> w " : u"> ";
+  zeile += u"ende";
+  std::string erwartet;
+  for (size_t j = 0; j < zeile.size(); ++j)
+    if (zeile[j] == u'>') erwartet += Befund(2, j + 1, u">", u"<", Fundstelle(zeile, j + 1));
+  for (const auto& k : kKodierungen) {
+    for (size_t stueck : {0, 1, 7}) {
+      SCOPED_TRACE(std::string(k.name) + ", Stuecke von " + std::to_string(stueck));
+      Ergebnis e = Pruefe(k.kodiere(u"erste Zeile\n" + zeile + u"\r\nletzte"), u'<', u'>', stueck);
+      ASSERT_FALSE(e.ladefehler);
+      EXPECT_EQ(e.befunde, 1500u);
+      ASSERT_EQ(e.log, erwartet);
+    }
+  }
+}
+
+// A byte-order mark alone, or no bytes at all, is a correct file.
+TEST(Pruefer, LeereDateiUndNurMarke) {
+  const struct {
+    std::string datei;
+    Quelle quelle;
+  } faelle[] = {{"", Quelle::Utf8Tolerant},
+                {"\xEF\xBB\xBF", Quelle::Utf8Streng},
+                {"\xFF\xFE", Quelle::Utf16LE},
+                {"\xFE\xFF", Quelle::Utf16BE}};
+  for (const auto& f : faelle) {
+    for (size_t stueck : kStuecke) {
+      SCOPED_TRACE(std::to_string(f.datei.size()) + " Bytes in Stuecken von " +
+                   std::to_string(stueck));
+      Ergebnis e = Pruefe(f.datei, u'<', u'>', stueck);
+      EXPECT_FALSE(e.ladefehler);
+      EXPECT_EQ(e.log, "");
+      EXPECT_FALSE(e.fehlerhaft);
+      EXPECT_EQ(e.quelle, f.quelle);
+    }
+  }
+}
+
+// UTF-16: an odd last byte is ignored, but a mark followed by a single byte
+// is not a text.
+TEST(Pruefer, Utf16UngeradesLetztesByte) {
+  const std::string befund = Befund(1, 1, u">", u"<", u">");
+  for (size_t stueck : kStuecke) {
+    SCOPED_TRACE(stueck);
+    EXPECT_EQ(Pruefe(std::string("\xFF\xFE>\x00<", 5), u'<', u'>', stueck).log, befund);
+    EXPECT_EQ(Pruefe(std::string("\xFE\xFF\x00><", 5), u'<', u'>', stueck).log, befund);
+    EXPECT_EQ(Pruefe(std::string("\xFF\xFE>\x00\x0D\x00\x0A", 7), u'<', u'>', stueck).log, befund);
+    EXPECT_FALSE(Pruefe(std::string("\xFF\xFE>\x00\x0D", 5), u'<', u'>', stueck).ladefehler);
+    for (const char* datei : {"\xFF\xFE<", "\xFE\xFF<", "\xFF\xFE\x00", "\xFE\xFF\xFF"}) {
+      EXPECT_TRUE(Pruefe(std::string(datei, 3), u'<', u'>', stueck).ladefehler);
+      EXPECT_TRUE(Pruefe(std::string(datei, 3), u'«', u'»', stueck).ladefehler);
+    }
+  }
+}
+
+// After the UTF-8 mark every invalid sequence fails the load, wherever it
+// stands: also after a U+0000 and in the last byte.
+TEST(Pruefer, Utf8MitMarkeStreng) {
+  const std::string schlecht[] = {
+      "\xC0\xAF",         // overlong
+      "\xE0\x80\xBC",     // overlong "<"
+      "\xED\xA0\x80",     // surrogate
+      "\xED\xBF\xBF",     // surrogate
+      "\xF4\x90\x80\x80",  // above U+10FFFF
+      "\xF5\x80\x80\x80",
+      "\x80",             // continuation alone
+      "\xFF",
+      "\xE2\x82",         // cut off
+      "\xF0\x9F\x98",
+  };
+  const std::string vorher[] = {"", "ok ", std::string("a <\0 b ", 7), "Zeile\r\n\r"};
+  for (const std::string& s : schlecht) {
+    for (const std::string& v : vorher) {
+      for (const std::string& nachher : {std::string(), std::string(" >"), std::string("\r\n")}) {
+        const std::string text = v + s + nachher;
+        for (size_t stueck : kStuecke) {
+          SCOPED_TRACE(NachUtf8(AusBytesVerlustfrei(text)) + ", Stuecke von " +
+                       std::to_string(stueck));
+          EXPECT_TRUE(Pruefe("\xEF\xBB\xBF" + text, u'<', u'>', stueck).ladefehler);
+          EXPECT_TRUE(Pruefe("\xEF\xBB\xBF" + text, u'«', u'»', stueck).ladefehler);
+          // Without the mark the same bytes are read.
+          EXPECT_FALSE(Pruefe(text, u'<', u'>', stueck).ladefehler);
+          EXPECT_FALSE(Pruefe(text, u'«', u'»', stueck).ladefehler);
+        }
+      }
+    }
+  }
+}
+
+// Without a mark every invalid sequence is one U+FFFD by the rule of
+// maximal subparts: the columns after it show how many.
+TEST(Pruefer, Utf8OhneMarkeMaximaleTeile) {
+  const struct {
+    std::string vorher;
+    uint64_t einheiten;  // units that the bytes before the finding decode to
+    Text auszug;         // the excerpt before the finding
+  } faelle[] = {
+      {"\xE0\x80", 2, u"\ufffd\ufffd"},
+      {"\xF0\x9F\x98", 1, u"\ufffd"},
+      {"\xE2\x82", 1, u"\ufffd"},
+      {"\xC0\xAF", 2, u"\ufffd\ufffd"},
+      {"\xED\xA0\x80", 3, u"\ufffd\ufffd\ufffd"},
+      {"\xF4\x90\x80\x80", 4, u"\ufffd\ufffd\ufffd\ufffd"},
+      {"\xF1\x80\x80\xE1\x80\xC2", 3, u"\ufffd\ufffd\ufffd"},
+      {"\xC3\xA4\xFF\xC3\xA4", 3, u"ä\ufffdä"},
+      {"\xF0\x9F\x98\x80\xF0\x9F\x98", 3, u"\U0001F600\ufffd"},
+  };
+  for (const auto& f : faelle) {
+    SCOPED_TRACE(NachUtf8(AusBytesVerlustfrei(f.vorher)));
+    PruefeInAllenStuecken(f.vorher + ">", u'<', u'>',
+                          Befund(1, f.einheiten + 1, u">", u"<", f.auszug + u">"));
+    PruefeInAllenStuecken(f.vorher + "\xC2\xBB", u'«', u'»',
+                          Befund(1, f.einheiten + 1, u"»", u"«", f.auszug + u"»"));
+    // The same text cut off at the end of the file.
+    PruefeInAllenStuecken("> " + f.vorher, u'<', u'>',
+                          Befund(1, 1, u">", u"<", u"> " + f.auszug));
+  }
+}
+
+// A single-byte code page for files without a mark: "ä" is one byte and
+// one column, a UTF-8 "ä" two.
+TEST(Pruefer, EinzelbyteCodepage) {
+  const Systemcodepage cp = Systemcodepage::Einzelbyte(Tabelle1252());
+  const Text A = u"<", Z = u">";
+  PruefeInAllenStuecken(Cp1252(u"ä> € <"), u'<', u'>',
+                        Zeilen({Befund(1, 2, Z, A, u"ä> € <"), AmEnde(A, Z)}), cp);
+  PruefeInAllenStuecken("\xC3\xA4>", u'<', u'>', Befund(1, 3, Z, A, u"Ã¤>"), cp);
+  PruefeInAllenStuecken(Cp1252(u"«a» » ä"), u'«', u'»', Befund(1, 5, u"»", u"«", u"«a» » ä"), cp);
+  // A character the code page lacks is never found; the other one is.
+  PruefeInAllenStuecken(Cp1252(u"x>ä"), u'\u2192', u'>', Befund(1, 2, Z, u"\u2192", u"x>ä"), cp);
+  PruefeInAllenStuecken(Cp1252(u"€ ä > Ÿ\r\n\u0081>‰"), u'‰', u'>',
+                        Zeilen({Befund(1, 5, Z, u"‰", u"€ ä > Ÿ"), Befund(2, 2, Z, u"‰", u"\u0081>‰"),
+                                AmEnde(u"‰", Z)}),
+                        cp);
+  // A mark still selects its encoding.
+  PruefeInAllenStuecken("\xEF\xBB\xBF\xC3\xA4>", u'<', u'>', Befund(1, 2, Z, A, u"ä>"), cp);
+  PruefeInAllenStuecken(Utf16(u"ä>", true), u'<', u'>', Befund(1, 2, Z, A, u"ä>"), cp);
+  EXPECT_EQ(Pruefe("x", u'<', u'>', 0, cp).quelle, Quelle::Einzelbyte);
+}
+
+}  // namespace
+}  // namespace zk
