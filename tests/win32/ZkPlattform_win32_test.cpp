@@ -1,0 +1,425 @@
+// The Win32 platform layer and console, run under Windows or Wine.
+#include <windows.h>
+#include <winioctl.h>
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "ZkKonsole/ZkKonsole.h"
+#include "ZkUtils/ZkFehler.h"
+#include "ZkUtils/ZkKodierung.h"
+#include "ZkUtils/ZkPlattform.h"
+
+namespace zk {
+namespace plattform {
+// The parameter text handed to the shell for the log (ZkPlattform_win32.cpp).
+Text DokumentParameter(const Text& datei);
+}  // namespace plattform
+}  // namespace zk
+
+namespace {
+
+using zk::Text;
+namespace pf = zk::plattform;
+
+const wchar_t* W(const Text& t) { return reinterpret_cast<const wchar_t*>(t.c_str()); }
+Text T16(const std::wstring& w) { return Text(w.begin(), w.end()); }
+
+// A folder of its own under the temporary folder, removed with its files.
+class Ordner {
+ public:
+  Ordner() {
+    wchar_t tmp[MAX_PATH + 1];
+    GetTempPathW(MAX_PATH + 1, tmp);
+    FPfad = std::wstring(tmp) + L"pz-test-" + std::to_wstring(GetCurrentProcessId()) + L"-" +
+            std::to_wstring(++Zaehler());
+    CreateDirectoryW(FPfad.c_str(), nullptr);
+  }
+  ~Ordner() {
+    for (const std::wstring& n : FNamen) {
+      SetFileAttributesW(n.c_str(), FILE_ATTRIBUTE_NORMAL);
+      if (!DeleteFileW(n.c_str())) RemoveDirectoryW(n.c_str());
+    }
+    RemoveDirectoryW(FPfad.c_str());
+  }
+  // The full name of an entry; it is removed with the folder.
+  Text Name(const std::wstring& name) {
+    FNamen.insert(FNamen.begin(), FPfad + L"\\" + name);
+    return T16(FNamen.front());
+  }
+  Text Datei(const std::wstring& name, const std::string& inhalt) {
+    Text n = Name(name);
+    HANDLE h = CreateFileW(W(n), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL,
+                           nullptr);
+    EXPECT_NE(h, INVALID_HANDLE_VALUE);
+    DWORD k;
+    WriteFile(h, inhalt.data(), static_cast<DWORD>(inhalt.size()), &k, nullptr);
+    CloseHandle(h);
+    return n;
+  }
+
+ private:
+  static int& Zaehler() {
+    static int z = 0;
+    return z;
+  }
+  std::wstring FPfad;
+  std::vector<std::wstring> FNamen;
+};
+
+bool UnterWine() {
+  HMODULE ntdll = GetModuleHandleW(L"ntdll.dll");
+  return ntdll && GetProcAddress(ntdll, "wine_get_version") != nullptr;
+}
+
+std::string Inhalt(const Text& name) {
+  HANDLE h = CreateFileW(W(name), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                         OPEN_EXISTING, 0, nullptr);
+  if (h == INVALID_HANDLE_VALUE) return "<fehlt>";
+  std::string s;
+  char puffer[4096];
+  DWORD k;
+  while (ReadFile(h, puffer, sizeof puffer, &k, nullptr) && k > 0) s.append(puffer, k);
+  CloseHandle(h);
+  return s;
+}
+
+std::string AllesLesen(pf::Lesedatei& d, size_t stueck) {
+  std::string s;
+  std::vector<uint8_t> puffer(stueck);
+  for (size_t n; (n = d.Lies(puffer.data(), puffer.size())) > 0;)
+    s.append(reinterpret_cast<char*>(puffer.data()), n);
+  return s;
+}
+
+TEST(Win32Pfade, TrennerUndProgrammpfad) {
+  EXPECT_EQ(pf::Pfadtrenner(), u"\\:");
+  Text pfad = pf::Programmpfad();
+  wchar_t modul[MAX_PATH + 1];
+  DWORD n = GetModuleFileNameW(nullptr, modul, MAX_PATH + 1);
+  EXPECT_EQ(pfad, T16(std::wstring(modul, n)));
+  ASSERT_GT(pfad.size(), 3u);
+  EXPECT_EQ(pfad[1], u':');
+  EXPECT_EQ(zk::DateinameVonPfad(pfad, pf::Pfadtrenner()), u"paarzeichen_win32_tests.exe");
+  EXPECT_EQ(zk::AendereEndung(u"C:\\x.tar\\prog.exe", u".log", pf::Pfadtrenner()),
+            u"C:\\x.tar\\prog.log");
+}
+
+TEST(Win32Dateien, DateiExistiert) {
+  Ordner o;
+  Text datei = o.Datei(L"da.txt", "x");
+  Text leer = o.Datei(L"leer.txt", "");
+  Text verzeichnis = o.Name(L"unter");
+  ASSERT_TRUE(CreateDirectoryW(W(verzeichnis), nullptr));
+  Text versteckt = o.Datei(L"versteckt.txt", "x");
+  SetFileAttributesW(W(versteckt), FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_READONLY);
+
+  EXPECT_TRUE(pf::DateiExistiert(datei));
+  EXPECT_TRUE(pf::DateiExistiert(leer));
+  EXPECT_TRUE(pf::DateiExistiert(versteckt));
+  EXPECT_FALSE(pf::DateiExistiert(verzeichnis));
+  EXPECT_FALSE(pf::DateiExistiert(verzeichnis + u"\\"));
+  EXPECT_FALSE(pf::DateiExistiert(o.Name(L"fehlt.txt")));
+  EXPECT_FALSE(pf::DateiExistiert(u""));
+  // Wildcards never name a file, even where they would match one.
+  EXPECT_FALSE(pf::DateiExistiert(o.Name(L"d*.txt")));
+  EXPECT_FALSE(pf::DateiExistiert(o.Name(L"d?.txt")));
+  EXPECT_FALSE(pf::DateiExistiert(o.Name(L"*")));
+}
+
+TEST(Win32Dateien, VerknuepfungZaehltAlsIhrZiel) {
+  Ordner o;
+  Text ziel = o.Datei(L"ziel.txt", "x");
+  Text link = o.Name(L"link.txt");
+  Text verwaist = o.Name(L"verwaist.txt");
+  Text zumOrdner = o.Name(L"zum-ordner");
+  // Wine answers CreateSymbolicLinkW without making a link; its links are
+  // those of the Unix file system (the end-to-end tests use them).
+  if (!CreateSymbolicLinkW(W(link), W(ziel), 0) ||
+      GetFileAttributesW(W(link)) == INVALID_FILE_ATTRIBUTES)
+    GTEST_SKIP() << "keine symbolischen Verknüpfungen";
+  ASSERT_TRUE(CreateSymbolicLinkW(W(verwaist), W(o.Name(L"weg.txt")), 0));
+  wchar_t tmp[MAX_PATH + 1];
+  GetTempPathW(MAX_PATH + 1, tmp);
+  ASSERT_TRUE(CreateSymbolicLinkW(W(zumOrdner), tmp, SYMBOLIC_LINK_FLAG_DIRECTORY));
+  EXPECT_TRUE(pf::DateiExistiert(link));
+  EXPECT_FALSE(pf::DateiExistiert(verwaist));
+  EXPECT_FALSE(pf::DateiExistiert(zumOrdner));
+}
+
+TEST(Win32Dateien, AttributeNormal) {
+  Ordner o;
+  Text datei = o.Datei(L"alt.log", "x");
+  ASSERT_TRUE(SetFileAttributesW(W(datei), FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN |
+                                                   FILE_ATTRIBUTE_ARCHIVE));
+  pf::AttributeNormal(datei);
+  DWORD a = GetFileAttributesW(W(datei));
+  EXPECT_EQ(a & (FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM), 0u);
+  // Wine shows every file with the archive flag.
+  if (!UnterWine()) {
+    EXPECT_EQ(a & FILE_ATTRIBUTE_ARCHIVE, 0u);
+  }
+  pf::AttributeNormal(o.Name(L"fehlt.log"));  // ignored
+}
+
+TEST(Win32Dateien, LesedateiLiestAllesInStuecken) {
+  Ordner o;
+  std::string inhalt;
+  for (int i = 0; i < 70000; ++i) inhalt += static_cast<char>(i * 7 + i / 256);
+  Text datei = o.Datei(L"daten.bin", inhalt);
+  auto d = pf::OeffneZumLesen(datei);
+  EXPECT_EQ(d->Groesse(), inhalt.size());
+  EXPECT_EQ(AllesLesen(*d, 4093), inhalt);
+  EXPECT_EQ(AllesLesen(*d, 16), "");  // at the end
+}
+
+TEST(Win32Dateien, LesedateiTeiltNurMitLesern) {
+  Ordner o;
+  Text datei = o.Datei(L"geteilt.txt", "abc");
+  {
+    // Another writer: the load fails.
+    HANDLE schreiber = CreateFileW(W(datei), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                                   nullptr, OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(schreiber, INVALID_HANDLE_VALUE);
+    EXPECT_THROW(pf::OeffneZumLesen(datei), zk::ELadefehler);
+    CloseHandle(schreiber);
+  }
+  {
+    // Another reader that lets readers in: the load works.
+    HANDLE leser = CreateFileW(W(datei), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0,
+                               nullptr);
+    ASSERT_NE(leser, INVALID_HANDLE_VALUE);
+    auto d = pf::OeffneZumLesen(datei);
+    EXPECT_EQ(AllesLesen(*d, 64), "abc");
+    CloseHandle(leser);
+  }
+  // While the file is loaded, no one can open it for writing.
+  auto d = pf::OeffneZumLesen(datei);
+  HANDLE schreiber = CreateFileW(W(datei), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                                 nullptr, OPEN_EXISTING, 0, nullptr);
+  EXPECT_EQ(schreiber, INVALID_HANDLE_VALUE);
+  if (schreiber != INVALID_HANDLE_VALUE) CloseHandle(schreiber);
+}
+
+TEST(Win32Dateien, LesedateiFehler) {
+  Ordner o;
+  Text verzeichnis = o.Name(L"ordner");
+  ASSERT_TRUE(CreateDirectoryW(W(verzeichnis), nullptr));
+  EXPECT_THROW(pf::OeffneZumLesen(o.Name(L"fehlt.txt")), zk::ELadefehler);
+  EXPECT_THROW(pf::OeffneZumLesen(verzeichnis), zk::ELadefehler);
+  EXPECT_THROW(pf::OeffneZumLesen(u"NUL"), zk::ELadefehler);  // a device, no file
+}
+
+TEST(Win32Dateien, GroesseUeberVierGiB) {
+  // A sparse file of 5 GiB + 3 bytes: its size is told in full.
+  Ordner o;
+  Text datei = o.Name(L"gross.bin");
+  HANDLE h = CreateFileW(W(datei), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                         FILE_ATTRIBUTE_NORMAL, nullptr);
+  ASSERT_NE(h, INVALID_HANDLE_VALUE);
+  DWORD k;
+  DeviceIoControl(h, FSCTL_SET_SPARSE, nullptr, 0, nullptr, 0, &k, nullptr);
+  LARGE_INTEGER ende;
+  ende.QuadPart = (5LL << 30) + 3;
+  bool ok = SetFilePointerEx(h, ende, nullptr, FILE_BEGIN) && SetEndOfFile(h);
+  CloseHandle(h);
+  if (!ok) GTEST_SKIP() << "kein Platz für eine große Datei";
+  auto d = pf::OeffneZumLesen(datei);
+  EXPECT_EQ(d->Groesse(), (5ULL << 30) + 3);
+}
+
+TEST(Win32Dateien, SchreibdateiExklusivUndGekuerzt) {
+  Ordner o;
+  Text datei = o.Datei(L"log.txt", "ein langer alter Inhalt");
+  {
+    auto s = pf::ErzeugeZumSchreiben(datei);
+    HANDLE leser = CreateFileW(W(datei), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                               OPEN_EXISTING, 0, nullptr);
+    EXPECT_EQ(leser, INVALID_HANDLE_VALUE);  // held exclusively
+    if (leser != INVALID_HANDLE_VALUE) CloseHandle(leser);
+    s->Schreibe("neu\r\n", 5);
+    s->Schliessen();
+  }
+  EXPECT_EQ(Inhalt(datei), "neu\r\n");
+  // A file that is open elsewhere cannot be replaced.
+  HANDLE anderer = CreateFileW(W(datei), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0,
+                               nullptr);
+  EXPECT_THROW(pf::ErzeugeZumSchreiben(datei), zk::ESpeicherfehler);
+  CloseHandle(anderer);
+  EXPECT_THROW(pf::ErzeugeZumSchreiben(o.Name(L"fehlt\\log.txt")), zk::ESpeicherfehler);
+}
+
+TEST(Win32Dateien, ZwischendateiGibtAllesZurueckUndVerschwindet) {
+  wchar_t tmp[MAX_PATH + 1];
+  GetTempPathW(MAX_PATH + 1, tmp);
+  auto zaehle = [&] {
+    WIN32_FIND_DATAW fd;
+    HANDLE f = FindFirstFileW((std::wstring(tmp) + L"pz*.tmp").c_str(), &fd);
+    if (f == INVALID_HANDLE_VALUE) return 0;
+    int n = 0;
+    do ++n;
+    while (FindNextFileW(f, &fd));
+    FindClose(f);
+    return n;
+  };
+  int vorher = zaehle();
+  {
+    auto z = pf::ErzeugeZwischendatei();
+    std::string daten;
+    for (int i = 0; i < 3000; ++i) daten += "Zeile " + std::to_string(i) + "\r\n";
+    z->Schreibe(daten.data(), 1000);
+    z->Schreibe(daten.data() + 1000, daten.size() - 1000);
+    for (int runde = 0; runde < 2; ++runde) {
+      std::string zurueck;
+      char puffer[777];
+      bool anfang = true;
+      for (size_t n; (n = z->LiesAbAnfang(puffer, sizeof puffer, anfang)) > 0; anfang = false)
+        zurueck.append(puffer, n);
+      EXPECT_EQ(zurueck, daten);
+    }
+  }
+  EXPECT_EQ(zaehle(), vorher);
+}
+
+TEST(Win32System, Fehlermodus) {
+  UINT vorher = SetErrorMode(SEM_NOGPFAULTERRORBOX);
+  EXPECT_EQ(pf::FehlermodusAus(), static_cast<uint32_t>(SEM_NOGPFAULTERRORBOX));
+  EXPECT_EQ(SetErrorMode(SEM_FAILCRITICALERRORS), static_cast<UINT>(SEM_FAILCRITICALERRORS));
+  pf::FehlermodusSetzen(SEM_NOGPFAULTERRORBOX);
+  EXPECT_EQ(SetErrorMode(vorher), static_cast<UINT>(SEM_NOGPFAULTERRORBOX));
+}
+
+TEST(Win32System, Grossbuchstabe) {
+  const struct {
+    char16_t klein, gross;
+  } faelle[] = {{u'a', u'A'}, {u'z', u'Z'},       {u'A', u'A'},       {u'1', u'1'},
+                {u'/', u'/'}, {u'?', u'?'},       {u'\u00E4', u'\u00C4'}, {u'\u00DF', u'\u00DF'},
+                {u'\u00FF', u'\u0178'}, {u'\u044F', u'\u042F'}, {u'\u0101', u'\u0100'},
+                {u'\xD800', u'\xD800'}};
+  for (const auto& f : faelle)
+    EXPECT_EQ(static_cast<int>(pf::Grossbuchstabe(f.klein)), static_cast<int>(f.gross))
+        << static_cast<int>(f.klein);
+}
+
+TEST(Win32System, DokumentParameterInAnfuehrungszeichen) {
+  EXPECT_EQ(pf::DokumentParameter(u"C:\\Program Files\\Paarzeichen\\Paarzeichen.log"),
+            u"\"C:\\Program Files\\Paarzeichen\\Paarzeichen.log\"");
+  EXPECT_EQ(pf::DokumentParameter(u"C:\\P.log"), u"\"C:\\P.log\"");
+  EXPECT_EQ(pf::DokumentParameter(u""), u"");
+}
+
+// The ANSI code page 1252, as the tests run it (LANG=C.UTF-8 under Wine).
+class Win32Codepage1252 : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (GetACP() != 1252) GTEST_SKIP() << "ANSI-Codepage " << GetACP();
+  }
+};
+
+TEST_F(Win32Codepage1252, TabelleWieCodepage1252) {
+  const zk::Systemcodepage& cp = pf::Codepage();
+  EXPECT_FALSE(cp.istUtf8);
+  for (int b = 0; b < 256; ++b)
+    EXPECT_EQ(static_cast<int>(cp.tabelle[b]), static_cast<int>(zk::Tabelle1252()[b])) << b;
+}
+
+TEST_F(Win32Codepage1252, LogOhneMarkeMitErsatz) {
+  const zk::Logkodierer& k = pf::LogKodierung();
+  EXPECT_EQ(k.Vorspann(), "");
+  std::string aus = "alt:";
+  Text t = u"Zeile 1: \"<\" \u00E4\u00F6\u00FC\u00DF \u20AC \u0100 \u4E2D \xD800!";
+  k.Anhaengen(t.data(), t.size(), aus);
+  // "Ā" has the best fit "A"; the Chinese character and the lone surrogate
+  // have none and become "?".
+  EXPECT_EQ(aus, "alt:Zeile 1: \"<\" \xE4\xF6\xFC\xDF \x80 A ? ?!");
+}
+
+// The console device with the standard handles replaced for the test.
+class Win32Umleitung : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    FAltAus = GetStdHandle(STD_OUTPUT_HANDLE);
+    FAltEin = GetStdHandle(STD_INPUT_HANDLE);
+  }
+  void TearDown() override {
+    SetStdHandle(STD_OUTPUT_HANDLE, FAltAus);
+    SetStdHandle(STD_INPUT_HANDLE, FAltEin);
+  }
+  HANDLE FAltAus, FAltEin;
+};
+
+TEST_F(Win32Umleitung, DateiErhaeltAnsiGepuffert) {
+  if (GetACP() != 1252) GTEST_SKIP() << "ANSI-Codepage " << GetACP();
+  Ordner o;
+  Text datei = o.Name(L"aus.txt");
+  HANDLE h = CreateFileW(W(datei), GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_ALWAYS,
+                         FILE_ATTRIBUTE_NORMAL, nullptr);
+  ASSERT_NE(h, INVALID_HANDLE_VALUE);
+  SetStdHandle(STD_OUTPUT_HANDLE, h);
+  SetStdHandle(STD_INPUT_HANDLE, h);
+  {
+    auto k = zk::ErzeugeKonsolengeraet();
+    EXPECT_TRUE(k->KeineKonsole());
+    int32_t s = 7, z = 7;
+    EXPECT_FALSE(k->Cursor(s, z));
+    k->Schreibe(u"Prüfe \"<\" und \">\":\r\n");
+    k->Fluechtig(u"50 % gelesen");  // nothing without a console
+    k->SetzeCursor(0, 0);
+    k->Schreibe(u"\u20AC\u0100\u4E2D J");
+    EXPECT_EQ(Inhalt(datei), "Pr\xFC""fe \"<\" und \">\":\r\n");  // buffered
+    EXPECT_THROW(k->LiesTaste(), zk::EKeineEingabe);
+    k->Leeren();
+  }
+  CloseHandle(h);
+  EXPECT_EQ(Inhalt(datei), "Pr\xFC""fe \"<\" und \">\":\r\n\x80" "A? J");
+}
+
+TEST_F(Win32Umleitung, ZeichengeraetErhaeltSofort) {
+  // NUL is a character device: every text is passed on at once, so a
+  // failure shows at the write itself.
+  HANDLE nul = CreateFileW(L"NUL", GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                           OPEN_EXISTING, 0, nullptr);
+  ASSERT_NE(nul, INVALID_HANDLE_VALUE);
+  ASSERT_EQ(GetFileType(nul), static_cast<DWORD>(FILE_TYPE_CHAR));
+  SetStdHandle(STD_OUTPUT_HANDLE, nul);
+  auto k = zk::ErzeugeKonsolengeraet();
+  EXPECT_TRUE(k->KeineKonsole());
+  k->Schreibe(u"x");
+  CloseHandle(nul);
+}
+
+TEST_F(Win32Umleitung, FehlerBeimSchreibenMitSystemcode) {
+  HANDLE lesen, schreiben;
+  ASSERT_TRUE(CreatePipe(&lesen, &schreiben, nullptr, 0));
+  CloseHandle(lesen);
+  SetStdHandle(STD_OUTPUT_HANDLE, schreiben);
+  {
+    auto k = zk::ErzeugeKonsolengeraet();
+    k->Schreibe(u"Text");
+    try {
+      k->Leeren();
+      ADD_FAILURE() << "kein Fehler";
+    } catch (const zk::EInOutError& e) {
+      EXPECT_EQ(e.Klasse(), "EInOutError");
+      EXPECT_TRUE(e.Code() == ERROR_NO_DATA || e.Code() == ERROR_BROKEN_PIPE) << e.Code();
+      EXPECT_FALSE(e.Nachricht().empty());
+    }
+  }
+  CloseHandle(schreiben);
+  // A handle that cannot be written.
+  Ordner o;
+  Text datei = o.Datei(L"nur-lesen.txt", "");
+  HANDLE h = CreateFileW(W(datei), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0,
+                         nullptr);
+  SetStdHandle(STD_OUTPUT_HANDLE, h);
+  {
+    auto k = zk::ErzeugeKonsolengeraet();
+    k->Schreibe(u"Text");
+    EXPECT_THROW(k->Leeren(), zk::EInOutError);
+  }
+  CloseHandle(h);
+}
+
+}  // namespace
