@@ -1,0 +1,33 @@
+#!/usr/bin/env bash
+# The whole project built with AddressSanitizer (LeakSanitizer included) and
+# UndefinedBehaviorSanitizer: the unit tests, the end-to-end tests and the
+# fault tests run against that build. Any report fails the run.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+bau=build-asan
+
+export ASAN_OPTIONS=detect_leaks=1:halt_on_error=1:abort_on_error=0:exitcode=99:strict_string_checks=1:detect_stack_use_after_return=1:check_initialization_order=1
+export UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1:exitcode=98
+export LSAN_OPTIONS=exitcode=97
+
+# The leak check must work here (it needs ptrace-like rights that some
+# containers withhold): a program that leaks on purpose must be caught.
+probe=$(mktemp -d)
+trap 'rm -rf "$probe"' EXIT
+printf '#include <cstdlib>\nint main(){ void* volatile p = std::malloc(64); p = nullptr; (void)p; return 0; }\n' > "$probe/leck.cpp"
+c++ -fsanitize=address -g "$probe/leck.cpp" -o "$probe/leck"
+if "$probe/leck" 2>"$probe/leck.err"; then
+  echo "LeakSanitizer meldet kein Leck: die Leck-Erkennung wirkt hier nicht" >&2
+  exit 1
+fi
+grep -q "LeakSanitizer" "$probe/leck.err" || { cat "$probe/leck.err" >&2; exit 1; }
+
+cmake -S . -B "$bau" -DCMAKE_BUILD_TYPE=Debug \
+  -DCMAKE_CXX_FLAGS="-fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer -O1" \
+  -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=address,undefined" >/dev/null
+cmake --build "$bau" -j"$(nproc)"
+ctest --test-dir "$bau" --output-on-failure -j"$(nproc)" </dev/null
+
+# The fault tests against the sanitizer build: a sanitizer report inside
+# the program ends it with one of the exit codes above and fails them.
+tests/fehler/fehler.sh "$bau/paarzeichen"
