@@ -371,7 +371,7 @@ void Pruefer::ModusFestlegen() {
     auto* ab = static_cast<Abtaster8*>(FAbtaster.get());
     size_t platz;
     uint8_t* ziel = ab->Platz(platz);
-    std::memcpy(ziel, p + marke, n - marke);
+    if (n > marke) std::memcpy(ziel, p + marke, n - marke);  // p is null before any byte
     BytesHinzu(n - marke);
   } else {
     Dekodieren(p + marke, n - marke);

@@ -49,8 +49,12 @@ class Pruefer {
   uint64_t Zeilen() const;  // index of the current line
   Quelle Erkannt() const { return FQuelle; }
 
-  // The size of the pieces the caller should read at most.
-  static constexpr size_t kStueck = 1 << 20;
+  // The size of the pieces the caller should read at most. The fuzz build
+  // makes it small, so that short inputs reach the buffer management.
+#ifndef PAARZEICHEN_STUECK
+#define PAARZEICHEN_STUECK (1 << 20)
+#endif
+  static constexpr size_t kStueck = PAARZEICHEN_STUECK;
 
   // The scan over the lines (defined with the check).
   class Abtaster;
