@@ -252,6 +252,29 @@ TEST(Pruefer, VieleBefundeInEinerZeile) {
   }
 }
 
+// A line longer than the pieces the program reads, with findings at its
+// start, in its middle and at its end.
+TEST(Pruefer, ZeileLaengerAlsEinStueck) {
+  const size_t n = 700000;
+  const Text zeile = u">" + Text(n, u'x') + u" > " + Text(n, u'y') + u" <<";
+  const std::string erwartet = Zeilen({
+      Befund(2, 1, u">", u"<", zeile),
+      Befund(2, n + 3, u">", u"<", zeile),
+      Befund(2, 2 * n + 7, u"<", u">", Text(n, u'y') + u" <<"),
+      AmEnde(u"<", u">"),
+  });
+  for (const auto& k : kKodierungen) {
+    const std::string datei = k.kodiere(u"a\n" + zeile + u"\r\nz");
+    for (size_t stueck : {size_t{0}, Pruefer::kStueck, size_t{65537}}) {
+      SCOPED_TRACE(std::string(k.name) + ", Stuecke von " + std::to_string(stueck));
+      Ergebnis e = Pruefe(datei, u'<', u'>', stueck);
+      ASSERT_FALSE(e.ladefehler);
+      EXPECT_EQ(e.befunde, 4u);
+      ASSERT_TRUE(e.log == erwartet) << e.log.size() << " Bytes statt " << erwartet.size();
+    }
+  }
+}
+
 // A byte-order mark alone, or no bytes at all, is a correct file.
 TEST(Pruefer, LeereDateiUndNurMarke) {
   const struct {
@@ -284,6 +307,11 @@ TEST(Pruefer, Utf16UngeradesLetztesByte) {
     EXPECT_EQ(Pruefe(std::string("\xFE\xFF\x00><", 5), u'<', u'>', stueck).log, befund);
     EXPECT_EQ(Pruefe(std::string("\xFF\xFE>\x00\x0D\x00\x0A", 7), u'<', u'>', stueck).log, befund);
     EXPECT_FALSE(Pruefe(std::string("\xFF\xFE>\x00\x0D", 5), u'<', u'>', stueck).ladefehler);
+    // A lone surrogate is a column of its own and goes to the log as U+FFFD.
+    EXPECT_EQ(Pruefe(Utf16(Text{0xD800, u'>', u' ', 0xDC00}, true), u'<', u'>', stueck).log,
+              "Zeile 1, Spalte 2: \">\" statt \"<\" gefunden: \"\xEF\xBF\xBD> \xEF\xBF\xBD\"\r\n");
+    EXPECT_EQ(Pruefe(Utf16(Text{0xDC00, 0xD800, u'»'}, false), u'«', u'»', stueck).log,
+              Befund(1, 3, u"»", u"«", Text{0xDC00, 0xD800, u'»'}));
     for (const char* datei : {"\xFF\xFE<", "\xFE\xFF<", "\xFF\xFE\x00", "\xFE\xFF\xFF"}) {
       EXPECT_TRUE(Pruefe(std::string(datei, 3), u'<', u'>', stueck).ladefehler);
       EXPECT_TRUE(Pruefe(std::string(datei, 3), u'«', u'»', stueck).ladefehler);
@@ -374,6 +402,14 @@ TEST(Pruefer, EinzelbyteCodepage) {
   PruefeInAllenStuecken("\xEF\xBB\xBF\xC3\xA4>", u'<', u'>', Befund(1, 2, Z, A, u"ä>"), cp);
   PruefeInAllenStuecken(Utf16(u"ä>", true), u'<', u'>', Befund(1, 2, Z, A, u"ä>"), cp);
   EXPECT_EQ(Pruefe("x", u'<', u'>', 0, cp).quelle, Quelle::Einzelbyte);
+
+  // A code page in which two bytes give the same character: both are found.
+  auto tabelle = Tabelle1252();
+  tabelle[0xAB] = u'<';
+  const Systemcodepage doppelt = Systemcodepage::Einzelbyte(tabelle);
+  PruefeInAllenStuecken("\xAB<a>>", u'<', u'>',
+                        Zeilen({Befund(1, 2, A, Z, u"<<a>>"), Befund(1, 5, Z, A, u"<<a>>")}),
+                        doppelt);
 }
 
 }  // namespace
