@@ -39,6 +39,7 @@ fehler() {
 # after Ctrl+C. The kind of run:
 #   tty     the program in the terminal
 #   datei   its standard output redirected to aus.txt
+#   keine   its standard input from /dev/null
 #   vorrat  started only once the file "los" exists (keys typed before)
 #   igncr   the terminal set to drop carriage returns
 #   pause   with job control, for Ctrl+Z
@@ -58,6 +59,9 @@ if [ "$art" = vorrat ]; then
 fi
 if [ "$art" = datei ]; then
   ./paarzeichen "$@" >aus.txt
+  rc=$?
+elif [ "$art" = keine ]; then
+  ./paarzeichen "$@" </dev/null
   rc=$?
 elif [ "$art" = pause ]; then
   # With job control, so that Ctrl+Z stops the program and "fg" continues
@@ -246,6 +250,7 @@ starte abbruch tty Text.txt
 starte pause pause Text.txt
 starte vorrat vorrat Text.txt
 starte igncr igncr Text.txt
+starte ohnetastatur keine Text.txt
 starte umgeleitet datei Text.txt
 starte hilfe tty -h
 starte ohne tty
@@ -338,6 +343,9 @@ if pruefe_frage igncr J; then
   tm send-keys -t "$(ziel igncr)" Enter
   pruefe_ende igncr 0 J ja && ok "igncr: Enter gilt auch bei \"stty igncr\""
 fi
+
+# Without a keyboard the question is answered "no" at once.
+pruefe_ende ohnetastatur 0 J nein && ok "ohnetastatur: ohne Tastatur heißt die Antwort sofort nein"
 
 # Output redirected to a file, keys from the terminal: the answers are
 # appended in the file without any control sequence, and the bell goes to

@@ -448,7 +448,9 @@ void PruefeLauf(const Fall& f, Eingabe eingabe, const std::string& rohr = "") {
   }
   // Without a keyboard nothing is offered for viewing.
   EXPECT_EQ(ordner.Inhalt("werkzeug/gestartet"), "<fehlt>");
-  if (eingabe == Eingabe::Rohr) EXPECT_EQ(e.ungelesen, rohr) << "aus der Pipe gelesen";
+  if (eingabe == Eingabe::Rohr) {
+    EXPECT_EQ(e.ungelesen, rohr) << "aus der Pipe gelesen";
+  }
 }
 
 TEST_P(Programmlauf, AusgabeLogUndSignale) { PruefeLauf(GetParam(), Eingabe::Geschlossen); }
