@@ -1,0 +1,533 @@
+#!/usr/bin/env bash
+# Faults injected for real, end to end: the program copied into a folder of
+# its own (its log goes beside it), run with standard output on a full
+# device or a pipe without reader, a log that cannot be written, a file-size
+# limit, a file under check that cannot be read, vanishes or shrinks, the
+# question in a real terminal (tmux) ended by Ctrl+C, SIGTERM or resized,
+# and hostile file and folder names.
+#
+#   tests/fehler/fehler.sh PROGRAMM
+#
+# Each case prints "ok" or "FEHLER" with the reason; the exit code is 1 when
+# any case failed. Works as root (unprivileged cases run as uid 65534 via
+# setpriv) and as an ordinary user.
+set -uo pipefail
+
+programm=$(readlink -f "${1:?Aufruf: fehler.sh PROGRAMM}")
+[ -x "$programm" ] || { echo "kein Programm: $programm" >&2; exit 2; }
+
+arbeit=$(mktemp -d /tmp/paarzeichen-fehler.XXXXXX)
+chmod 755 "$arbeit"
+tmuxname="paarzeichen-fehler-$$"
+aufraeumen() {
+  tmux -L "$tmuxname" kill-server 2>/dev/null
+  chattr -R -i "$arbeit" 2>/dev/null
+  rm -rf "$arbeit"
+}
+trap aufraeumen EXIT
+
+# Sanitizer builds: a report ends the program with an exit code of its own;
+# the shim below is loaded before the sanitizer runtime.
+export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1:halt_on_error=1:exitcode=99}:verify_asan_link_order=0"
+export UBSAN_OPTIONS="${UBSAN_OPTIONS:-halt_on_error=1:print_stacktrace=1:exitcode=98}"
+export LC_ALL=C.UTF-8
+
+fehler=0
+ergebnis() {  # name, reason ("" = passed)
+  if [ -z "$2" ]; then
+    echo "ok      $1"
+  else
+    echo "FEHLER  $1: $2"
+    fehler=1
+  fi
+}
+
+# A new folder with a copy of the program, in $d.
+nr=0
+d=
+ordner() {  # [name of the folder]
+  nr=$((nr + 1))
+  d="$arbeit/$nr${1:+/$1}"
+  mkdir -p "$d"
+  chmod 755 "$arbeit/$nr" "$d"
+  cp "$programm" "$d/paarzeichen"
+}
+
+# Files under check.
+befunde_text='a < b <
+>> x
+'
+zeilen_mit_befund() {  # count -> one finding per line
+  local i
+  for ((i = 0; i < $1; i++)); do printf '>\n'; done
+}
+
+# Runs the program with standard input closed and a time limit; output in
+# $d/aus and $d/err, exit code in rc. A hang gives 124.
+rc=0
+lauf() {  # folder, arguments...
+  local d=$1
+  shift
+  (cd "$d" && exec timeout -k 5 60 "$d/paarzeichen" "$@" >"$d/aus" 2>"$d/err" <&-)
+  rc=$?
+}
+
+hat_zeile() { grep -qxF -- "$2" "$1"; }
+
+lade_meldung() { printf 'Es trat ein Fehler beim Laden der Indatei "%s" auf!' "$1"; }
+speicher_meldung() { printf 'Es trat ein Fehler beim Speichern der Logdatei "%s" auf!' "$1"; }
+
+# Runs a command as an unprivileged user when we are root, else as we are.
+unprivilegiert() {
+  if [ "$(id -u)" -eq 0 ]; then
+    setpriv --reuid=65534 --regid=65534 --clear-groups -- "$@"
+  else
+    "$@"
+  fi
+}
+
+# ---------------------------------------------------------------- output
+
+# Standard output on a full device: the failure escapes every handler.
+for fall in ohne_argumente befunde ok; do
+  ordner
+  printf '%s' "$befunde_text" >"$d/befunde.txt"
+  printf 'a < b >\n' >"$d/ok.txt"
+  case $fall in
+    ohne_argumente) args=() ;;
+    befunde) args=(befunde.txt) ;;
+    ok) args=(ok.txt) ;;
+  esac
+  (cd "$d" && exec timeout -k 5 60 "$d/paarzeichen" "${args[@]}" >/dev/full 2>"$d/err" <&-)
+  rc=$?
+  grund=""
+  [ "$rc" -eq 1 ] || grund="Exit-Code $rc statt 1"
+  hat_zeile "$d/err" "EInOutError: Auf dem Gerät ist kein Speicherplatz mehr verfügbar" ||
+    grund="$grund; Standardfehler: $(head -c 300 "$d/err")"
+  ergebnis "Ausgabe nach /dev/full ($fall)" "$grund"
+done
+
+# Standard output a pipe whose reader has gone before the first write.
+for fall in ohne_argumente befunde; do
+  ordner
+  printf '%s' "$befunde_text" >"$d/befunde.txt"
+  args=()
+  [ $fall = befunde ] && args=(befunde.txt)
+  weg="$d/leser-weg"
+  {
+    while [ ! -e "$weg" ]; do sleep 0.02; done
+    cd "$d" && exec timeout -k 5 60 "$d/paarzeichen" "${args[@]}" 2>"$d/err" <&-
+  } | { exec 0<&-; : >"$weg"; }
+  rc=${PIPESTATUS[0]}
+  grund=""
+  [ "$rc" -eq 1 ] || grund="Exit-Code $rc statt 1"
+  hat_zeile "$d/err" "EInOutError: Die Pipe wurde beendet" ||
+    grund="$grund; Standardfehler: $(head -c 300 "$d/err")"
+  ergebnis "Ausgabe in geschlossene Pipe ($fall)" "$grund"
+done
+
+# ---------------------------------------------------------------- log file
+
+pruefe_speicherfehler() {  # case name, folder, extra reason
+  local d=$2 grund=$3
+  [ "$rc" -eq 0 ] || grund="$grund; Exit-Code $rc"
+  [ -s "$d/err" ] && grund="$grund; Standardfehler: $(head -c 300 "$d/err")"
+  hat_zeile "$d/aus" 'Die Datei "befunde.txt" ist fehlerhaft!' || grund="$grund; kein Urteil"
+  hat_zeile "$d/aus" "$(speicher_meldung "$d/paarzeichen.log")" || grund="$grund; keine Speichermeldung"
+  grep -qF '(J/N)?' "$d/aus" && grund="$grund; Frage trotz Speicherfehler"
+  ergebnis "$1" "${grund#; }"
+}
+
+# The log path is a directory.
+ordner
+printf '%s' "$befunde_text" >"$d/befunde.txt"
+mkdir "$d/paarzeichen.log"
+lauf "$d" befunde.txt
+grund=""
+[ -d "$d/paarzeichen.log" ] && [ -z "$(ls -A "$d/paarzeichen.log")" ] || grund="Ordner verändert"
+pruefe_speicherfehler "Logdatei ist ein Ordner" "$d" "$grund"
+
+# The folder of the program is not writable.
+ordner
+printf '%s' "$befunde_text" >"$d/befunde.txt"
+chmod 555 "$d"
+(cd "$d" && unprivilegiert timeout -k 5 60 "$d/paarzeichen" befunde.txt >"$arbeit/aus.$nr" 2>"$arbeit/err.$nr" <&-)
+rc=$?
+chmod 755 "$d"
+mv "$arbeit/aus.$nr" "$d/aus"
+mv "$arbeit/err.$nr" "$d/err"
+grund=""
+[ -e "$d/paarzeichen.log" ] && grund="Logdatei doch angelegt"
+pruefe_speicherfehler "Ordner des Programms nicht beschreibbar" "$d" "$grund"
+
+# An existing log that may not be changed (immutable), where chattr works.
+ordner
+printf '%s' "$befunde_text" >"$d/befunde.txt"
+printf 'alt\r\n' >"$d/paarzeichen.log"
+if [ "$(id -u)" -eq 0 ] && chattr +i "$d/paarzeichen.log" 2>/dev/null; then
+  lauf "$d" befunde.txt
+  chattr -i "$d/paarzeichen.log"
+  grund=""
+  [ "$(cat "$d/paarzeichen.log")" = $'alt\r' ] || grund="alte Logdatei verändert"
+  pruefe_speicherfehler "Logdatei unveränderlich (chattr +i)" "$d" "$grund"
+else
+  echo "--      Logdatei unveränderlich: chattr wirkt hier nicht, übersprungen"
+fi
+
+# The disk fills while the log is written: a file-size limit of 64 KiB;
+# the program ignores SIGXFSZ, the write fails, the partial file stays.
+ordner
+voll=$d
+zeilen_mit_befund 5000 >"$voll/viele.txt"
+lauf "$voll" viele.txt
+ordner
+cp "$voll/viele.txt" "$d/viele.txt"
+(cd "$d" && ulimit -f 64 && exec timeout -k 5 60 "$d/paarzeichen" viele.txt >"$d/aus" 2>"$d/err" <&-)
+rc=$?
+grund=""
+[ "$(stat -c %s "$voll/paarzeichen.log")" -gt 65536 ] || grund="Vergleichslog zu klein"
+groesse=$(stat -c %s "$d/paarzeichen.log" 2>/dev/null || echo 0)
+[ "$groesse" -gt 0 ] && [ "$groesse" -le 65536 ] || grund="$grund; Teildatei hat $groesse Bytes"
+cmp -s -n "$groesse" "$d/paarzeichen.log" "$voll/paarzeichen.log" || grund="$grund; Teildatei ist kein Anfang des Logs"
+[ "$rc" -eq 0 ] || grund="$grund; Exit-Code $rc"
+[ -s "$d/err" ] && grund="$grund; Standardfehler: $(head -c 300 "$d/err")"
+hat_zeile "$d/aus" "$(speicher_meldung "$d/paarzeichen.log")" || grund="$grund; keine Speichermeldung"
+ergebnis "Platte voll beim Schreiben des Logs (RLIMIT_FSIZE 64 KiB, $groesse Bytes bleiben)" "${grund#; }"
+
+# ---------------------------------------------------------------- the file under check
+
+# A hook for the moment between the existence check and the reading: an
+# LD_PRELOAD library that removes a file named "verschwindet*" when it is
+# opened, and halves a file named "schrumpft*" at its first read.
+cat >"$arbeit/haken.cpp" <<'EOF'
+#include <dlfcn.h>
+#include <fcntl.h>
+#include <stdarg.h>
+#include <string.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <string>
+
+namespace {
+int gFd = -1;
+std::string gPfad;
+bool gGekuerzt = false;
+
+bool Name(const char* pfad, const char* anfang) {
+  const char* s = strrchr(pfad, '/');
+  s = s ? s + 1 : pfad;
+  return strncmp(s, anfang, strlen(anfang)) == 0;
+}
+
+template <class F>
+int Oeffne(const char* symbol, const char* pfad, F&& rufe) {
+  if (Name(pfad, "verschwindet")) unlink(pfad);
+  int fd = rufe(reinterpret_cast<void*>(dlsym(RTLD_NEXT, symbol)));
+  if (fd >= 0 && Name(pfad, "schrumpft")) {
+    gFd = fd;
+    gPfad = pfad;
+  }
+  return fd;
+}
+
+void VorDemLesen(int fd) {
+  if (fd != gFd || gGekuerzt) return;
+  gGekuerzt = true;
+  struct stat st;
+  if (stat(gPfad.c_str(), &st) == 0) truncate(gPfad.c_str(), st.st_size / 2);
+}
+}  // namespace
+
+#define OEFFNE(name)                                                              \
+  extern "C" int name(const char* pfad, int flags, ...) {                         \
+    va_list a;                                                                    \
+    va_start(a, flags);                                                           \
+    mode_t m = va_arg(a, mode_t);                                                 \
+    va_end(a);                                                                    \
+    return Oeffne(#name, pfad, [&](void* f) {                                     \
+      return reinterpret_cast<int (*)(const char*, int, ...)>(f)(pfad, flags, m); \
+    });                                                                           \
+  }
+OEFFNE(open)
+OEFFNE(open64)
+
+#define OEFFNEAT(name)                                                                 \
+  extern "C" int name(int dir, const char* pfad, int flags, ...) {                     \
+    va_list a;                                                                         \
+    va_start(a, flags);                                                                \
+    mode_t m = va_arg(a, mode_t);                                                      \
+    va_end(a);                                                                         \
+    return Oeffne(#name, pfad, [&](void* f) {                                          \
+      return reinterpret_cast<int (*)(int, const char*, int, ...)>(f)(dir, pfad, flags, m); \
+    });                                                                                \
+  }
+OEFFNEAT(openat)
+OEFFNEAT(openat64)
+
+extern "C" int __open_2(const char* pfad, int flags) { return open(pfad, flags, 0); }
+extern "C" int __open64_2(const char* pfad, int flags) { return open(pfad, flags, 0); }
+
+extern "C" ssize_t read(int fd, void* p, size_t n) {
+  VorDemLesen(fd);
+  static auto echt = reinterpret_cast<ssize_t (*)(int, void*, size_t)>(dlsym(RTLD_NEXT, "read"));
+  return echt(fd, p, n);
+}
+extern "C" ssize_t __read_chk(int fd, void* p, size_t n, size_t) { return read(fd, p, n); }
+EOF
+haken="$arbeit/haken.so"
+if ! c++ -std=c++17 -shared -fPIC -O1 -o "$haken" "$arbeit/haken.cpp" -ldl 2>"$arbeit/haken.err"; then
+  ergebnis "Haken-Bibliothek übersetzen" "$(head -c 500 "$arbeit/haken.err")"
+fi
+
+pruefe_ladefehler() {  # case name, folder, shown name, extra reason
+  local d=$2 grund=$4
+  [ "$rc" -eq 0 ] || grund="$grund; Exit-Code $rc"
+  [ -s "$d/err" ] && grund="$grund; Standardfehler: $(head -c 300 "$d/err")"
+  hat_zeile "$d/aus" "$(lade_meldung "$3")" || grund="$grund; keine Lademeldung"
+  grep -qF 'Prüfe Datei' "$d/aus" && grund="$grund; Prüfzeile trotz Ladefehler"
+  [ "$(cat "$d/paarzeichen.log")" = "alt" ] || grund="$grund; alte Logdatei verändert"
+  ergebnis "$1" "${grund#; }"
+}
+
+# Not readable for the user (as root: run as an unprivileged user).
+ordner
+printf '%s' "$befunde_text" >"$d/geheim.txt"
+chmod 000 "$d/geheim.txt"
+printf 'alt' >"$d/paarzeichen.log"
+chmod 666 "$d/paarzeichen.log"
+[ "$(id -u)" -eq 0 ] && chown 65534:65534 "$d"
+(cd "$d" && unprivilegiert timeout -k 5 60 "$d/paarzeichen" geheim.txt >"$arbeit/aus.$nr" 2>"$arbeit/err.$nr" <&-)
+rc=$?
+mv "$arbeit/aus.$nr" "$d/aus"
+mv "$arbeit/err.$nr" "$d/err"
+pruefe_ladefehler "Indatei nicht lesbar" "$d" geheim.txt ""
+
+# Vanishes between the existence check and the opening.
+ordner
+printf '%s' "$befunde_text" >"$d/verschwindet.txt"
+printf 'alt' >"$d/paarzeichen.log"
+(cd "$d" && LD_PRELOAD="$haken" exec timeout -k 5 60 "$d/paarzeichen" verschwindet.txt >"$d/aus" 2>"$d/err" <&-)
+rc=$?
+grund=""
+[ -e "$d/verschwindet.txt" ] && grund="der Haken hat nicht gewirkt"
+pruefe_ladefehler "Indatei verschwindet vor dem Öffnen" "$d" verschwindet.txt "$grund"
+
+# Shrinks while it is read (large enough to need more than one read).
+ordner
+zeilen_mit_befund 300000 >"$d/schrumpft.txt"
+printf 'alt' >"$d/paarzeichen.log"
+vorher=$(stat -c %s "$d/schrumpft.txt")
+(cd "$d" && LD_PRELOAD="$haken" exec timeout -k 5 60 "$d/paarzeichen" schrumpft.txt >"$d/aus" 2>"$d/err" <&-)
+rc=$?
+grund=""
+[ "$(stat -c %s "$d/schrumpft.txt")" -lt "$vorher" ] || grund="der Haken hat nicht gewirkt"
+pruefe_ladefehler "Indatei schrumpft beim Lesen" "$d" schrumpft.txt "$grund"
+
+# ---------------------------------------------------------------- hostile names
+
+# Each name with the form the console shows: control characters and bytes
+# that are not UTF-8 become U+FFFD.
+# Marks a shell would create in the working folder (the program's folder).
+marke="MARKE"
+namen=(
+  'mit leer zeichen.txt'                     'mit leer zeichen.txt'
+  '"zitat" und '"'"'apostroph'"'"'.txt'      '"zitat" und '"'"'apostroph'"'"'.txt'
+  "\$(touch $marke-1).txt"                   "\$(touch $marke-1).txt"
+  "a;touch $marke-2;b.txt"                   "a;touch $marke-2;b.txt"
+  "\`touch $marke-3\`&|<>*?.txt"              "\`touch $marke-3\`&|<>*?.txt"
+  $'zeile\nende.txt'                         $'zeile\xef\xbf\xbdende.txt'
+  $'tab\tund\rwagen.txt'                     $'tab\xef\xbf\xbdund\xef\xbf\xbdwagen.txt'
+  $'\xff\xfe-kein-utf8-\xc3.txt'             $'\xef\xbf\xbd\xef\xbf\xbd-kein-utf8-\xef\xbf\xbd.txt'
+  $'esc-\e[31m-rot.txt'                      $'esc-\xef\xbf\xbd[31m-rot.txt'
+)
+for ((i = 0; i < ${#namen[@]}; i += 2)); do
+  name=${namen[i]}
+  gezeigt=${namen[i + 1]}
+  ordner
+  printf '%s' "$befunde_text" >"$d/$name"
+  lauf "$d" "$name"
+  grund=""
+  [ "$rc" -eq 0 ] || grund="Exit-Code $rc"
+  [ -s "$d/err" ] && grund="$grund; Standardfehler: $(head -c 300 "$d/err")"
+  hat_zeile "$d/aus" "Prüfe Datei \"$gezeigt\"...Fehler!" || grund="$grund; Prüfzeile fehlt"
+  hat_zeile "$d/aus" "Die Datei \"$gezeigt\" ist fehlerhaft!" || grund="$grund; Urteil fehlt"
+  [ -s "$d/paarzeichen.log" ] || grund="$grund; keine Logdatei"
+  LC_ALL=C grep -q $'[\x01-\x08\x0b-\x1f\x7f]' "$d/aus" && grund="$grund; Steuerzeichen in der Ausgabe"
+  # The same name missing: the message shows it.
+  rm -f "$d/$name"
+  lauf "$d" "$name"
+  hat_zeile "$d/aus" "Die Indatei \"$gezeigt\" existiert nicht!" || grund="$grund; Meldung für fehlende Datei"
+  ergebnis "Name $(printf '%q' "$name")" "${grund#; }"
+done
+
+# A program folder with every hostile piece: the log goes there and the
+# question names it.
+boese_ordner=$'Ordner $(touch '"$marke"$'-4); "x" \'y\' `touch '"$marke"$'-5`\nzeile \xff\xc3 ende'
+boese_gezeigt=$'Ordner $(touch '"$marke"$'-4); "x" \'y\' `touch '"$marke"$'-5`\xef\xbf\xbdzeile \xef\xbf\xbd\xef\xbf\xbd ende'
+ordner "$boese_ordner"
+printf '%s' "$befunde_text" >"$d/befunde.txt"
+lauf "$d" befunde.txt
+grund=""
+[ "$rc" -eq 0 ] || grund="Exit-Code $rc"
+[ -s "$d/err" ] && grund="$grund; Standardfehler: $(head -c 300 "$d/err")"
+[ -s "$d/paarzeichen.log" ] || grund="$grund; keine Logdatei im Ordner"
+log_gezeigt="$arbeit/$nr/$boese_gezeigt/paarzeichen.log"
+grep -qF "Soll die Logdatei \"$log_gezeigt\" mit WordPad gestartet werden, (J/N)? J" "$d/aus" ||
+  grund="$grund; Frage zeigt den Pfad nicht"
+ergebnis "Programmordner $(printf '%q' "$boese_ordner")" "${grund#; }"
+
+# ---------------------------------------------------------------- a real terminal
+
+if ! command -v tmux >/dev/null; then
+  ergebnis "Terminal (tmux)" "tmux fehlt"
+else
+  # The stand-in for the desktop's opener records its arguments, each
+  # ending in NUL.
+  mkdir -p "$arbeit/ersatz"
+  cat >"$arbeit/ersatz/xdg-open" <<EOF
+#!/bin/sh
+for a in "\$@"; do printf '%s\\0' "\$a"; done > "$arbeit/aufruf.tmp"
+mv "$arbeit/aufruf.tmp" "$arbeit/aufruf"
+EOF
+  chmod 755 "$arbeit/ersatz/xdg-open"
+  # The pane's script: the terminal settings before and after the program,
+  # its exit code; a Ctrl+C does not end the script itself.
+  cat >"$arbeit/fenster.sh" <<'EOF'
+#!/bin/bash
+# fenster.sh STATUSORDNER ERSATZPFAD PROGRAMM ARGUMENT
+trap 'echo INT >>"$1/signale"' INT
+cd "$(dirname "$3")"
+stty -g >"$1/vorher"
+PATH="$2:$PATH" bash -c 'echo $$ >"$0/pid"; exec "$@"' "$1" "$3" "$4"
+echo $? >"$1/rc.tmp"
+stty -g >"$1/nachher"
+mv "$1/rc.tmp" "$1/rc"
+exec sleep 600
+EOF
+  chmod 755 "$arbeit/fenster.sh"
+
+  warte() {  # condition command..., up to 30 s
+    local k
+    for ((k = 0; k < 300; k++)); do
+      "$@" && return 0
+      sleep 0.1
+    done
+    return 1
+  }
+  bild() { tmux -L "$tmuxname" capture-pane -p -t "$1" 2>/dev/null; }
+  frage_da() { bild "$1" | grep -aqF "(J/N)? $2"; }
+
+  # Starts the program in a new window; its status folder in $s.
+  fenster=0
+  s=
+  starte() {  # program folder, argument
+    fenster=$((fenster + 1))
+    s="$arbeit/fenster-$fenster"
+    mkdir -p "$s"
+    rm -f "$arbeit/aufruf"
+    if [ "$fenster" -eq 1 ]; then
+      tmux -L "$tmuxname" -f /dev/null new-session -d -s f1 -x 120 -y 30 \
+        "$arbeit/fenster.sh" "$s" "$arbeit/ersatz" "$1/paarzeichen" "$2"
+    else
+      tmux -L "$tmuxname" new-session -d -s "f$fenster" -x 120 -y 30 \
+        "$arbeit/fenster.sh" "$s" "$arbeit/ersatz" "$1/paarzeichen" "$2"
+    fi
+  }
+  fertig() { [ -e "$1/rc" ]; }
+
+  # Ctrl+C and SIGTERM at the question.
+  for art in strg_c sigterm; do
+    ordner
+    printf '%s' "$befunde_text" >"$d/befunde.txt"
+    starte "$d" befunde.txt
+    ziel="f$fenster"
+    grund=""
+    if ! warte frage_da "$ziel" J; then
+      grund="Frage erscheint nicht: $(bild "$ziel" | tail -5)"
+    else
+      tty=$(tmux -L "$tmuxname" display -p -t "$ziel" '#{pane_tty}')
+      waehrend=$(stty -g -F "$tty" 2>/dev/null)
+      [ "$waehrend" != "$(cat "$s/vorher")" ] || grund="Terminal beim Warten nicht umgestellt"
+      if [ $art = strg_c ]; then
+        tmux -L "$tmuxname" send-keys -t "$ziel" C-c
+        erwartet=130
+      else
+        kill -TERM "$(cat "$s/pid")"
+        erwartet=143
+      fi
+      if ! warte fertig "$s"; then
+        grund="$grund; Programm endet nicht"
+      else
+        [ "$(cat "$s/rc")" -eq "$erwartet" ] || grund="$grund; Exit-Code $(cat "$s/rc") statt $erwartet"
+        [ "$(cat "$s/vorher")" = "$(cat "$s/nachher")" ] ||
+          grund="$grund; Terminal-Einstellungen verändert: $(cat "$s/vorher") -> $(cat "$s/nachher")"
+      fi
+      [ -e "$arbeit/aufruf" ] && grund="$grund; Logdatei doch geöffnet"
+    fi
+    ergebnis "Terminal: $art bei der Frage stellt das Terminal wieder her" "${grund#; }"
+  done
+
+  # A window resize at the question changes nothing.
+  ordner
+  printf '%s' "$befunde_text" >"$d/befunde.txt"
+  starte "$d" befunde.txt
+  ziel="f$fenster"
+  grund=""
+  if ! warte frage_da "$ziel" J; then
+    grund="Frage erscheint nicht"
+  else
+    tmux -L "$tmuxname" resize-window -t "$ziel" -x 90 -y 20
+    sleep 0.5
+    tmux -L "$tmuxname" resize-window -t "$ziel" -x 132 -y 40
+    sleep 0.5
+    fertig "$s" && grund="Programm endet bei Größenänderung"
+    frage_da "$ziel" J || grund="$grund; Frage verändert: $(bild "$ziel" | grep -F '(J/N)')"
+    tmux -L "$tmuxname" send-keys -t "$ziel" n
+    warte frage_da "$ziel" N || grund="$grund; n zeigt kein N"
+    tmux -L "$tmuxname" send-keys -t "$ziel" Enter
+    if warte fertig "$s"; then
+      [ "$(cat "$s/rc")" -eq 0 ] || grund="$grund; Exit-Code $(cat "$s/rc")"
+      [ "$(cat "$s/vorher")" = "$(cat "$s/nachher")" ] || grund="$grund; Terminal-Einstellungen verändert"
+      sleep 0.3
+      [ -e "$arbeit/aufruf" ] && grund="$grund; Logdatei trotz Nein geöffnet"
+    else
+      grund="$grund; Programm endet nicht"
+    fi
+  fi
+  ergebnis "Terminal: Größenänderung bei der Frage ändert nichts" "${grund#; }"
+
+  # The launch with hostile names: the opener gets the log path as exactly
+  # one argument, and nothing runs through a shell.
+  ordner "$boese_ordner"
+  datei="\$(touch $marke-6); \"a\" b"$'\n\xff.txt'
+  printf '%s' "$befunde_text" >"$d/$datei"
+  starte "$d" "$datei"
+  ziel="f$fenster"
+  grund=""
+  if ! warte frage_da "$ziel" J; then
+    grund="Frage erscheint nicht: $(bild "$ziel" | tail -5)"
+  else
+    tmux -L "$tmuxname" send-keys -t "$ziel" Enter
+    warte fertig "$s" || grund="Programm endet nicht"
+    if warte test -e "$arbeit/aufruf"; then
+      printf '%s\0' "$d/paarzeichen.log" >"$arbeit/aufruf.erwartet"
+      cmp -s "$arbeit/aufruf" "$arbeit/aufruf.erwartet" ||
+        grund="$grund; Aufruf: $(tr '\0' '|' <"$arbeit/aufruf" | od -c | head -5)"
+    else
+      grund="$grund; xdg-open nicht gestartet"
+    fi
+    [ -e "$s/rc" ] && [ "$(cat "$s/rc")" -eq 0 ] || grund="$grund; Exit-Code $(cat "$s/rc" 2>/dev/null)"
+  fi
+  ergebnis "Terminal: J startet xdg-open mit dem Logpfad als einem Argument" "${grund#; }"
+fi
+
+# Nothing ran through a shell.
+sleep 0.3
+marken=$(find "$arbeit" -name 'MARKE*' -printf '%P ' 2>/dev/null)
+if [ -n "$marken" ]; then
+  ergebnis "Keine Shell" "Marken angelegt: $marken"
+else
+  ergebnis "Keine Shell: keine der Marken wurde angelegt" ""
+fi
+
+exit $fehler
