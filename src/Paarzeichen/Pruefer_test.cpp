@@ -252,6 +252,40 @@ TEST(Pruefer, VieleBefundeInEinerZeile) {
   }
 }
 
+// A senke that keeps only the size of the largest handing-on.
+class Groessensammler : public Befundsenke {
+ public:
+  void Anhaengen(const std::string& zeilen) override {
+    FGroesste = std::max(FGroesste, zeilen.size());
+    FGesamt += zeilen.size();
+  }
+  size_t FGroesste = 0, FGesamt = 0;
+};
+
+// Findings with long excerpts leave in portions while the piece is still
+// being scanned: a short file whose every unit is a finding with the whole
+// line as its excerpt does not gather its whole log in one text.
+TEST(Pruefer, LogzeilenGehenPortionsweiseHinaus) {
+  static const Utf8Logkodierer log;
+  const size_t n = 3000;
+  const size_t zeilenlaenge = Befund(1, n, u">", u"<", Text(n, u'>')).size();
+  for (const auto& k : kKodierungen) {
+    SCOPED_TRACE(k.name);
+    const std::string datei = k.kodiere(Text(n, u'>') + u"\n");
+    Groessensammler senke;
+    Pruefer p(u'<', u'>', Systemcodepage::Utf8(), log, senke);
+    size_t platz;
+    uint8_t* ziel = p.Puffer(platz);
+    ASSERT_GE(platz, datei.size());
+    std::memcpy(ziel, datei.data(), datei.size());
+    p.Verarbeite(datei.size());
+    p.Abschliessen();
+    EXPECT_EQ(p.Befunde(), n);
+    EXPECT_GE(senke.FGesamt, n * (zeilenlaenge - 4));
+    EXPECT_LE(senke.FGroesste, (64u << 10) + zeilenlaenge);
+  }
+}
+
 // A line longer than the pieces the program reads, with findings at its
 // start, in its middle and at its end.
 TEST(Pruefer, ZeileLaengerAlsEinStueck) {
