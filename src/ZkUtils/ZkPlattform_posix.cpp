@@ -35,6 +35,12 @@ Text Systemmeldung(int code) { return EInOutError(code).Nachricht(); }
 }  // namespace
 
 void ProzessStart(int argc, char** argv) {
+  // A standard descriptor closed at the start is taken by /dev/null, opened
+  // the wrong way round: no file the program opens later can take its place
+  // (and receive the console's text), and every use of it still fails.
+  for (int fd = 0; fd <= 2; ++fd)
+    if (::fcntl(fd, F_GETFD) < 0 && errno == EBADF)
+      ::open("/dev/null", fd == 0 ? O_WRONLY : O_RDONLY);
   auto& argumente = GespeicherteArgumente();
   argumente.clear();
   for (int i = 1; i < argc; ++i) argumente.push_back(AusBytesVerlustfrei(argv[i]));

@@ -182,7 +182,7 @@ void Lies(int fd, std::string& ziel) {
 // ten seconds, and collects everything it left behind.
 Ergebnis Starte(const Ordner& ordner, const std::vector<std::string>& argumente,
                 Eingabe eingabe = Eingabe::Geschlossen, const std::string& rohrInhalt = "",
-                const std::string& programm = "") {
+                const std::string& programm = "", bool ausgabeZu = false) {
   Ergebnis e;
   int master = ::posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
   if (master < 0 || ::grantpt(master) != 0 || ::unlockpt(master) != 0) {
@@ -236,7 +236,10 @@ Ergebnis Starte(const Ordner& ordner, const std::vector<std::string>& argumente,
       ::dup2(ein[0], 0);
       ::fcntl(0, F_SETFL, 0);
     }
-    ::dup2(aus[1], 1);
+    if (ausgabeZu)
+      ::close(1);
+    else
+      ::dup2(aus[1], 1);
     ::dup2(fehl[1], 2);
     if (::chdir(verzeichnis.c_str()) != 0) ::_exit(126);
     ::execve(prog.c_str(), argv.data(), envp);
@@ -500,6 +503,19 @@ TEST(Programmlauf, LogOrdnerNichtBeschreibbar) {
   EXPECT_EQ(e.status, 0);
   EXPECT_EQ(e.ausgabe, Kopf() + Fehlerhaft("Text.txt") + Speicherfehler(ordner.Log()));
   EXPECT_EQ(ordner.Inhalt("paarzeichen.log"), "<fehlt>");
+}
+
+// With its standard output closed the program still writes its log, and
+// the failing output ends it with the failure on standard error.
+TEST(Programmlauf, AusgabeGeschlossen) {
+  Ordner ordner;
+  ordner.Schreibe("Text.txt", "<\n>>\n");
+  Ergebnis e = Starte(ordner, {"Text.txt"}, Eingabe::Geschlossen, "", "", true);
+  EXPECT_EQ(e.status, 1);
+  EXPECT_EQ(e.fehler, "EInOutError: Ungültiger Dateideskriptor\n");
+  EXPECT_EQ(e.terminal, "\a");
+  EXPECT_EQ(ordner.Inhalt("paarzeichen.log"),
+            kBom + "Zeile 2, Spalte 2: \">\" statt \"<\" gefunden: \">>\"\r\n");
 }
 
 // Started through a link, the program still names itself and places its log
