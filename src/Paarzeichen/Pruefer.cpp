@@ -234,8 +234,9 @@ struct Laufstand {
 
 // Scans whole blocks while they hold no finding and no U+0000; one unit
 // after each block must be there (for CR LF across blocks).
+// With `halt`, it stops before the first block with a line end as well.
 template <class E, class M>
-inline void Lauf(const E* b, size_t ende, E auf, E zu, Laufstand& s) {
+inline void Lauf(const E* b, size_t ende, E auf, E zu, bool halt, Laufstand& s) {
   constexpr size_t B = 64 / sizeof(E);
   const M maske(auf, zu);
   const bool gleich = auf == zu;
@@ -258,6 +259,7 @@ inline void Lauf(const E* b, size_t ende, E auf, E zu, Laufstand& s) {
       offen = offen != ((Bits(paar) & 1) != 0);
     }
     if (enden) {
+      if (halt) break;
       zeile += Bits(enden);
       anfang = pos + Hoechstes(enden) + 1;
     }
@@ -267,37 +269,37 @@ inline void Lauf(const E* b, size_t ende, E auf, E zu, Laufstand& s) {
 }
 
 template <class E>
-using LaufFn = void (*)(const E*, size_t, E, E, Laufstand&);
+using LaufFn = void (*)(const E*, size_t, E, E, bool, Laufstand&);
 
 template <class E>
-void LaufSkalar(const E* b, size_t ende, E a, E z, Laufstand& s) {
-  Lauf<E, SkalarMasken<E>>(b, ende, a, z, s);
+void LaufSkalar(const E* b, size_t ende, E a, E z, bool h, Laufstand& s) {
+  Lauf<E, SkalarMasken<E>>(b, ende, a, z, h, s);
 }
 
 #ifdef PZ_X86
 PZ_SSE2 __attribute__((flatten)) void LaufSse2(const uint8_t* b, size_t e, uint8_t a, uint8_t z,
-                                               Laufstand& s) {
-  Lauf<uint8_t, Sse2Masken8>(b, e, a, z, s);
+                                               bool h, Laufstand& s) {
+  Lauf<uint8_t, Sse2Masken8>(b, e, a, z, h, s);
 }
 PZ_SSE2 __attribute__((flatten)) void LaufSse2(const char16_t* b, size_t e, char16_t a,
-                                               char16_t z, Laufstand& s) {
-  Lauf<char16_t, Sse2Masken16>(b, e, a, z, s);
+                                               char16_t z, bool h, Laufstand& s) {
+  Lauf<char16_t, Sse2Masken16>(b, e, a, z, h, s);
 }
 PZ_AVX2 __attribute__((flatten)) void LaufAvx2(const uint8_t* b, size_t e, uint8_t a, uint8_t z,
-                                               Laufstand& s) {
-  Lauf<uint8_t, Avx2Masken8>(b, e, a, z, s);
+                                               bool h, Laufstand& s) {
+  Lauf<uint8_t, Avx2Masken8>(b, e, a, z, h, s);
 }
 PZ_AVX2 __attribute__((flatten)) void LaufAvx2(const char16_t* b, size_t e, char16_t a,
-                                               char16_t z, Laufstand& s) {
-  Lauf<char16_t, Avx2Masken16>(b, e, a, z, s);
+                                               char16_t z, bool h, Laufstand& s) {
+  Lauf<char16_t, Avx2Masken16>(b, e, a, z, h, s);
 }
 PZ_AVX512 __attribute__((flatten)) void LaufAvx512(const uint8_t* b, size_t e, uint8_t a,
-                                                   uint8_t z, Laufstand& s) {
-  Lauf<uint8_t, Avx512Masken8>(b, e, a, z, s);
+                                                   uint8_t z, bool h, Laufstand& s) {
+  Lauf<uint8_t, Avx512Masken8>(b, e, a, z, h, s);
 }
 PZ_AVX512 __attribute__((flatten)) void LaufAvx512(const char16_t* b, size_t e, char16_t a,
-                                                   char16_t z, Laufstand& s) {
-  Lauf<char16_t, Avx512Masken16>(b, e, a, z, s);
+                                                   char16_t z, bool h, Laufstand& s) {
+  Lauf<char16_t, Avx512Masken16>(b, e, a, z, h, s);
 }
 #endif
 
@@ -379,6 +381,7 @@ namespace {
 // they go and how an excerpt that is not ASCII is decoded and encoded.
 struct Ausgabe {
   const Logkodierer& log;
+  Befundsenke& senke;
   std::string teilAuf;  // from ': "' to the excerpt, opening character found
   std::string teilZu;   // the same, closing character found
   std::string text;     // log lines not yet handed on
@@ -386,6 +389,16 @@ struct Ausgabe {
   const std::array<char16_t, 256>* tabelle = nullptr;  // single-byte files
   bool utf8 = false;                                   // UTF-8 files
   bool logUtf8 = false;  // the log is UTF-8: well-formed UTF-8 goes in unchanged
+
+  // Log lines go on in portions of about this size, also in the middle of a
+  // piece, so that many long excerpts do not gather in memory.
+  static constexpr size_t kPortion = 64 << 10;
+  void Weitergeben() {
+    if (text.size() >= kPortion) {
+      senke.Anhaengen(text);
+      text.clear();
+    }
+  }
 };
 
 // A finding whose excerpt is not yet written. Indices count from the start
@@ -463,16 +476,15 @@ class Zeilenabtaster final : public Pruefer::Abtaster {
       if (b[FPos] == kLF) FAnfang = ++FPos;
     }
     while (FPos < FEnde) {
-      if (FKopf == FOffene.size()) {
-        Laufstand s{FPos, FAnfang, zeile, offen};
-        FLauf(b, FEnde, FAuf, FZu, s);
-        if (s.zeile != zeile) NeueZeile();
-        FPos = s.pos;
-        FAnfang = s.anfang;
-        zeile = s.zeile;
-        offen = s.offen;
-        if (FPos >= FEnde) break;
-      }
+      // While findings wait for the end of their line, up to that line end.
+      Laufstand s{FPos, FAnfang, zeile, offen};
+      FLauf(b, FEnde, FAuf, FZu, FKopf < FOffene.size(), s);
+      if (s.zeile != zeile) NeueZeile();
+      FPos = s.pos;
+      FAnfang = s.anfang;
+      zeile = s.zeile;
+      offen = s.offen;
+      if (FPos >= FEnde) break;
       Langsam(std::min(FPos + kBlock, FEnde));
       if (FTextEnde) return;
     }
@@ -666,6 +678,7 @@ class Zeilenabtaster final : public Pruefer::Abtaster {
     AuszugAnhaengen(z + a, e - a);
     t.append("\"\r\n", 3);
     ++FAus.befunde;
+    FAus.Weitergeben();
   }
 
   void AuszugAnhaengen(const E* p, size_t n) {
@@ -727,7 +740,8 @@ bool HostLittleEndian() {
 }  // namespace
 
 struct Pruefer::Zustand {
-  explicit Zustand(const Logkodierer& log) : aus{log, {}, {}, {}, 0, nullptr, false, false} {}
+  Zustand(const Logkodierer& log, Befundsenke& senke)
+      : aus{log, senke, {}, {}, {}, 0, nullptr, false, false} {}
   Ausgabe aus;
 };
 
@@ -739,7 +753,7 @@ void Pruefer::SetzeBlockverfahren(Verfahren v) {
 
 Pruefer::Pruefer(char16_t auf, char16_t zu, const Systemcodepage& cp, const Logkodierer& log,
                  Befundsenke& senke)
-    : FAuf(auf), FZu(zu), FCp(cp), FLog(log), FSenke(senke), FZustand(new Zustand(log)) {
+    : FAuf(auf), FZu(zu), FCp(cp), FLog(log), FSenke(senke), FZustand(new Zustand(log, senke)) {
   auto teil = [&](char16_t gefunden, char16_t statt) {
     Text t = Formatiere(u": \"%s\" statt \"%s\" gefunden: \"", {Text(1, gefunden), Text(1, statt)});
     std::string s;
@@ -890,13 +904,7 @@ void Pruefer::Dekodieren(const uint8_t* p, size_t n) {
   ab->Hinzu(k);
 }
 
-void Pruefer::Weitergeben() {
-  std::string& text = FZustand->aus.text;
-  if (text.size() >= (64 << 10)) {
-    FSenke.Anhaengen(text);
-    text.clear();
-  }
-}
+void Pruefer::Weitergeben() { FZustand->aus.Weitergeben(); }
 
 void Pruefer::Abschliessen() {
   if (FKopf) ModusFestlegen();

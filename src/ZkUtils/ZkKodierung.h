@@ -59,12 +59,26 @@ class Utf8Dekodierer {
   // mode false.
   template <class Ausgabe>
   bool Abschliessen(Ausgabe&& aus);
+  // Strict mode: checks n bytes without decoding them, much faster than
+  // Dekodiere; a sequence cut off at the end is kept for the next call.
+  // False at the first invalid sequence.
+  bool Pruefe(const uint8_t* p, size_t n);
 
  private:
+  // Completes a sequence cut off by the previous call; returns the bytes of
+  // p used, or kUngueltig on a strict failure.
+  template <class Ausgabe>
+  size_t RestVervollstaendigen(const uint8_t* p, size_t n, Ausgabe& aus);
+  static constexpr size_t kUngueltig = static_cast<size_t>(-1);
+
   bool FStreng;
   uint8_t FRest[4] = {};
   size_t FRestLaenge = 0;
 };
+
+// True when the n bytes are well-formed UTF-8 as a whole: no invalid
+// sequence and none cut off at the end.
+bool IstUtf8(const uint8_t* p, size_t n);
 
 // The number of UTF-16 code units that the bytes decode to (maximal
 // subparts). The bytes must begin at a sequence boundary and the sequence
@@ -139,22 +153,30 @@ inline void Einheiten(char32_t cp, Ausgabe& aus) {
 }  // namespace detail
 
 template <class Ausgabe>
-bool Utf8Dekodierer::Dekodiere(const uint8_t* p, size_t n, Ausgabe&& aus) {
+size_t Utf8Dekodierer::RestVervollstaendigen(const uint8_t* p, size_t n, Ausgabe& aus) {
   size_t i = 0;
   char32_t cp;
   bool ungueltig;
-  // Complete a sequence cut off by the previous call.
   while (FRestLaenge > 0 && i < n) {
     FRest[FRestLaenge++] = p[i++];
     size_t l = detail::Folge(FRest, FRestLaenge, false, &cp, &ungueltig);
     if (l == 0) continue;
-    if (ungueltig && FStreng) return false;
+    if (ungueltig && FStreng) return kUngueltig;
     detail::Einheiten(cp, aus);
     // Bytes of the kept piece after the consumed ones are decoded afresh.
     size_t uebrig = FRestLaenge - l;
     FRestLaenge = 0;
     i -= uebrig;
   }
+  return i;
+}
+
+template <class Ausgabe>
+bool Utf8Dekodierer::Dekodiere(const uint8_t* p, size_t n, Ausgabe&& aus) {
+  char32_t cp;
+  bool ungueltig;
+  size_t i = RestVervollstaendigen(p, n, aus);
+  if (i == kUngueltig) return false;
   while (i < n) {
     if (p[i] < 0x80) {
       aus(static_cast<char16_t>(p[i++]));

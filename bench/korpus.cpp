@@ -1,0 +1,270 @@
+// Writes the test files of the benchmark, always the same bytes for the same
+// arguments.
+//
+//   korpus markup   DATEI MiB   markup-like ASCII text, LF, a few hundred findings
+//   markup8         DATEI MiB   the same words with German letters, UTF-8 with mark
+//   markup16        DATEI MiB   the same as UTF-16 LE with mark, CR LF
+//   dicht           DATEI MiB   "a -> b" lists: a finding about every 20 bytes
+//   langzeile       DATEI MiB   one line, a blank every 8 to 24 KiB, 12 findings
+//   riesig          DATEI MiB   one line of words, 5 findings after 4 GiB
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace {
+
+uint64_t zustand = 0x9E3779B97F4A7C15ull;
+uint32_t Zufall(uint32_t n) {
+  zustand ^= zustand << 13;
+  zustand ^= zustand >> 7;
+  zustand ^= zustand << 17;
+  return static_cast<uint32_t>((zustand >> 16) % n);
+}
+
+// The same words twice: as ASCII and with German letters.
+const char* const kAscii[] = {
+    "Strasse", "Groesse", "ueber",   "Aepfel",  "schoen",   "Uebung",  "Mass",     "Oel",
+    "fuer",    "waehrend", "Baeume", "Tuer",    "Koenig",   "Muehle",  "Fluss",    "heiss",
+    "Haende",  "Maerz",   "Buero",   "Gruesse", "Kaese",    "Loewe",   "Zuege",    "Faehre",
+    "und",     "oder",    "der",     "die",     "das",      "Datei",   "Zeile",    "Wert",
+    "Liste",   "Eintrag", "Seite",   "Kapitel", "Abschnitt", "Tabelle", "Spalte",  "Bild",
+    "Text",    "Name",    "Nummer",  "Ort",     "Zeit",     "Jahr",    "Tag",      "Kunde",
+    "Auftrag", "Preis",   "Menge",   "Artikel", "Lager",    "Bestand", "Lieferung", "Rechnung",
+    "Betrag",  "Summe",   "Konto",   "Datum",   "Uhrzeit",  "Anfang",  "Ende",     "Mitte"};
+const char* const kDeutsch[] = {
+    "Straße", "Größe",   "über",    "Äpfel",   "schön",    "Übung",   "Maß",      "Öl",
+    "für",    "während", "Bäume",   "Tür",     "König",    "Mühle",   "Fluss",    "heiß",
+    "Hände",  "März",    "Büro",    "Grüße",   "Käse",     "Löwe",    "Züge",     "Fähre",
+    "und",    "oder",    "der",     "die",     "das",      "Datei",   "Zeile",    "Wert",
+    "Liste",  "Eintrag", "Seite",   "Kapitel", "Abschnitt", "Tabelle", "Spalte",  "Bild",
+    "Text",   "Name",    "Nummer",  "Ort",     "Zeit",     "Jahr",    "Tag",      "Kunde",
+    "Auftrag", "Preis",  "Menge",   "Artikel", "Lager",    "Bestand", "Lieferung", "Rechnung",
+    "Betrag", "Summe",   "Konto",   "Datum",   "Uhrzeit",  "Anfang",  "Ende",     "Mitte"};
+const char* const kTags[] = {"p", "b", "i", "em", "span", "td", "li", "a", "h2", "div"};
+
+class Ausgabe {
+ public:
+  explicit Ausgabe(const char* name) : FDatei(std::fopen(name, "wb")) {
+    if (!FDatei) {
+      std::perror(name);
+      std::exit(1);
+    }
+  }
+  void Schreibe(const std::string& s) {
+    if (std::fwrite(s.data(), 1, s.size(), FDatei) != s.size()) Fehler();
+    FGeschrieben += s.size();
+  }
+  uint64_t Geschrieben() const { return FGeschrieben; }
+  void Schliessen() {
+    if (std::fclose(FDatei) != 0) Fehler();
+  }
+
+ private:
+  [[noreturn]] void Fehler() {
+    std::perror("schreiben");
+    std::exit(1);
+  }
+  FILE* FDatei;
+  uint64_t FGeschrieben = 0;
+};
+
+// UTF-8 (well-formed) to UTF-16 LE.
+std::string Utf16LE(const std::string& s) {
+  std::string aus;
+  aus.reserve(s.size() * 2);
+  for (size_t i = 0; i < s.size();) {
+    uint8_t b = static_cast<uint8_t>(s[i]);
+    uint32_t cp;
+    size_t l;
+    if (b < 0x80) cp = b, l = 1;
+    else if (b < 0xE0) cp = b & 0x1F, l = 2;
+    else if (b < 0xF0) cp = b & 0x0F, l = 3;
+    else cp = b & 0x07, l = 4;
+    for (size_t k = 1; k < l; ++k) cp = (cp << 6) | (static_cast<uint8_t>(s[i + k]) & 0x3F);
+    i += l;
+    auto einheit = [&](uint32_t u) {
+      aus += static_cast<char>(u & 0xFF);
+      aus += static_cast<char>(u >> 8);
+    };
+    if (cp >= 0x10000) {
+      einheit(0xD800 + ((cp - 0x10000) >> 10));
+      einheit(0xDC00 + ((cp - 0x10000) & 0x3FF));
+    } else {
+      einheit(cp);
+    }
+  }
+  return aus;
+}
+
+std::string Woerter(const char* const* wort, int n) {
+  std::string s;
+  for (int k = 0; k < n; ++k) {
+    if (k) s += ' ';
+    s += wort[Zufall(64)];
+  }
+  return s;
+}
+
+// One line of markup; now and then a stray character is a finding.
+std::string Markupzeile(const char* const* wort, bool fund) {
+  std::string z;
+  switch (Zufall(6)) {
+    case 0: {
+      const char* t = kTags[Zufall(10)];
+      z = std::string("<") + t + ">" + Woerter(wort, 2 + Zufall(9)) + "</" + t + ">";
+      break;
+    }
+    case 1:
+      z = "  <a href=\"/seite/" + std::to_string(Zufall(100000)) + ".html\">" +
+          Woerter(wort, 1 + Zufall(4)) + "</a>";
+      break;
+    case 2:
+      z = "<li class=\"eintrag\">" + Woerter(wort, 2 + Zufall(5)) + " <b>" + Woerter(wort, 1) +
+          "</b> " + Woerter(wort, 1 + Zufall(5)) + "</li>";
+      break;
+    case 3:
+      z = Woerter(wort, 4 + Zufall(10));  // plain text
+      break;
+    case 4:
+      z = "    <td>" + std::to_string(Zufall(1000000)) + "</td><td>" + Woerter(wort, 1) +
+          "</td>";
+      break;
+    default:  // a tag whose attributes go on in the next line
+      z = "<img src=\"bild" + std::to_string(Zufall(1000)) + ".png\"\n     alt=\"" +
+          Woerter(wort, 1 + Zufall(3)) + "\">";
+      break;
+  }
+  if (fund) {
+    size_t stelle = z.find(' ');
+    if (stelle == std::string::npos) stelle = z.size();
+    z.insert(stelle, Zufall(2) ? " > " : " <");
+  }
+  return z;
+}
+
+void Markup(const char* name, uint64_t groesse, int art) {
+  Ausgabe aus(name);
+  const char* const* wort = art == 0 ? kAscii : kDeutsch;
+  const char* ende = art == 2 ? "\r\n" : "\n";
+  if (art == 1) aus.Schreibe("\xEF\xBB\xBF");
+  if (art == 2) aus.Schreibe("\xFF\xFE");
+  uint64_t naechsterFund = 1u << 20;
+  std::string stueck;
+  while (aus.Geschrieben() < groesse) {
+    stueck.clear();
+    while (stueck.size() < (1u << 16)) {
+      bool fund = aus.Geschrieben() + stueck.size() >= naechsterFund;
+      if (fund) naechsterFund += (2u << 20) + Zufall(4u << 20);
+      stueck += Markupzeile(wort, fund);
+      stueck += ende;
+    }
+    if (art == 2) {
+      std::string s;
+      for (size_t i = 0; i < stueck.size(); ++i) {
+        if (stueck[i] == '\n' && (i == 0 || stueck[i - 1] != '\r')) s += '\r';
+        s += stueck[i];
+      }
+      stueck = Utf16LE(s);
+    }
+    aus.Schreibe(stueck);
+  }
+  aus.Schliessen();
+}
+
+// Lists of arrows: every "->" is a closing character without an opening one.
+void Dicht(const char* name, uint64_t groesse) {
+  Ausgabe aus(name);
+  std::string stueck;
+  while (aus.Geschrieben() < groesse) {
+    stueck.clear();
+    while (stueck.size() < (1u << 16)) {
+      int n = 1 + Zufall(5);
+      for (int k = 0; k < n; ++k) {
+        if (k) stueck += ", ";
+        stueck += kAscii[24 + Zufall(40)];
+        stueck += " -> ";
+        stueck += std::to_string(Zufall(1000));
+      }
+      stueck += '\n';
+    }
+    aus.Schreibe(stueck);
+  }
+  aus.Schliessen();
+}
+
+// One long line of tags without blanks, a blank every 8 to 24 KiB; twelve
+// stray ">" spread over the line.
+void Langzeile(const char* name, uint64_t groesse) {
+  Ausgabe aus(name);
+  std::string stueck;
+  uint64_t naechsterBlank = 8u << 10, naechsterFund = groesse / 13;
+  while (aus.Geschrieben() < groesse) {
+    stueck.clear();
+    while (stueck.size() < (1u << 16)) {
+      uint64_t pos = aus.Geschrieben() + stueck.size();
+      const char* t = kTags[Zufall(10)];
+      stueck += std::string("<") + t + ">" + kAscii[Zufall(64)] + "</" + t + ">";
+      if (pos >= naechsterBlank) {
+        stueck += ' ';
+        naechsterBlank = pos + (8u << 10) + Zufall(16u << 10);
+      }
+      if (pos >= naechsterFund) {
+        stueck += '>';
+        naechsterFund += groesse / 13;
+      }
+    }
+    aus.Schreibe(stueck);
+  }
+  aus.Schreibe("\n");
+  aus.Schliessen();
+}
+
+// One line of words and tags beyond 4 GiB; five stray ">" after the 4 GiB
+// mark, so that their columns need more than 32 bits.
+void Riesig(const char* name, uint64_t groesse) {
+  Ausgabe aus(name);
+  std::string stueck;
+  const uint64_t vierGiB = 4ull << 30;
+  uint64_t naechsterFund = vierGiB + (64u << 20);
+  while (aus.Geschrieben() < groesse) {
+    stueck.clear();
+    while (stueck.size() < (1u << 16)) {
+      uint64_t pos = aus.Geschrieben() + stueck.size();
+      const char* t = kTags[Zufall(10)];
+      stueck += std::string("<") + t + ">" + Woerter(kAscii, 1 + Zufall(4)) + "</" + t + "> ";
+      stueck += Woerter(kAscii, 1 + Zufall(6)) + " ";
+      if (pos >= naechsterFund) {
+        stueck += "> ";
+        naechsterFund += 200u << 20;
+      }
+    }
+    aus.Schreibe(stueck);
+  }
+  aus.Schreibe("\n");
+  aus.Schliessen();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc != 4) {
+    std::fprintf(stderr, "korpus ART DATEI MiB\n");
+    return 2;
+  }
+  std::string art = argv[1];
+  uint64_t groesse = std::strtoull(argv[3], nullptr, 10) << 20;
+  if (art == "markup") Markup(argv[2], groesse, 0);
+  else if (art == "markup8") Markup(argv[2], groesse, 1);
+  else if (art == "markup16") Markup(argv[2], groesse, 2);
+  else if (art == "dicht") Dicht(argv[2], groesse);
+  else if (art == "langzeile") Langzeile(argv[2], groesse);
+  else if (art == "riesig") Riesig(argv[2], groesse);
+  else {
+    std::fprintf(stderr, "unbekannte Art %s\n", argv[1]);
+    return 2;
+  }
+  return 0;
+}
