@@ -251,6 +251,14 @@ starte pause pause Text.txt
 starte vorrat vorrat Text.txt
 starte igncr igncr Text.txt
 starte ohnetastatur keine Text.txt
+# A viewer that notes its arguments and then fails loudly.
+ordner kaputt
+cat >>"$arbeit/kaputt/werkzeug/xdg-open" <<'EOF'
+echo KAPUTT
+echo KAPUTT >&2
+exit 3
+EOF
+starte kaputt tty Text.txt
 starte umgeleitet datei Text.txt
 starte hilfe tty -h
 starte ohne tty
@@ -278,6 +286,19 @@ if pruefe_frage rand J; then
   if pruefe_frage rand N; then
     tm send-keys -t "$(ziel rand)" Enter
     pruefe_ende rand 0 N nein && ok "rand: die Antwort am Anfang der nächsten Zeile, unter dem Cursor"
+  fi
+fi
+
+# A failing viewer is silent: nothing of it reaches the terminal.
+if pruefe_frage kaputt J; then
+  tm send-keys -t "$(ziel kaputt)" Enter
+  if pruefe_ende kaputt 0 J ja; then
+    sleep 0.2
+    if bild kaputt | grep -q KAPUTT; then
+      fehler "kaputt: ein scheiternder Betrachter bleibt stumm" "$(zeige kaputt)"
+    else
+      ok "kaputt: ein scheiternder Betrachter bleibt stumm"
+    fi
   fi
 fi
 

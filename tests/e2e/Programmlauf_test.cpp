@@ -128,11 +128,12 @@ class Ordner {
   }
 
   // The bytes of a file; "<fehlt>" when there is none, "<Ordner>" for a
-  // directory.
+  // directory, "<Fifo>" for a FIFO.
   std::string Inhalt(const std::string& name) const {
     struct stat st;
     if (::lstat(Pfad(name).c_str(), &st) != 0) return "<fehlt>";
     if (S_ISDIR(st.st_mode)) return "<Ordner>";
+    if (S_ISFIFO(st.st_mode)) return "<Fifo>";
     int fd = ::open(Pfad(name).c_str(), O_RDONLY | O_CLOEXEC);
     std::string s;
     char b[4096];
@@ -417,6 +418,15 @@ const Fall kFaelle[] = {
     {"LogIstOrdner",
      [](const Ordner& o) {
        ::mkdir(o.Pfad("paarzeichen.log").c_str(), 0755);
+       o.Schreibe("Text.txt", kBefundText);
+     },
+     {"Text.txt"},
+     [](const std::string& log) { return Fehlerhaft("Text.txt") + Speicherfehler(log); },
+     LogErwartung::Unveraendert, "", 1},
+    // A FIFO in place of the log, with no reader: nothing waits for one.
+    {"LogIstFifo",
+     [](const Ordner& o) {
+       ::mkfifo(o.Pfad("paarzeichen.log").c_str(), 0644);
        o.Schreibe("Text.txt", kBefundText);
      },
      {"Text.txt"},
