@@ -6,67 +6,362 @@
 #include "../ZkUtils/ZkFehler.h"
 #include "Meldungen.h"
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
+#if defined(__GNUC__) && (defined(__x86_64__) || defined(__i386__))
+#define PZ_X86 1
+#include <immintrin.h>
 #endif
 
 namespace zk {
 
 namespace {
 
-const char16_t kCR = 0x0D, kLF = 0x0A;
+const char16_t kCR = 0x0D, kLF = 0x0A, kBlank = 0x20;
 
 Text LadefehlerText() { return u"Die Datei enthält ungültige Zeichen"; }
 
-// The first index in [i, n) whose unit is U+0000, CR, LF, a or b.
-inline size_t SucheNaechstes(const uint8_t* p, size_t i, size_t n, uint8_t a, uint8_t b) {
-#if defined(__SSE2__)
-  const __m128i vA = _mm_set1_epi8(static_cast<char>(a)), vB = _mm_set1_epi8(static_cast<char>(b));
-  const __m128i vCR = _mm_set1_epi8(0x0D), vLF = _mm_set1_epi8(0x0A), v0 = _mm_setzero_si128();
-  for (; i + 16 <= n; i += 16) {
-    __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
-    __m128i m = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(x, vA), _mm_cmpeq_epi8(x, vB)),
-                             _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(x, vCR),
-                                                       _mm_cmpeq_epi8(x, vLF)),
-                                          _mm_cmpeq_epi8(x, v0)));
-    int maske = _mm_movemask_epi8(m);
-    if (maske != 0) return i + static_cast<size_t>(__builtin_ctz(static_cast<unsigned>(maske)));
-  }
-#endif
-  for (; i < n; ++i) {
-    uint8_t c = p[i];
-    if (c == a || c == b || c == 0x0D || c == 0x0A || c == 0) return i;
-  }
+// ---- bits of a 64-bit mask ----
+
+inline unsigned Bits(uint64_t x) {
+#if defined(__GNUC__)
+  return static_cast<unsigned>(__builtin_popcountll(x));
+#else
+  unsigned n = 0;
+  for (; x; x &= x - 1) ++n;
   return n;
+#endif
 }
 
-inline size_t SucheNaechstes(const char16_t* p, size_t i, size_t n, char16_t a, char16_t b) {
-#if defined(__SSE2__)
-  const __m128i vA = _mm_set1_epi16(static_cast<short>(a)), vB = _mm_set1_epi16(static_cast<short>(b));
-  const __m128i vCR = _mm_set1_epi16(0x0D), vLF = _mm_set1_epi16(0x0A), v0 = _mm_setzero_si128();
-  for (; i + 8 <= n; i += 8) {
-    __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
-    __m128i m = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi16(x, vA), _mm_cmpeq_epi16(x, vB)),
-                             _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi16(x, vCR),
-                                                       _mm_cmpeq_epi16(x, vLF)),
-                                          _mm_cmpeq_epi16(x, v0)));
-    int maske = _mm_movemask_epi8(m);
-    if (maske != 0)
-      return i + static_cast<size_t>(__builtin_ctz(static_cast<unsigned>(maske))) / 2;
-  }
-#endif
-  for (; i < n; ++i) {
-    char16_t c = p[i];
-    if (c == a || c == b || c == 0x0D || c == 0x0A || c == 0) return i;
-  }
+// The index of the highest bit set (x != 0).
+inline unsigned Hoechstes(uint64_t x) {
+#if defined(__GNUC__)
+  return 63u - static_cast<unsigned>(__builtin_clzll(x));
+#else
+  unsigned n = 0;
+  while (x >>= 1) ++n;
   return n;
+#endif
+}
+
+// Bit i of the result is the parity of bits 0..i of x.
+inline uint64_t PraefixXor(uint64_t x) {
+  x ^= x << 1;
+  x ^= x << 2;
+  x ^= x << 4;
+  x ^= x << 8;
+  x ^= x << 16;
+  x ^= x << 32;
+  return x;
+}
+
+// ---- the block scan ----
+//
+// Lines without findings cost nothing of their own: a block of 64 bytes is
+// compared at once against the two characters, LF, CR and U+0000; the line
+// ends are counted by their bits, and the pair characters of the block are
+// correct when they alternate, opening first while no pair is open. Only a
+// block with a finding or a U+0000 goes to the scan unit by unit.
+
+// Bit i stands for unit i of the block.
+struct Masken {
+  uint64_t auf, zu, lf, cr, nul;
+};
+
+template <class E>
+struct SkalarMasken {
+  E a, z;
+  SkalarMasken(E a_, E z_) : a(a_), z(z_) {}
+  Masken operator()(const E* p) const {
+    Masken m{0, 0, 0, 0, 0};
+    for (unsigned k = 0; k < 64 / sizeof(E); ++k) {
+      const uint64_t bit = uint64_t{1} << k;
+      const E c = p[k];
+      if (c == a) m.auf |= bit;
+      if (c == z) m.zu |= bit;
+      if (c == kLF) m.lf |= bit;
+      if (c == kCR) m.cr |= bit;
+      if (c == 0) m.nul |= bit;
+    }
+    return m;
+  }
+};
+
+#ifdef PZ_X86
+
+#define PZ_SSE2 __attribute__((target("sse2")))
+#define PZ_AVX2 __attribute__((target("avx2,popcnt")))
+#define PZ_AVX512 __attribute__((target("avx512f,avx512bw,avx2,popcnt")))
+
+struct Sse2Masken8 {
+  __m128i a, z;
+  PZ_SSE2 Sse2Masken8(uint8_t a_, uint8_t z_)
+      : a(_mm_set1_epi8(static_cast<char>(a_))), z(_mm_set1_epi8(static_cast<char>(z_))) {}
+  PZ_SSE2 static uint64_t Maske(const __m128i* g) {
+    return static_cast<uint64_t>(static_cast<uint32_t>(_mm_movemask_epi8(g[0]))) |
+           static_cast<uint64_t>(static_cast<uint32_t>(_mm_movemask_epi8(g[1]))) << 16 |
+           static_cast<uint64_t>(static_cast<uint32_t>(_mm_movemask_epi8(g[2]))) << 32 |
+           static_cast<uint64_t>(static_cast<uint32_t>(_mm_movemask_epi8(g[3]))) << 48;
+  }
+  PZ_SSE2 static uint64_t Vergleich(const __m128i* x, __m128i v) {
+    __m128i g[4];
+    for (int k = 0; k < 4; ++k) g[k] = _mm_cmpeq_epi8(x[k], v);
+    return Maske(g);
+  }
+  PZ_SSE2 Masken operator()(const uint8_t* p) const {
+    __m128i x[4];
+    for (int k = 0; k < 4; ++k) x[k] = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16 * k));
+    const __m128i cr = _mm_set1_epi8(0x0D), null = _mm_setzero_si128();
+    __m128i paar = _mm_setzero_si128(), sonder = _mm_setzero_si128();
+    for (int k = 0; k < 4; ++k) {
+      paar = _mm_or_si128(paar, _mm_or_si128(_mm_cmpeq_epi8(x[k], a), _mm_cmpeq_epi8(x[k], z)));
+      sonder = _mm_or_si128(sonder, _mm_or_si128(_mm_cmpeq_epi8(x[k], cr), _mm_cmpeq_epi8(x[k], null)));
+    }
+    Masken m{0, 0, Vergleich(x, _mm_set1_epi8(0x0A)), 0, 0};
+    if (_mm_movemask_epi8(paar)) {
+      m.auf = Vergleich(x, a);
+      m.zu = Vergleich(x, z);
+    }
+    if (_mm_movemask_epi8(sonder)) {
+      m.cr = Vergleich(x, cr);
+      m.nul = Vergleich(x, null);
+    }
+    return m;
+  }
+};
+
+struct Sse2Masken16 {
+  __m128i a, z;
+  PZ_SSE2 Sse2Masken16(char16_t a_, char16_t z_)
+      : a(_mm_set1_epi16(static_cast<short>(a_))), z(_mm_set1_epi16(static_cast<short>(z_))) {}
+  PZ_SSE2 static uint64_t Vergleich(const __m128i* x, __m128i v) {
+    const __m128i g0 = _mm_packs_epi16(_mm_cmpeq_epi16(x[0], v), _mm_cmpeq_epi16(x[1], v));
+    const __m128i g1 = _mm_packs_epi16(_mm_cmpeq_epi16(x[2], v), _mm_cmpeq_epi16(x[3], v));
+    return static_cast<uint64_t>(static_cast<uint32_t>(_mm_movemask_epi8(g0))) |
+           static_cast<uint64_t>(static_cast<uint32_t>(_mm_movemask_epi8(g1))) << 16;
+  }
+  PZ_SSE2 Masken operator()(const char16_t* p) const {
+    __m128i x[4];
+    for (int k = 0; k < 4; ++k) x[k] = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 8 * k));
+    return Masken{Vergleich(x, a), Vergleich(x, z), Vergleich(x, _mm_set1_epi16(0x0A)),
+                  Vergleich(x, _mm_set1_epi16(0x0D)), Vergleich(x, _mm_setzero_si128())};
+  }
+};
+
+struct Avx2Masken8 {
+  __m256i a, z;
+  PZ_AVX2 Avx2Masken8(uint8_t a_, uint8_t z_)
+      : a(_mm256_set1_epi8(static_cast<char>(a_))), z(_mm256_set1_epi8(static_cast<char>(z_))) {}
+  PZ_AVX2 static uint64_t Maske(__m256i g0, __m256i g1) {
+    return static_cast<uint64_t>(static_cast<uint32_t>(_mm256_movemask_epi8(g0))) |
+           static_cast<uint64_t>(static_cast<uint32_t>(_mm256_movemask_epi8(g1))) << 32;
+  }
+  PZ_AVX2 Masken operator()(const uint8_t* p) const {
+    const __m256i x0 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
+    const __m256i x1 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + 32));
+    const __m256i lf = _mm256_set1_epi8(0x0A), cr = _mm256_set1_epi8(0x0D),
+                  null = _mm256_setzero_si256();
+    const __m256i a0 = _mm256_cmpeq_epi8(x0, a), a1 = _mm256_cmpeq_epi8(x1, a);
+    const __m256i z0 = _mm256_cmpeq_epi8(x0, z), z1 = _mm256_cmpeq_epi8(x1, z);
+    const __m256i c0 = _mm256_cmpeq_epi8(x0, cr), c1 = _mm256_cmpeq_epi8(x1, cr);
+    const __m256i n0 = _mm256_cmpeq_epi8(x0, null), n1 = _mm256_cmpeq_epi8(x1, null);
+    Masken m{0, 0, Maske(_mm256_cmpeq_epi8(x0, lf), _mm256_cmpeq_epi8(x1, lf)), 0, 0};
+    const __m256i paar = _mm256_or_si256(_mm256_or_si256(a0, a1), _mm256_or_si256(z0, z1));
+    if (!_mm256_testz_si256(paar, paar)) {
+      m.auf = Maske(a0, a1);
+      m.zu = Maske(z0, z1);
+    }
+    const __m256i sonder = _mm256_or_si256(_mm256_or_si256(c0, c1), _mm256_or_si256(n0, n1));
+    if (!_mm256_testz_si256(sonder, sonder)) {
+      m.cr = Maske(c0, c1);
+      m.nul = Maske(n0, n1);
+    }
+    return m;
+  }
+};
+
+struct Avx2Masken16 {
+  __m256i a, z;
+  PZ_AVX2 Avx2Masken16(char16_t a_, char16_t z_)
+      : a(_mm256_set1_epi16(static_cast<short>(a_))), z(_mm256_set1_epi16(static_cast<short>(z_))) {}
+  PZ_AVX2 static uint64_t Vergleich(__m256i x0, __m256i x1, __m256i v) {
+    const __m256i g = _mm256_packs_epi16(_mm256_cmpeq_epi16(x0, v), _mm256_cmpeq_epi16(x1, v));
+    return static_cast<uint32_t>(_mm256_movemask_epi8(_mm256_permute4x64_epi64(g, 0xD8)));
+  }
+  PZ_AVX2 Masken operator()(const char16_t* p) const {
+    const __m256i x0 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
+    const __m256i x1 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + 16));
+    return Masken{Vergleich(x0, x1, a), Vergleich(x0, x1, z),
+                  Vergleich(x0, x1, _mm256_set1_epi16(0x0A)),
+                  Vergleich(x0, x1, _mm256_set1_epi16(0x0D)),
+                  Vergleich(x0, x1, _mm256_setzero_si256())};
+  }
+};
+
+struct Avx512Masken8 {
+  __m512i a, z;
+  PZ_AVX512 Avx512Masken8(uint8_t a_, uint8_t z_)
+      : a(_mm512_set1_epi8(static_cast<char>(a_))), z(_mm512_set1_epi8(static_cast<char>(z_))) {}
+  PZ_AVX512 Masken operator()(const uint8_t* p) const {
+    const __m512i x = _mm512_loadu_si512(p);
+    return Masken{_mm512_cmpeq_epi8_mask(x, a), _mm512_cmpeq_epi8_mask(x, z),
+                  _mm512_cmpeq_epi8_mask(x, _mm512_set1_epi8(0x0A)),
+                  _mm512_cmpeq_epi8_mask(x, _mm512_set1_epi8(0x0D)),
+                  _mm512_cmpeq_epi8_mask(x, _mm512_setzero_si512())};
+  }
+};
+
+struct Avx512Masken16 {
+  __m512i a, z;
+  PZ_AVX512 Avx512Masken16(char16_t a_, char16_t z_)
+      : a(_mm512_set1_epi16(static_cast<short>(a_))), z(_mm512_set1_epi16(static_cast<short>(z_))) {}
+  PZ_AVX512 Masken operator()(const char16_t* p) const {
+    const __m512i x = _mm512_loadu_si512(p);
+    return Masken{_mm512_cmpeq_epi16_mask(x, a), _mm512_cmpeq_epi16_mask(x, z),
+                  _mm512_cmpeq_epi16_mask(x, _mm512_set1_epi16(0x0A)),
+                  _mm512_cmpeq_epi16_mask(x, _mm512_set1_epi16(0x0D)),
+                  _mm512_cmpeq_epi16_mask(x, _mm512_setzero_si512())};
+  }
+};
+
+#endif  // PZ_X86
+
+// Where the block scan stands.
+struct Laufstand {
+  size_t pos;      // the next unit to scan
+  size_t anfang;   // the start of the current line
+  uint64_t zeile;  // its 0-based index
+  bool offen;      // a pair is open
+};
+
+// Scans whole blocks while they hold no finding and no U+0000; one unit
+// after each block must be there (for CR LF across blocks).
+// With `halt`, it stops before the first block with a line end as well.
+template <class E, class M>
+inline void Lauf(const E* b, size_t ende, E auf, E zu, bool halt, Laufstand& s) {
+  constexpr size_t B = 64 / sizeof(E);
+  const M maske(auf, zu);
+  const bool gleich = auf == zu;
+  size_t pos = s.pos, anfang = s.anfang;
+  uint64_t zeile = s.zeile;
+  bool offen = s.offen;
+  while (pos + B < ende) {
+    const Masken m = maske(b + pos);
+    if (m.nul) break;
+    uint64_t enden = m.lf;
+    if (m.cr) {
+      // A CR ends a line unless an LF follows it.
+      const uint64_t folgtLF = (m.lf >> 1) | (static_cast<uint64_t>(b[pos + B] == kLF) << (B - 1));
+      enden |= m.cr & ~folgtLF;
+    }
+    const uint64_t paar = m.auf | m.zu;
+    if (paar) {
+      // The 1st, 3rd, 5th... pair character must open while none is open.
+      if (!gleich && (paar & PraefixXor(paar)) != (offen ? m.zu : m.auf)) break;
+      offen = offen != ((Bits(paar) & 1) != 0);
+    }
+    if (enden) {
+      if (halt) break;
+      zeile += Bits(enden);
+      anfang = pos + Hoechstes(enden) + 1;
+    }
+    pos += B;
+  }
+  s = Laufstand{pos, anfang, zeile, offen};
 }
 
 template <class E>
-bool AllesAscii(const E* p, size_t n) {
-  for (size_t i = 0; i < n; ++i)
-    if (p[i] >= 0x80) return false;
-  return true;
+using LaufFn = void (*)(const E*, size_t, E, E, bool, Laufstand&);
+
+template <class E>
+void LaufSkalar(const E* b, size_t ende, E a, E z, bool h, Laufstand& s) {
+  Lauf<E, SkalarMasken<E>>(b, ende, a, z, h, s);
+}
+
+#ifdef PZ_X86
+PZ_SSE2 __attribute__((flatten)) void LaufSse2(const uint8_t* b, size_t e, uint8_t a, uint8_t z,
+                                               bool h, Laufstand& s) {
+  Lauf<uint8_t, Sse2Masken8>(b, e, a, z, h, s);
+}
+PZ_SSE2 __attribute__((flatten)) void LaufSse2(const char16_t* b, size_t e, char16_t a,
+                                               char16_t z, bool h, Laufstand& s) {
+  Lauf<char16_t, Sse2Masken16>(b, e, a, z, h, s);
+}
+PZ_AVX2 __attribute__((flatten)) void LaufAvx2(const uint8_t* b, size_t e, uint8_t a, uint8_t z,
+                                               bool h, Laufstand& s) {
+  Lauf<uint8_t, Avx2Masken8>(b, e, a, z, h, s);
+}
+PZ_AVX2 __attribute__((flatten)) void LaufAvx2(const char16_t* b, size_t e, char16_t a,
+                                               char16_t z, bool h, Laufstand& s) {
+  Lauf<char16_t, Avx2Masken16>(b, e, a, z, h, s);
+}
+PZ_AVX512 __attribute__((flatten)) void LaufAvx512(const uint8_t* b, size_t e, uint8_t a,
+                                                   uint8_t z, bool h, Laufstand& s) {
+  Lauf<uint8_t, Avx512Masken8>(b, e, a, z, h, s);
+}
+PZ_AVX512 __attribute__((flatten)) void LaufAvx512(const char16_t* b, size_t e, char16_t a,
+                                                   char16_t z, bool h, Laufstand& s) {
+  Lauf<char16_t, Avx512Masken16>(b, e, a, z, h, s);
+}
+#endif
+
+Pruefer::Verfahren BestesVerfahren() {
+#ifdef PZ_X86
+  static const Pruefer::Verfahren v = [] {
+    __builtin_cpu_init();
+    if (__builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw") &&
+        __builtin_cpu_supports("avx2") && __builtin_cpu_supports("popcnt"))
+      return Pruefer::Verfahren::Avx512;
+    if (__builtin_cpu_supports("avx2") && __builtin_cpu_supports("popcnt"))
+      return Pruefer::Verfahren::Avx2;
+    if (__builtin_cpu_supports("sse2")) return Pruefer::Verfahren::Sse2;
+    return Pruefer::Verfahren::Skalar;
+  }();
+  return v;
+#else
+  return Pruefer::Verfahren::Skalar;
+#endif
+}
+
+Pruefer::Verfahren& GewaehltesVerfahren() {
+  static Pruefer::Verfahren v = BestesVerfahren();
+  return v;
+}
+
+template <class E>
+LaufFn<E> WaehleLauf() {
+  switch (GewaehltesVerfahren()) {
+#ifdef PZ_X86
+    case Pruefer::Verfahren::Avx512:
+      return static_cast<LaufFn<E>>(&LaufAvx512);
+    case Pruefer::Verfahren::Avx2:
+      return static_cast<LaufFn<E>>(&LaufAvx2);
+    case Pruefer::Verfahren::Sse2:
+      return static_cast<LaufFn<E>>(&LaufSse2);
+#endif
+    default:
+      return &LaufSkalar<E>;
+  }
+}
+
+// The first index in [i, n) whose unit is U+0000, CR, LF, a or b.
+template <class E>
+inline size_t SucheNaechstes(const E* p, size_t i, size_t n, E a, E b) {
+  for (; i < n; ++i) {
+    const E c = p[i];
+    if (c == a || c == b || c == kCR || c == kLF || c == 0) return i;
+  }
+  return n;
+}
+
+inline bool AllesAscii(const uint8_t* p, size_t n) {
+  uint8_t oder = 0;
+  for (size_t i = 0; i < n; ++i) oder |= p[i];
+  return oder < 0x80;
+}
+
+inline bool AllesAscii(const char16_t* p, size_t n) {
+  char16_t oder = 0;
+  for (size_t i = 0; i < n; ++i) oder |= p[i];
+  return oder < 0x80;
 }
 
 }  // namespace
@@ -86,34 +381,65 @@ namespace {
 // they go and how an excerpt that is not ASCII is decoded and encoded.
 struct Ausgabe {
   const Logkodierer& log;
+  Befundsenke& senke;
   std::string teilAuf;  // from ': "' to the excerpt, opening character found
   std::string teilZu;   // the same, closing character found
   std::string text;     // log lines not yet handed on
   uint64_t befunde = 0;
   const std::array<char16_t, 256>* tabelle = nullptr;  // single-byte files
   bool utf8 = false;                                   // UTF-8 files
-  Befundsenke* senke = nullptr;                        // where the log lines go
+  bool logUtf8 = false;  // the log is UTF-8: well-formed UTF-8 goes in unchanged
+
+  // Log lines go on in portions of about this size, also in the middle of a
+  // piece, so that many long excerpts do not gather in memory.
+  static constexpr size_t kPortion = 64 << 10;
+  void Weitergeben() {
+    if (text.size() >= kPortion) {
+      senke.Anhaengen(text);
+      text.clear();
+    }
+  }
 };
 
-// The log lines are handed on in portions of about this size.
-constexpr size_t kPortion = 64 << 10;
-
-// A finding whose excerpt is not yet written.
+// A finding whose excerpt is not yet written. Indices count from the start
+// of the part of the line still kept.
 struct Offen {
-  size_t versatz;   // units from the start of the line
+  size_t versatz;   // the finding
+  size_t anfang;    // the start of its excerpt (a word start)
+  uint64_t spalte;  // its column
   bool aufZeichen;  // an opening character while a pair was open
+};
+
+// What is known of the current line; indices as in Offen.
+struct Zeilenstand {
+  size_t ersterWort = kUnbekannt;  // the line's first word start
+  size_t spalteVersatz = 0;        // the units before this index...
+  uint64_t spalteEinheiten = 0;    // ...are this many UTF-16 code units
+  // The last two word starts (wort2 < wort1) before index `geprueft`.
+  size_t wort1 = kUnbekannt, wort2 = kUnbekannt;
+  size_t geprueft = 0;
+  size_t naechsterVersuch = 0;  // kept length at which waiting excerpts are tried again
 };
 
 // Scans units of type E (bytes of an ASCII-compatible file, or UTF-16 code
 // units). The buffer [0, ende) holds the current line from `anfang`;
 // [pos, ende) is not yet scanned.
+//
+// A line longer than kLang units is not kept whole: what lies before the
+// second-last word start and before the excerpts still to be written can no
+// longer be part of any excerpt and is dropped.
 template <class E>
 class Zeilenabtaster final : public Pruefer::Abtaster {
  public:
-  Zeilenabtaster(E auf, E zu, Ausgabe& aus) : FAuf(auf), FZu(zu), FAus(aus) {}
+  static constexpr size_t kBlock = 64 / sizeof(E);
+  static constexpr size_t kLang = 2 * Pruefer::kStueck;
+
+  Zeilenabtaster(E auf, E zu, Ausgabe& aus)
+      : FAuf(auf), FZu(zu), FAus(aus), FLauf(WaehleLauf<E>()) {}
 
   // Room for at least Pruefer::kStueck further units after the line so far.
   E* Platz(size_t& platz) {
+    if (FEnde - FAnfang > kLang && !FTextEnde) Kuerzen();
     if (FAnfang > 0 && FPuf.size() - FEnde < Pruefer::kStueck + 16) {
       std::memmove(FPuf.data(), FPuf.data() + FAnfang, (FEnde - FAnfang) * sizeof(E));
       FPos -= FAnfang;
@@ -150,23 +476,42 @@ class Zeilenabtaster final : public Pruefer::Abtaster {
       if (b[FPos] == kLF) FAnfang = ++FPos;
     }
     while (FPos < FEnde) {
-      size_t i = SucheNaechstes(b, FPos, FEnde, FAuf, FZu);
-      if (i == FEnde) {
-        FPos = FEnde;
-        break;
+      // While findings wait for the end of their line, up to that line end.
+      Laufstand s{FPos, FAnfang, zeile, offen};
+      FLauf(b, FEnde, FAuf, FZu, FKopf < FOffene.size(), s);
+      if (s.zeile != zeile) NeueZeile();
+      FPos = s.pos;
+      FAnfang = s.anfang;
+      zeile = s.zeile;
+      offen = s.offen;
+      if (FPos >= FEnde) break;
+      Langsam(std::min(FPos + kBlock, FEnde));
+      if (FTextEnde) return;
+    }
+  }
+
+  // The scan unit by unit up to `grenze`.
+  void Langsam(size_t grenze) {
+    E* b = FPuf.data();
+    while (FPos < grenze) {
+      const size_t i = SucheNaechstes(b, FPos, grenze, FAuf, FZu);
+      if (i == grenze) {
+        FPos = grenze;
+        return;
       }
-      E c = b[i];
+      const E c = b[i];
       if (c == FAuf || c == FZu) {
         if (!offen && c == FAuf)
           offen = true;
         else if (offen && c == FZu)
           offen = false;
         else
-          FOffene.push_back({i - FAnfang, c == FAuf});
+          Befund(i, c == FAuf);
         FPos = i + 1;
         continue;
       }
-      ZeileBeenden(i);
+      // An LF whose CR the block scan passed ends the line at the CR.
+      ZeileBeenden(c == kLF && i > FAnfang && b[i - 1] == kCR ? i - 1 : i);
       if (c == 0) {
         FTextEnde = true;
         FPos = FEnde = FAnfang = i;
@@ -183,121 +528,241 @@ class Zeilenabtaster final : public Pruefer::Abtaster {
       FPos = FAnfang = naechste;
       ++zeile;
     }
-    // A long line with many findings: write those whose excerpt is complete,
-    // so that they do not pile up until the line ends.
-    if (FOffene.size() - FKopf > 1024 && FEnde - FAnfang >= FNaechsterVersuch) {
-      const E* z = b + FAnfang;
-      while (FKopf < FOffene.size() && Schreibe(FOffene[FKopf], z, FEnde - FAnfang, false))
-        ++FKopf;
-      FNaechsterVersuch = 2 * (FEnde - FAnfang);
-      if (FKopf > FOffene.size() / 2) {
-        FOffene.erase(FOffene.begin(), FOffene.begin() + static_cast<std::ptrdiff_t>(FKopf));
-        FKopf = 0;
+  }
+
+  void NeueZeile() {
+    FOffene.clear();
+    FKopf = 0;
+    FZ = Zeilenstand();
+  }
+
+  // A finding at index i of the buffer.
+  void Befund(size_t i, bool aufZeichen) {
+    const E* z = FPuf.data() + FAnfang;
+    const size_t f = i - FAnfang;
+    FZ.spalteEinheiten += Einheiten(z + FZ.spalteVersatz, f - FZ.spalteVersatz);
+    FZ.spalteVersatz = f;
+    FOffene.push_back(Offen{f, AuszugAnfang(z, f), FZ.spalteEinheiten + 1, aufZeichen});
+  }
+
+  // UTF-16 code units of n units of the line.
+  uint64_t Einheiten(const E* p, size_t n) const {
+    if (sizeof(E) == 1 && FAus.utf8) return Utf8Einheiten(reinterpret_cast<const uint8_t*>(p), n);
+    return n;
+  }
+
+  // The excerpt of a finding at f begins two word starts before it, or at
+  // the line's first word when there are fewer.
+  size_t AuszugAnfang(const E* z, size_t f) {
+    size_t gefunden = 0, anfang = f;
+    for (size_t j = f; j > 0;) {
+      --j;
+      if (FZ.ersterWort != kUnbekannt && j < FZ.ersterWort) break;
+      if (z[j] != kBlank && (j == 0 || z[j - 1] == kBlank)) {
+        anfang = j;
+        if (++gefunden == 2) break;
       }
     }
+    if (gefunden < 2) FZ.ersterWort = anfang;
+    return anfang;
+  }
+
+  // The excerpt that begins at word start a ends before the sixth word, or
+  // at the end of the line (n units). When the line may go on beyond n,
+  // kUnbekannt while the sixth word has not begun.
+  static size_t AuszugEnde(const E* z, size_t n, size_t a, bool zeilenende) {
+    size_t woerter = 1;
+    for (size_t j = a + 1; j < n; ++j)
+      if (z[j] != kBlank && z[j - 1] == kBlank && ++woerter == 6) return j;
+    return zeilenende ? n : kUnbekannt;
   }
 
   // The current line ends at index `ende` of the buffer.
   void ZeileBeenden(size_t ende) {
     if (FOffene.size() > FKopf) {
       const E* z = FPuf.data() + FAnfang;
-      for (size_t k = FKopf; k < FOffene.size(); ++k) Schreibe(FOffene[k], z, ende - FAnfang, true);
+      const size_t n = ende - FAnfang;
+      for (size_t k = FKopf; k < FOffene.size(); ++k)
+        Schreibe(FOffene[k], z, AuszugEnde(z, n, FOffene[k].anfang, true));
     }
-    FOffene.clear();
-    FKopf = 0;
-    FErsterWort = kUnbekannt;
-    FSpalteVersatz = 0;
-    FSpalteEinheiten = 0;
-    FNaechsterVersuch = 0;
+    NeueZeile();
   }
 
-  // Writes the log line of finding o on line z (n units available).
-  bool Schreibe(const Offen& o, const E* z, size_t n, bool vollstaendig) {
-    size_t a, e;
-    if (!FundstelleBereich(z, n, vollstaendig, o.versatz, a, e, FErsterWort)) return false;
-    uint64_t spalte;
-    if (sizeof(E) == 1 && FAus.utf8) {
-      FSpalteEinheiten += Utf8Einheiten(reinterpret_cast<const uint8_t*>(z) + FSpalteVersatz,
-                                        o.versatz - FSpalteVersatz);
-      FSpalteVersatz = o.versatz;
-      spalte = FSpalteEinheiten + 1;
-    } else {
-      spalte = o.versatz + 1;
+  // A long line: writes the findings whose excerpt is complete and drops
+  // what no excerpt can need any more.
+  void Kuerzen() {
+    const E* z = FPuf.data() + FAnfang;
+    const size_t n = FEnde - FAnfang;
+    if (FKopf < FOffene.size() && n >= FZ.naechsterVersuch) {
+      for (; FKopf < FOffene.size(); ++FKopf) {
+        const size_t e = AuszugEnde(z, n, FOffene[FKopf].anfang, false);
+        if (e == kUnbekannt) break;
+        Schreibe(FOffene[FKopf], z, e);
+      }
+      if (FKopf == FOffene.size()) {
+        FOffene.clear();
+        FKopf = 0;
+      } else {
+        FZ.naechsterVersuch = 2 * n;
+        if (FKopf > FOffene.size() / 2) {
+          FOffene.erase(FOffene.begin(), FOffene.begin() + static_cast<std::ptrdiff_t>(FKopf));
+          FKopf = 0;
+        }
+      }
     }
+    // The last two word starts before the scan position; the units before
+    // `geprueft` were looked at before.
+    const size_t gelesen = FPos - FAnfang;
+    size_t w1 = kUnbekannt, w2 = kUnbekannt;
+    for (size_t j = gelesen; j > FZ.geprueft;) {
+      --j;
+      if (z[j] != kBlank && (j == 0 || z[j - 1] == kBlank)) {
+        if (w1 == kUnbekannt) {
+          w1 = j;
+        } else {
+          w2 = j;
+          break;
+        }
+      }
+    }
+    if (w2 != kUnbekannt) {
+      FZ.wort1 = w1;
+      FZ.wort2 = w2;
+    } else if (w1 != kUnbekannt) {
+      FZ.wort2 = FZ.wort1;
+      FZ.wort1 = w1;
+    }
+    FZ.geprueft = gelesen;
+    if (FZ.wort2 == kUnbekannt || FZ.wort2 == 0) return;
+    // Keep the blank before the second-last word start, so that it still
+    // begins a word.
+    size_t schnitt = FZ.wort2 - 1;
+    if (FKopf < FOffene.size()) schnitt = std::min(schnitt, FOffene[FKopf].anfang);
+    if (schnitt == 0) return;
+    if (FZ.spalteVersatz < schnitt) {
+      FZ.spalteEinheiten += Einheiten(z + FZ.spalteVersatz, schnitt - FZ.spalteVersatz);
+      FZ.spalteVersatz = 0;
+    } else {
+      FZ.spalteVersatz -= schnitt;
+    }
+    for (size_t k = FKopf; k < FOffene.size(); ++k) {
+      FOffene[k].versatz -= schnitt;
+      FOffene[k].anfang -= schnitt;
+    }
+    FZ.wort1 -= schnitt;
+    FZ.wort2 -= schnitt;
+    FZ.geprueft -= schnitt;
+    FZ.ersterWort = kUnbekannt;  // every later finding has two word starts before it
+    FZ.naechsterVersuch = FZ.naechsterVersuch > schnitt ? FZ.naechsterVersuch - schnitt : 0;
+    FAnfang += schnitt;
+  }
+
+  // Writes the log line of finding o; its excerpt is [o.anfang, e) of the
+  // kept line z, trimmed.
+  void Schreibe(const Offen& o, const E* z, size_t e) {
+    size_t a = o.anfang;
+    while (a < e && z[a] <= kBlank) ++a;
+    while (e > a && z[e - 1] <= kBlank) --e;
     std::string& t = FAus.text;
+    if (FKopfZeile != zeile) {
+      char zahl[32];
+      FZeilenkopf.assign("Zeile ", 6);
+      FZeilenkopf.append(zahl, TausenderpunkteAscii(zeile + 1, zahl));
+      FZeilenkopf.append(", Spalte ", 9);
+      FKopfZeile = zeile;
+    }
+    t += FZeilenkopf;
     char zahl[32];
-    t.append("Zeile ", 6);
-    t.append(zahl, TausenderpunkteAscii(zeile + 1, zahl));
-    t.append(", Spalte ", 9);
-    t.append(zahl, TausenderpunkteAscii(spalte, zahl));
+    t.append(zahl, TausenderpunkteAscii(o.spalte, zahl));
     t += o.aufZeichen ? FAus.teilAuf : FAus.teilZu;
     AuszugAnhaengen(z + a, e - a);
     t.append("\"\r\n", 3);
     ++FAus.befunde;
-    // Many long excerpts in one piece must not pile up here.
-    if (t.size() >= kPortion) {
-      FAus.senke->Anhaengen(t);
-      t.clear();
-    }
-    return true;
+    FAus.Weitergeben();
   }
 
   void AuszugAnhaengen(const E* p, size_t n) {
     std::string& t = FAus.text;
     if (AllesAscii(p, n)) {
-      for (size_t i = 0; i < n; ++i) t += static_cast<char>(p[i]);
+      if (sizeof(E) == 1) {
+        t.append(reinterpret_cast<const char*>(p), n);
+      } else {
+        const size_t alt = t.size();
+        t.resize(alt + n);
+        for (size_t i = 0; i < n; ++i) t[alt + i] = static_cast<char>(p[i]);
+      }
       return;
     }
-    if constexpr (sizeof(E) == 2) {
-      FAus.log.Anhaengen(p, n, t);
-    } else {
-      Text u;
-      if (FAus.utf8) {
-        Utf8NachUtf16(reinterpret_cast<const uint8_t*>(p), n, u);
-      } else {
-        u.reserve(n);
-        for (size_t i = 0; i < n; ++i) u += (*FAus.tabelle)[static_cast<uint8_t>(p[i])];
-      }
-      FAus.log.Anhaengen(u.data(), u.size(), t);
+    if (sizeof(E) == 2) {
+      FAus.log.Anhaengen(reinterpret_cast<const char16_t*>(p), n, t);
+      return;
     }
+    const uint8_t* q = reinterpret_cast<const uint8_t*>(p);
+    Text u;
+    if (FAus.utf8) {
+      // The excerpt begins and ends at whole sequences.
+      if (FAus.logUtf8 && IstUtf8(q, n)) {
+        t.append(reinterpret_cast<const char*>(q), n);
+        return;
+      }
+      Utf8NachUtf16(q, n, u);
+    } else {
+      u.reserve(n);
+      for (size_t i = 0; i < n; ++i) u += (*FAus.tabelle)[q[i]];
+    }
+    FAus.log.Anhaengen(u.data(), u.size(), t);
   }
 
   const E FAuf, FZu;
   Ausgabe& FAus;
+  const LaufFn<E> FLauf;
   std::vector<E> FPuf;
   size_t FAnfang = 0, FPos = 0, FEnde = 0;
   bool FCrOffen = false;   // the data so far ended in CR: a following LF belongs to it
   bool FTextEnde = false;  // a U+0000 ended the text
   std::vector<Offen> FOffene;
   size_t FKopf = 0;  // findings before this index are written
-  size_t FErsterWort = kUnbekannt;
-  size_t FSpalteVersatz = 0;       // the column count below has counted up to here
-  uint64_t FSpalteEinheiten = 0;  // code units of the line before FSpalteVersatz
-  size_t FNaechsterVersuch = 0;
+  Zeilenstand FZ;
+  std::string FZeilenkopf;  // "Zeile …, Spalte " of line FKopfZeile
+  uint64_t FKopfZeile = ~uint64_t{0};
 };
 
 using Abtaster8 = Zeilenabtaster<uint8_t>;
 using Abtaster16 = Zeilenabtaster<char16_t>;
 
+bool HostLittleEndian() {
+  const uint16_t eins = 1;
+  uint8_t b;
+  std::memcpy(&b, &eins, 1);
+  return b == 1;
+}
+
 }  // namespace
 
 struct Pruefer::Zustand {
-  explicit Zustand(const Logkodierer& log) : aus{log, {}, {}, {}, 0, nullptr, false} {}
+  Zustand(const Logkodierer& log, Befundsenke& senke)
+      : aus{log, senke, {}, {}, {}, 0, nullptr, false, false} {}
   Ausgabe aus;
 };
 
+Pruefer::Verfahren Pruefer::Blockverfahren() { return GewaehltesVerfahren(); }
+
+void Pruefer::SetzeBlockverfahren(Verfahren v) {
+  GewaehltesVerfahren() = std::min(v, BestesVerfahren());
+}
+
 Pruefer::Pruefer(char16_t auf, char16_t zu, const Systemcodepage& cp, const Logkodierer& log,
                  Befundsenke& senke)
-    : FAuf(auf), FZu(zu), FCp(cp), FLog(log), FSenke(senke), FZustand(new Zustand(log)) {
+    : FAuf(auf), FZu(zu), FCp(cp), FLog(log), FSenke(senke), FZustand(new Zustand(log, senke)) {
   auto teil = [&](char16_t gefunden, char16_t statt) {
     Text t = Formatiere(u": \"%s\" statt \"%s\" gefunden: \"", {Text(1, gefunden), Text(1, statt)});
     std::string s;
     FLog.Anhaengen(t.data(), t.size(), s);
     return s;
   };
-  FZustand->aus.senke = &senke;
   FZustand->aus.teilAuf = teil(auf, zu);
   FZustand->aus.teilZu = teil(zu, auf);
+  FZustand->aus.logUtf8 = dynamic_cast<const Utf8Logkodierer*>(&log) != nullptr;
 }
 
 Pruefer::~Pruefer() = default;
@@ -361,8 +826,11 @@ void Pruefer::ModusFestlegen() {
     if (FAuf < 0x80) auf = FAuf;
     if (FZu < 0x80) zu = FZu;
   } else if (FQuelle == Quelle::Einzelbyte) {
+    // Bytes below 0x80 must be ASCII, and no other byte may give a unit that
+    // ends a line or a word.
     bool asciiTreu = true;
-    for (int b = 0; b < 0x80; ++b) asciiTreu = asciiTreu && FCp.tabelle[b] == b;
+    for (int b = 0; b < 256; ++b)
+      asciiTreu = asciiTreu && (b < 0x80 ? FCp.tabelle[b] == b : FCp.tabelle[b] > kBlank);
     int nAuf = 0, nZu = 0;
     for (int b = 0; b < 256; ++b) {
       if (FCp.tabelle[b] == FAuf) auf = b, ++nAuf;
@@ -391,7 +859,7 @@ void Pruefer::ModusFestlegen() {
 
 void Pruefer::BytesHinzu(size_t n) {
   auto* ab = static_cast<Abtaster8*>(FAbtaster.get());
-  if (FQuelle == Quelle::Utf8Streng && !FUtf8.Dekodiere(ab->Neu(), n, [](char16_t) {}))
+  if (FQuelle == Quelle::Utf8Streng && !FUtf8.Pruefe(ab->Neu(), n))
     throw ELadefehler(LadefehlerText());
   ab->Hinzu(n);
 }
@@ -414,7 +882,14 @@ void Pruefer::Dekodieren(const uint8_t* p, size_t n) {
         FUngerade = -1;
         i = 1;
       }
-      for (; i + 1 < n; i += 2) ziel[k++] = einheit(p[i], p[i + 1]);
+      const size_t paare = (n - i) / 2;
+      if (le == HostLittleEndian()) {
+        std::memcpy(ziel + k, p + i, paare * 2);
+        k += paare;
+        i += paare * 2;
+      } else {
+        for (; i + 1 < n; i += 2) ziel[k++] = einheit(p[i], p[i + 1]);
+      }
       if (i < n) FUngerade = p[i];
       break;
     }
@@ -429,13 +904,7 @@ void Pruefer::Dekodieren(const uint8_t* p, size_t n) {
   ab->Hinzu(k);
 }
 
-void Pruefer::Weitergeben() {
-  std::string& text = FZustand->aus.text;
-  if (text.size() >= kPortion) {
-    FSenke.Anhaengen(text);
-    text.clear();
-  }
-}
+void Pruefer::Weitergeben() { FZustand->aus.Weitergeben(); }
 
 void Pruefer::Abschliessen() {
   if (FKopf) ModusFestlegen();
