@@ -99,8 +99,12 @@ class Win32Konsole : public Konsolengeraet {
       if (!::ReadConsoleInputW(FEingabe, &ereignis, 1, &gelesen)) throw EKeineEingabe();
       if (gelesen != 1 || ereignis.EventType != KEY_EVENT) continue;
       const KEY_EVENT_RECORD& taste = ereignis.Event.KeyEvent;
-      if (taste.bKeyDown && taste.uChar.UnicodeChar != 0)
-        return static_cast<char16_t>(taste.uChar.UnicodeChar);
+      if (!taste.bKeyDown) continue;
+      char16_t zeichen = static_cast<char16_t>(taste.uChar.UnicodeChar);
+      // Escape yields U+001B; a console on a Unix terminal (Wine) reports
+      // the key without its character.
+      if (zeichen == 0 && taste.wVirtualKeyCode == VK_ESCAPE) zeichen = 0x1B;
+      if (zeichen != 0) return zeichen;
     }
   }
 
