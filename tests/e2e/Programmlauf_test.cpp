@@ -402,6 +402,20 @@ const Fall kFaelle[] = {
      Fest(Ok("Text.txt", "\"x\" und \">\"")), LogErwartung::Unveraendert, "", 0},
     {"LangeZeichenArgumente", MitAltemLog(Datei("Text.txt", "[a]")), {"Text.txt", "[[", "]]]"},
      Fest(Ok("Text.txt", "\"[\" und \"]\"")), LogErwartung::Unveraendert, "", 0},
+    // A lone "-" is no switch, so it can be a character of the pair.
+    {"StrichAlsZeichen", MitAltemLog(Datei("Text.txt", "a - b + c")), {"Text.txt", "-", "+"},
+     Fest(Ok("Text.txt", "\"-\" und \"+\"")), LogErwartung::Unveraendert, "", 0},
+    // A character outside the BMP as the opening character: only its first
+    // code unit counts, shown and logged as U+FFFD.
+    {"ZeichenAusserhalbBmp", Datei("Text.txt", "\xF0\x9F\x98\x80\xF0\x9F\x98\x80>"),
+     {"Text.txt", "\xF0\x9F\x98\x80"},
+     [](const std::string& log) {
+       return Fehlerhaft("Text.txt", "\"\xEF\xBF\xBD\" und \">\"") + Frage(log);
+     },
+     LogErwartung::Neu,
+     kBom + "Zeile 1, Spalte 3: \"\xEF\xBF\xBD\" statt \">\" gefunden: "
+            "\"\xF0\x9F\x98\x80\xF0\x9F\x98\x80>\"\r\n",
+     1},
     // A name that is no UTF-8 still opens; the message shows U+FFFD for the
     // byte.
     {"NameOhneUtf8", MitAltemLog(Datei("a\xFF.txt", "<>")), {"a\xFF.txt"},
