@@ -276,7 +276,23 @@ Ergebnis Starte(const Ordner& ordner, const std::vector<std::string>& argumente,
     if (!beendet && ::waitpid(pid, &status, WNOHANG) == pid) beendet = true;
   }
   e.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  Lies(master, e.terminal);
+  // The terminal passes its bytes on in order, but not at once: a mark
+  // written after the program's end tells when all of them have arrived.
+  const char kMarke = '\x01';
+  if (::write(slave, &kMarke, 1) != 1) ADD_FAILURE() << "Marke";
+  for (auto bis = std::chrono::steady_clock::now() + std::chrono::seconds(5);;) {
+    Lies(master, e.terminal);
+    if (!e.terminal.empty() && e.terminal.back() == kMarke) {
+      e.terminal.pop_back();
+      break;
+    }
+    if (std::chrono::steady_clock::now() > bis) {
+      ADD_FAILURE() << "Das Terminal gibt die Marke nicht weiter";
+      break;
+    }
+    pollfd p{master, POLLIN, 0};
+    ::poll(&p, 1, 20);
+  }
   if (eingabe == Eingabe::Rohr) {
     Lies(ein[0], e.ungelesen);
     ::close(ein[0]);
