@@ -18,8 +18,10 @@ if [ -z "${TERM:-}" ] || [ "$TERM" = dumb ]; then export TERM=xterm-256color; fi
 arbeit=$(realpath "$(mktemp -d "${TMPDIR:-/tmp}/paarzeichen-terminal.XXXXXX")")
 server=paarzeichen-terminal-$$
 tm() { tmux -L "$server" -f /dev/null "$@"; }
+socket=
 aufraeumen() {
   tm kill-server >/dev/null 2>&1 || true
+  [ -z "$socket" ] || rm -f "$socket"
   rm -rf "$arbeit"
 }
 trap aufraeumen EXIT
@@ -231,6 +233,7 @@ pruefe_ende() {
 }
 
 tm new-session -d -s pz -x 160 -y 40 -n ruhe 'sleep 600'
+socket=$(tm display -p '#{socket_path}')
 tm new-session -d -s pzkurz -x 160 -y 8 -n ruhe 'sleep 600'
 # A window exactly as wide as the question and as short as the output: the
 # answer goes to the start of the next row, which scrolls the window.
