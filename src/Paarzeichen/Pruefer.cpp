@@ -252,6 +252,7 @@ inline void Lauf(const E* b, size_t ende, E auf, E zu, bool halt, Laufstand& s) 
       const uint64_t folgtLF = (m.lf >> 1) | (static_cast<uint64_t>(b[pos + B] == kLF) << (B - 1));
       enden |= m.cr & ~folgtLF;
     }
+    if (enden && halt) break;
     const uint64_t paar = m.auf | m.zu;
     if (paar) {
       // The 1st, 3rd, 5th... pair character must open while none is open.
@@ -259,7 +260,6 @@ inline void Lauf(const E* b, size_t ende, E auf, E zu, bool halt, Laufstand& s) 
       offen = offen != ((Bits(paar) & 1) != 0);
     }
     if (enden) {
-      if (halt) break;
       zeile += Bits(enden);
       anfang = pos + Hoechstes(enden) + 1;
     }

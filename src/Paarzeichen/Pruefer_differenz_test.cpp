@@ -1,0 +1,466 @@
+// The check against a plain model of it: random files in every encoding go
+// through the real check, fed in random pieces with every block method the
+// processor offers, and through a model kept here that does everything the
+// slow way — decode the whole file, split it into lines, walk every code
+// unit, take each excerpt from Fundstelle and encode the messages. The log
+// bytes, the verdict, the number of log lines and load failures must agree.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "../ZkUtils/ZkFehler.h"
+#include "Meldungen.h"
+#include "Pruefer.h"
+
+namespace zk {
+namespace {
+
+// ---- the model ----
+
+// UTF-8 by the rule of maximal subparts; strict: false at the first
+// invalid sequence.
+bool ModellUtf8(const std::string& b, size_t i, bool streng, Text& aus) {
+  const size_t n = b.size();
+  while (i < n) {
+    const uint8_t c = static_cast<uint8_t>(b[i]);
+    if (c < 0x80) {
+      aus += c;
+      ++i;
+      continue;
+    }
+    size_t laenge;
+    uint8_t lo = 0x80, hi = 0xBF;
+    uint32_t cp;
+    if (c >= 0xC2 && c <= 0xDF) {
+      laenge = 2;
+      cp = c & 0x1F;
+    } else if (c >= 0xE0 && c <= 0xEF) {
+      laenge = 3;
+      cp = c & 0x0F;
+      if (c == 0xE0) lo = 0xA0;
+      if (c == 0xED) hi = 0x9F;
+    } else if (c >= 0xF0 && c <= 0xF4) {
+      laenge = 4;
+      cp = c & 0x07;
+      if (c == 0xF0) lo = 0x90;
+      if (c == 0xF4) hi = 0x8F;
+    } else {
+      if (streng) return false;
+      aus += u'\uFFFD';
+      ++i;
+      continue;
+    }
+    size_t k = 1;
+    for (; k < laenge && i + k < n; ++k) {
+      const uint8_t f = static_cast<uint8_t>(b[i + k]);
+      if (f < (k == 1 ? lo : 0x80) || f > (k == 1 ? hi : 0xBF)) break;
+      cp = (cp << 6) | (f & 0x3F);
+    }
+    if (k < laenge) {
+      if (streng) return false;
+      aus += u'\uFFFD';
+      i += k;
+      continue;
+    }
+    if (cp >= 0x10000) {
+      aus += static_cast<char16_t>(0xD800 + ((cp - 0x10000) >> 10));
+      aus += static_cast<char16_t>(0xDC00 + ((cp - 0x10000) & 0x3FF));
+    } else {
+      aus += static_cast<char16_t>(cp);
+    }
+    i += laenge;
+  }
+  return true;
+}
+
+// The excerpt by the rule, from the word starts of the line counted once
+// (the same rule as Fundstelle, for lines too long to count them anew for
+// every finding).
+Text AuszugLangeZeile(const Text& z, const std::vector<size_t>& starts, uint64_t p) {
+  const size_t W = starts.size();
+  size_t k = static_cast<size_t>(std::lower_bound(starts.begin(), starts.end(), p - 1) -
+                                 starts.begin()) + 1;
+  size_t wort = k > 2 ? k - 2 : 1;
+  if (W == 0) return Trimmen(z);
+  size_t a = starts[wort - 1];
+  size_t e = wort + 5 <= W ? starts[wort + 4] : z.size();
+  return Trimmen(z.substr(a, e - a));
+}
+
+struct Ergebnis {
+  bool ladefehler = false;
+  std::string log;
+  bool fehlerhaft = false;
+  uint64_t befunde = 0;
+};
+
+Ergebnis Modell(const std::string& datei, char16_t auf, char16_t zu, bool einzelbyte) {
+  Ergebnis e;
+  // Decoding by the byte-order mark.
+  Text text;
+  auto marke = [&](const char* m) { return datei.compare(0, std::strlen(m), m) == 0; };
+  if (marke("\xEF\xBB\xBF")) {
+    if (!ModellUtf8(datei, 3, true, text)) {
+      e.ladefehler = true;
+      return e;
+    }
+  } else if (marke("\xFF\xFE") || marke("\xFE\xFF")) {
+    if (datei.size() == 3) {
+      e.ladefehler = true;
+      return e;
+    }
+    const bool le = marke("\xFF\xFE");
+    for (size_t i = 2; i + 1 < datei.size(); i += 2) {
+      const uint8_t x = static_cast<uint8_t>(datei[i]), y = static_cast<uint8_t>(datei[i + 1]);
+      text += static_cast<char16_t>(le ? (x | (y << 8)) : ((x << 8) | y));
+    }
+  } else if (einzelbyte) {
+    for (char c : datei) text += Tabelle1252()[static_cast<uint8_t>(c)];
+  } else {
+    ModellUtf8(datei, 0, false, text);
+  }
+  const size_t null = text.find(u'\0');
+  if (null != Text::npos) text.resize(null);
+  // Lines.
+  std::vector<Text> zeilen;
+  Text zeile;
+  for (size_t i = 0; i < text.size(); ++i) {
+    const char16_t c = text[i];
+    if (c == u'\r' || c == u'\n') {
+      zeilen.push_back(zeile);
+      zeile.clear();
+      if (c == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n') ++i;
+    } else {
+      zeile += c;
+    }
+  }
+  if (!zeile.empty()) zeilen.push_back(zeile);
+  // The scan.
+  std::vector<Text> logListe;
+  bool offen = false;
+  for (size_t i = 0; i < zeilen.size(); ++i) {
+    const Text& z = zeilen[i];
+    std::vector<size_t> starts;
+    const bool lang = z.size() > 20000;
+    if (lang)
+      for (size_t j = 0; j < z.size(); ++j)
+        if (z[j] != 0x20 && (j == 0 || z[j - 1] == 0x20)) starts.push_back(j);
+    for (size_t p = 1; p <= z.size(); ++p) {
+      const char16_t c = z[p - 1];
+      if (c != auf && c != zu) continue;
+      if (!offen && c == auf) {
+        offen = true;
+        continue;
+      }
+      if (offen && c == zu) {
+        offen = false;
+        continue;
+      }
+      const Text auszug = lang ? AuszugLangeZeile(z, starts, p) : Fundstelle(z, p);
+      const bool a = c == auf;
+      logListe.push_back(Formatiere(u"Zeile %s, Spalte %s: \"%s\" statt \"%s\" gefunden: \"%s\"",
+                                    {Tausenderpunkte(i + 1), Tausenderpunkte(p),
+                                     Text(1, a ? auf : zu), Text(1, a ? zu : auf), auszug}));
+    }
+  }
+  if (offen)
+    logListe.push_back(
+        Formatiere(u"\"%s\" am Ende gefunden ohne abschließendes \"%s\"!", {Text(1, auf), Text(1, zu)}));
+  static const Utf8Logkodierer log;
+  for (const Text& m : logListe) {
+    const Text zeileMitEnde = m + u"\r\n";
+    log.Anhaengen(zeileMitEnde.data(), zeileMitEnde.size(), e.log);
+  }
+  e.befunde = logListe.size();
+  e.fehlerhaft = !logListe.empty();
+  return e;
+}
+
+// ---- the real check, fed in random pieces ----
+
+class Sammler : public Befundsenke {
+ public:
+  void Anhaengen(const std::string& zeilen) override { FBytes += zeilen; }
+  std::string FBytes;
+};
+
+Ergebnis Echt(const std::string& datei, char16_t auf, char16_t zu, bool einzelbyte,
+              std::mt19937_64& zufall) {
+  static const Utf8Logkodierer log;
+  static const Systemcodepage utf8 = Systemcodepage::Utf8();
+  static const Systemcodepage cp1252 = Systemcodepage::Einzelbyte(Tabelle1252());
+  Sammler senke;
+  Ergebnis e;
+  Pruefer p(auf, zu, einzelbyte ? cp1252 : utf8, log, senke);
+  // Mostly small pieces, so that blocks, lines and sequences are cut
+  // everywhere; sometimes all the room there is.
+  const int art = static_cast<int>(zufall() % 4);
+  try {
+    size_t i = 0;
+    while (i < datei.size()) {
+      size_t platz = 0;
+      uint8_t* ziel = p.Puffer(platz);
+      size_t n = platz;
+      if (art == 0) n = 1 + zufall() % 3;
+      if (art == 1) n = 1 + zufall() % 100;
+      if (art == 2) n = 1 + zufall() % std::max<size_t>(platz, 1);
+      n = std::min({n, platz, Pruefer::kStueck, datei.size() - i});
+      std::memcpy(ziel, datei.data() + i, n);
+      p.Verarbeite(n);
+      i += n;
+    }
+    p.Abschliessen();
+  } catch (const ELadefehler&) {
+    e.ladefehler = true;
+    return e;
+  }
+  e.log = senke.FBytes;
+  e.fehlerhaft = p.Fehlerhaft();
+  e.befunde = p.Befunde();
+  return e;
+}
+
+// ---- random files ----
+
+struct Paar {
+  char16_t auf, zu;
+};
+
+// ASCII, the same character twice, characters beyond ASCII and beyond
+// Latin-1, units whose bytes are those of CR, LF, a blank or "<", and
+// letters that also occur in the words.
+const Paar kPaare[] = {
+    {u'<', u'>'},       {u'(', u')'},       {u'"', u'"'},       {u'\u00AB', u'\u00BB'},
+    {u'\u2192', u'\u2190'}, {u'\u0A3C', u'\u3C0A'}, {u'\u20AC', u'>'}, {u'a', u'b'},
+    {u'\u0120', u'>'},  {u'>', u'<'},       {u'\u00E4', u'\u00E4'}, {u'\u0D3E', u'\u3E0D'},
+};
+
+enum class Art { OhneMarke, Utf8Marke, Utf16LE, Utf16BE, Einzelbyte };
+
+class Erzeuger {
+ public:
+  Erzeuger(std::mt19937_64& zufall, Art art, Paar paar) : FZ(zufall), FArt(art), FPaar(paar) {
+    static const unsigned dichte[] = {30, 150, 400, 700};  // of 1000: from rare to dense
+    static const unsigned enden[] = {60, 10, 1};
+    FPaarGewicht = dichte[FZ() % 4];
+    FEndenGewicht = enden[FZ() % 3];
+  }
+
+  std::string Datei(size_t einheiten, int blankAbstand) {
+    FBlankAbstand = blankAbstand;
+    switch (FArt) {
+      case Art::Utf8Marke: FBytes = "\xEF\xBB\xBF"; break;
+      case Art::Utf16LE: FBytes = "\xFF\xFE"; break;
+      case Art::Utf16BE: FBytes = "\xFE\xFF"; break;
+      default: break;
+    }
+    while (FEinheiten < einheiten) Stueck();
+    if ((FArt == Art::Utf16LE || FArt == Art::Utf16BE) && Eins(8)) FBytes += 'x';  // odd byte
+    return FBytes;
+  }
+
+ private:
+  bool Eins(unsigned von) { return FZ() % von == 0; }
+
+  void Einheit(char16_t c) {
+    ++FEinheiten;
+    switch (FArt) {
+      case Art::Utf16LE:
+        FBytes += static_cast<char>(c & 0xFF);
+        FBytes += static_cast<char>(c >> 8);
+        break;
+      case Art::Utf16BE:
+        FBytes += static_cast<char>(c >> 8);
+        FBytes += static_cast<char>(c & 0xFF);
+        break;
+      case Art::Einzelbyte: {
+        const auto& t = Tabelle1252();
+        auto it = std::find(t.begin(), t.end(), c);
+        if (it != t.end()) FBytes += static_cast<char>(it - t.begin());
+        break;
+      }
+      default:
+        FBytes += NachUtf8(Text(1, c));
+        break;
+    }
+  }
+
+  void Zeichen(char32_t cp) {
+    if (cp >= 0x10000) {
+      if (FArt == Art::Einzelbyte) return;
+      if (FArt == Art::Utf16LE || FArt == Art::Utf16BE) {
+        Einheit(static_cast<char16_t>(0xD800 + ((cp - 0x10000) >> 10)));
+        Einheit(static_cast<char16_t>(0xDC00 + ((cp - 0x10000) & 0x3FF)));
+      } else {
+        const Text t = {static_cast<char16_t>(0xD800 + ((cp - 0x10000) >> 10)),
+                        static_cast<char16_t>(0xDC00 + ((cp - 0x10000) & 0x3FF))};
+        FBytes += NachUtf8(t);
+        FEinheiten += 2;
+      }
+      return;
+    }
+    Einheit(static_cast<char16_t>(cp));
+  }
+
+  void Stueck() {
+    const unsigned w = static_cast<unsigned>(FZ() % 1000);
+    const unsigned paar = FPaarGewicht, ende = paar + FEndenGewicht;
+    if (w < paar) {
+      Zeichen(Eins(2) ? FPaar.auf : FPaar.zu);
+    } else if (w < ende) {
+      static const char* const enden[] = {"\r", "\n", "\r\n", "\n\r"};
+      for (const char* e = enden[FZ() % 4]; *e; ++e) Zeichen(static_cast<char32_t>(*e));
+    } else if (w < ende + 2) {
+      Zeichen(0);  // ends the text
+    } else if (w < ende + 10) {
+      // Bytes of their own: invalid UTF-8, or any byte of the code page.
+      static const char* const schlecht[] = {"\x80", "\xC0\xAF", "\xE2\x82", "\xED\xA0\x80",
+                                             "\xF4\x90\x80\x80", "\xFF", "\xF0\x9F\x98", "\xC3"};
+      if (FArt == Art::OhneMarke || (FArt == Art::Utf8Marke && Eins(40))) {
+        FBytes += schlecht[FZ() % 8];
+        ++FEinheiten;
+      } else if (FArt == Art::Einzelbyte) {
+        FBytes += static_cast<char>(0x80 + FZ() % 128);
+        ++FEinheiten;
+      } else if (FArt == Art::Utf16LE || FArt == Art::Utf16BE) {
+        Einheit(static_cast<char16_t>(0xD800 + FZ() % 0x800));  // a lone surrogate
+      }
+    } else if (w < ende + 20) {
+      static const char32_t besondere[] = {0x1F600, 0x0120, 0x2020, 0x0A0D, 0x0D0A, 0x3C20,
+                                           0x203E, 0xFEFF, 0x00A0, 0x0085};
+      Zeichen(besondere[FZ() % 10]);
+    } else {
+      // A word, then blanks; now and then a tab inside the word.
+      const unsigned laenge = 1 + static_cast<unsigned>(FZ() % static_cast<unsigned>(FBlankAbstand));
+      static const char32_t buchstaben[] = {'a', 'e', 'x', 'Z', '7', '.', 0xE4, 0xDF, 0x20AC, '\t'};
+      for (unsigned k = 0; k < laenge; ++k) Zeichen(buchstaben[FZ() % (k == 0 ? 9 : 10)]);
+      const unsigned blanks = Eins(5) ? 1 + static_cast<unsigned>(FZ() % 3) : 1;
+      for (unsigned k = 0; k < blanks; ++k) Zeichen(' ');
+    }
+  }
+
+  std::mt19937_64& FZ;
+  Art FArt;
+  Paar FPaar;
+  unsigned FPaarGewicht, FEndenGewicht;
+  int FBlankAbstand = 6;
+  size_t FEinheiten = 0;
+  std::string FBytes;
+};
+
+std::vector<Pruefer::Verfahren> AlleVerfahren() {
+  std::vector<Pruefer::Verfahren> v;
+  for (auto x : {Pruefer::Verfahren::Skalar, Pruefer::Verfahren::Sse2, Pruefer::Verfahren::Avx2,
+                 Pruefer::Verfahren::Avx512})
+    if (x <= Pruefer::Blockverfahren()) v.push_back(x);
+  return v;
+}
+
+// Sets the block method for the test's time.
+class MitVerfahren {
+ public:
+  explicit MitVerfahren(Pruefer::Verfahren v) : FAlt(Pruefer::Blockverfahren()) {
+    Pruefer::SetzeBlockverfahren(v);
+  }
+  ~MitVerfahren() { Pruefer::SetzeBlockverfahren(FAlt); }
+
+ private:
+  Pruefer::Verfahren FAlt;
+};
+
+void Vergleiche(const std::string& datei, Paar paar, bool einzelbyte, std::mt19937_64& zufall,
+                const std::string& name) {
+  const Ergebnis m = Modell(datei, paar.auf, paar.zu, einzelbyte);
+  for (Pruefer::Verfahren v : AlleVerfahren()) {
+    MitVerfahren mit(v);
+    const Ergebnis e = Echt(datei, paar.auf, paar.zu, einzelbyte, zufall);
+    SCOPED_TRACE(name + ", Verfahren " + std::to_string(static_cast<int>(v)) + ", " +
+                 std::to_string(datei.size()) + " Bytes");
+    ASSERT_EQ(e.ladefehler, m.ladefehler);
+    ASSERT_EQ(e.befunde, m.befunde);
+    ASSERT_EQ(e.fehlerhaft, m.fehlerhaft);
+    if (e.log != m.log) {
+      size_t k = 0;
+      while (k < e.log.size() && k < m.log.size() && e.log[k] == m.log[k]) ++k;
+      const size_t von = m.log.rfind('\n', k) == std::string::npos ? 0 : m.log.rfind('\n', k) + 1;
+      FAIL() << "Log weicht ab bei Byte " << k << "\nerwartet: " << m.log.substr(von, 200)
+             << "\nerhalten: " << e.log.substr(von, 200);
+    }
+  }
+}
+
+const Art kArten[] = {Art::OhneMarke, Art::Utf8Marke, Art::Utf16LE, Art::Utf16BE, Art::Einzelbyte};
+const char* const kArtNamen[] = {"ohne Marke", "UTF-8 mit Marke", "UTF-16LE", "UTF-16BE",
+                                 "Codepage 1252"};
+
+TEST(PrueferDifferenz, ZufallsdateienWieImModell) {
+  std::mt19937_64 zufall(20091219);
+  for (int fall = 0; fall < 3000; ++fall) {
+    const int a = fall % 5;
+    const Paar paar = kPaare[zufall() % (sizeof kPaare / sizeof kPaare[0])];
+    Erzeuger erzeuger(zufall, kArten[a], paar);
+    // Short files mostly; some of a few pieces' worth of blocks.
+    const size_t einheiten = zufall() % 8 == 0 ? 2000 + zufall() % 20000 : zufall() % 400;
+    const std::string datei = erzeuger.Datei(einheiten, 1 + static_cast<int>(zufall() % 12));
+    Vergleiche(datei, paar, kArten[a] == Art::Einzelbyte, zufall,
+               "Fall " + std::to_string(fall) + " (" + kArtNamen[a] + ")");
+    if (HasFatalFailure()) return;
+  }
+}
+
+// Lines longer than the check keeps whole: words close together, words far
+// apart, and a line without any blank, with findings all along them.
+TEST(PrueferDifferenz, LangeZeilenWieImModell) {
+  std::mt19937_64 zufall(4294967296ull);
+  const struct {
+    size_t einheiten;
+    unsigned blankAbstand;  // 0: none
+    unsigned paarAbstand;
+    const char* name;
+  } faelle[] = {
+      {5u << 20, 8, 30000, "Woerter dicht"},
+      {4u << 20, 8, 20, "Woerter dicht, viele Befunde"},
+      {5u << 20, 3000, 30000, "Woerter weit auseinander"},
+      {3u << 20, 0, 1000000, "kein Blank"},
+  };
+  for (const auto& f : faelle) {
+    for (int a : {0, 2, 4}) {
+      // Few findings where excerpts are long, so that the log stays small.
+      Text zeile;
+      for (size_t i = 0; i < f.einheiten; ++i) {
+        const uint64_t w = zufall();
+        char16_t c;
+        if (w % f.paarAbstand == 0)
+          c = (w >> 32) % 2 ? u'>' : u'<';
+        else if (f.blankAbstand && (w >> 8) % f.blankAbstand == 0)
+          c = u' ';
+        else
+          c = static_cast<char16_t>((w >> 20) % 7 == 0 ? 0xE4 : u'a' + (w >> 24) % 26);
+        zeile += c;
+      }
+      const Text ganz = u"erste Zeile\r\n" + zeile + u"\nletzte <Zeile";
+      std::string datei;
+      if (kArten[a] == Art::Utf16LE) {
+        datei = "\xFF\xFE";
+        for (char16_t c : ganz) {
+          datei += static_cast<char>(c & 0xFF);
+          datei += static_cast<char>(c >> 8);
+        }
+      } else if (kArten[a] == Art::Einzelbyte) {
+        for (char16_t c : ganz) datei += static_cast<char>(c);  // ASCII and "ä" only
+      } else {
+        datei = NachUtf8(ganz);
+      }
+      Vergleiche(datei, Paar{u'<', u'>'}, kArten[a] == Art::Einzelbyte, zufall,
+                 std::string(f.name) + " (" + kArtNamen[a] + ")");
+      if (HasFatalFailure()) return;
+    }
+  }
+}
+
+}  // namespace
+}  // namespace zk
