@@ -37,8 +37,8 @@ struct Ergebnis {
 const size_t kStuecke[] = {0, 1, 2, 3, 7};  // 0: the whole file at once
 
 // Feeds `datei` to a check in pieces of `stueck` bytes.
-Ergebnis Pruefe(const std::string& datei, char16_t auf, char16_t zu, size_t stueck,
-                const Systemcodepage& cp = Systemcodepage::Utf8()) {
+Ergebnis PruefeEinmal(const std::string& datei, char16_t auf, char16_t zu, size_t stueck,
+                      const Systemcodepage& cp) {
   static const Utf8Logkodierer log;
   Sammler senke;
   Ergebnis e;
@@ -63,6 +63,28 @@ Ergebnis Pruefe(const std::string& datei, char16_t auf, char16_t zu, size_t stue
   e.fehlerhaft = p.Fehlerhaft();
   e.befunde = p.Befunde();
   e.quelle = p.Erkannt();
+  return e;
+}
+
+// The same with every way of comparing blocks that the processor offers:
+// all give the same result.
+Ergebnis Pruefe(const std::string& datei, char16_t auf, char16_t zu, size_t stueck,
+                const Systemcodepage& cp = Systemcodepage::Utf8()) {
+  const Pruefer::Verfahren vorher = Pruefer::Blockverfahren();
+  Pruefer::SetzeBlockverfahren(Pruefer::Verfahren::Avx512);
+  const Pruefer::Verfahren bestes = Pruefer::Blockverfahren();
+  Pruefer::SetzeBlockverfahren(Pruefer::Verfahren::Skalar);
+  Ergebnis e = PruefeEinmal(datei, auf, zu, stueck, cp);
+  for (auto v : {Pruefer::Verfahren::Sse2, Pruefer::Verfahren::Avx2, Pruefer::Verfahren::Avx512}) {
+    if (v > bestes) break;
+    Pruefer::SetzeBlockverfahren(v);
+    Ergebnis w = PruefeEinmal(datei, auf, zu, stueck, cp);
+    EXPECT_EQ(w.ladefehler, e.ladefehler) << "Verfahren " << static_cast<int>(v);
+    EXPECT_TRUE(w.log == e.log) << "Verfahren " << static_cast<int>(v) << ":\n"
+                                << w.log << "statt\n" << e.log;
+    EXPECT_EQ(w.befunde, e.befunde) << "Verfahren " << static_cast<int>(v);
+  }
+  Pruefer::SetzeBlockverfahren(vorher);
   return e;
 }
 
@@ -232,6 +254,50 @@ TEST(Pruefer, FaelleInJederKodierungUndStueckelung) {
   }
 }
 
+// The log with every line number one higher.
+std::string EineZeileTiefer(const std::string& log) {
+  std::string aus;
+  size_t i = 0;
+  while (i < log.size()) {
+    size_t ende = log.find("\r\n", i) + 2;
+    std::string z = log.substr(i, ende - i);
+    if (z.compare(0, 6, "Zeile ") == 0) {
+      size_t komma = z.find(',');
+      std::string ziffern;
+      for (size_t j = 6; j < komma; ++j)
+        if (z[j] != '.') ziffern += z[j];
+      z = "Zeile " + NachUtf8(Tausenderpunkte(std::stoull(ziffern) + 1)) + z.substr(komma);
+    }
+    aus += z;
+    i = ende;
+  }
+  return aus;
+}
+
+// The same cases behind a first line of many lengths, so that findings,
+// line ends, U+0000 and the sequences of every encoding fall on every place
+// of the blocks the scan compares at once.
+TEST(Pruefer, FaelleUeberBlockgrenzen) {
+  for (const Fall& f : Faelle()) {
+    const std::string log = EineZeileTiefer(f.log);
+    for (size_t vorlauf : {0,  1,  14, 28, 29,  30,  31,  32,  33,  34,  45, 57, 58, 59, 60,
+                           61, 62, 63, 64, 65,  66,  67,  80,  93,  94,  95, 96, 97, 125, 126,
+                           127, 128, 129}) {
+      const Text text = Text(vorlauf, u'x') + u"\n" + f.text;
+      for (const auto& k : kKodierungen) {
+        SCOPED_TRACE(std::string(f.name) + ", " + k.name + ", erste Zeile " +
+                     std::to_string(vorlauf));
+        const std::string datei = k.kodiere(text);
+        for (size_t stueck : {size_t{0}, size_t{7}}) {
+          Ergebnis e = Pruefe(datei, f.auf, f.zu, stueck);
+          ASSERT_FALSE(e.ladefehler);
+          ASSERT_EQ(e.log, log) << "Stuecke von " << stueck;
+        }
+      }
+    }
+  }
+}
+
 // Many findings on one long line: their log lines do not wait for the end
 // of the line, and columns and excerpts stay right.
 TEST(Pruefer, VieleBefundeInEinerZeile) {
@@ -382,6 +448,21 @@ TEST(Pruefer, Utf8MitMarkeStreng) {
           EXPECT_FALSE(Pruefe(text, u'<', u'>', stueck).ladefehler);
           EXPECT_FALSE(Pruefe(text, u'«', u'»', stueck).ladefehler);
         }
+      }
+    }
+    // Behind valid text of many lengths, so that the bad bytes fall on every
+    // place of a block, also across its end.
+    const std::string gut[] = {"x", "\xC3\xA4", "\xE2\x82\xAC", "\xF0\x9F\x98\x80", "\n"};
+    std::string vorlauf;
+    for (size_t i = 0; vorlauf.size() < 140; ++i) {
+      vorlauf += gut[i % 5];
+      const std::string text = vorlauf + s + "x";
+      for (size_t stueck : {size_t{0}, size_t{7}}) {
+        SCOPED_TRACE(NachUtf8(AusBytesVerlustfrei(text)) + ", Stuecke von " +
+                     std::to_string(stueck));
+        EXPECT_TRUE(Pruefe("\xEF\xBB\xBF" + text, u'<', u'>', stueck).ladefehler);
+        EXPECT_TRUE(Pruefe("\xEF\xBB\xBF" + text, u'«', u'»', stueck).ladefehler);
+        EXPECT_FALSE(Pruefe("\xEF\xBB\xBF" + vorlauf + "x", u'<', u'>', stueck).ladefehler);
       }
     }
   }
