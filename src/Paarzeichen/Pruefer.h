@@ -74,7 +74,7 @@ class Pruefer {
   void Weitergeben();
 
   char16_t FAuf, FZu;
-  const Systemcodepage& FCp;
+  const Systemcodepage FCp;  // a copy: the caller may pass a temporary
   const Logkodierer& FLog;
   Befundsenke& FSenke;
   Quelle FQuelle = Quelle::Utf8Tolerant;
