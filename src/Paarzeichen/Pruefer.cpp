@@ -43,7 +43,7 @@ inline unsigned Hoechstes(uint64_t x) {
 }
 
 // Bit i of the result is the parity of bits 0..i of x.
-inline uint64_t PraefixXor(uint64_t x) {
+inline uint64_t PraefixXorSchiebend(uint64_t x) {
   x ^= x << 1;
   x ^= x << 2;
   x ^= x << 4;
@@ -66,8 +66,13 @@ struct Masken {
   uint64_t auf, zu, lf, cr, nul;
 };
 
+// The parity prefix by shifts, for every processor.
+struct OhneClmul {
+  static uint64_t PraefixXor(uint64_t x) { return PraefixXorSchiebend(x); }
+};
+
 template <class E>
-struct SkalarMasken {
+struct SkalarMasken : OhneClmul {
   E a, z;
   SkalarMasken(E a_, E z_) : a(a_), z(z_) {}
   Masken operator()(const E* p) const {
@@ -88,10 +93,21 @@ struct SkalarMasken {
 #ifdef PZ_X86
 
 #define PZ_SSE2 __attribute__((target("sse2")))
-#define PZ_AVX2 __attribute__((target("avx2,popcnt")))
-#define PZ_AVX512 __attribute__((target("avx512f,avx512bw,avx2,popcnt")))
+#define PZ_AVX2 __attribute__((target("avx2,popcnt,pclmul,lzcnt,bmi")))
+#define PZ_AVX512 __attribute__((target("avx512f,avx512bw,avx2,popcnt,pclmul,lzcnt,bmi")))
 
-struct Sse2Masken8 {
+// The parity prefix by a carry-less multiplication with all ones.
+struct MitClmul {
+  PZ_AVX2 static uint64_t PraefixXor(uint64_t x) {
+    const __m128i p = _mm_clmulepi64_si128(_mm_set_epi64x(0, static_cast<long long>(x)),
+                                           _mm_set1_epi8(static_cast<char>(0xFF)), 0);
+    uint64_t r;
+    _mm_storel_epi64(reinterpret_cast<__m128i*>(&r), p);
+    return r;
+  }
+};
+
+struct Sse2Masken8 : OhneClmul {
   __m128i a, z;
   PZ_SSE2 Sse2Masken8(uint8_t a_, uint8_t z_)
       : a(_mm_set1_epi8(static_cast<char>(a_))), z(_mm_set1_epi8(static_cast<char>(z_))) {}
@@ -128,7 +144,7 @@ struct Sse2Masken8 {
   }
 };
 
-struct Sse2Masken16 {
+struct Sse2Masken16 : OhneClmul {
   __m128i a, z;
   PZ_SSE2 Sse2Masken16(char16_t a_, char16_t z_)
       : a(_mm_set1_epi16(static_cast<short>(a_))), z(_mm_set1_epi16(static_cast<short>(z_))) {}
@@ -146,7 +162,7 @@ struct Sse2Masken16 {
   }
 };
 
-struct Avx2Masken8 {
+struct Avx2Masken8 : MitClmul {
   __m256i a, z;
   PZ_AVX2 Avx2Masken8(uint8_t a_, uint8_t z_)
       : a(_mm256_set1_epi8(static_cast<char>(a_))), z(_mm256_set1_epi8(static_cast<char>(z_))) {}
@@ -178,7 +194,7 @@ struct Avx2Masken8 {
   }
 };
 
-struct Avx2Masken16 {
+struct Avx2Masken16 : MitClmul {
   __m256i a, z;
   PZ_AVX2 Avx2Masken16(char16_t a_, char16_t z_)
       : a(_mm256_set1_epi16(static_cast<short>(a_))), z(_mm256_set1_epi16(static_cast<short>(z_))) {}
@@ -196,7 +212,7 @@ struct Avx2Masken16 {
   }
 };
 
-struct Avx512Masken8 {
+struct Avx512Masken8 : MitClmul {
   __m512i a, z;
   PZ_AVX512 Avx512Masken8(uint8_t a_, uint8_t z_)
       : a(_mm512_set1_epi8(static_cast<char>(a_))), z(_mm512_set1_epi8(static_cast<char>(z_))) {}
@@ -209,7 +225,7 @@ struct Avx512Masken8 {
   }
 };
 
-struct Avx512Masken16 {
+struct Avx512Masken16 : MitClmul {
   __m512i a, z;
   PZ_AVX512 Avx512Masken16(char16_t a_, char16_t z_)
       : a(_mm512_set1_epi16(static_cast<short>(a_))), z(_mm512_set1_epi16(static_cast<short>(z_))) {}
@@ -233,39 +249,44 @@ struct Laufstand {
 };
 
 // Scans whole blocks while they hold no finding and no U+0000; one unit
-// after each block must be there (for CR LF across blocks).
-// With `halt`, it stops before the first block with a line end as well.
-template <class E, class M>
-inline void Lauf(const E* b, size_t ende, E auf, E zu, bool halt, Laufstand& s) {
+// after each block must be there (for CR LF across blocks). With `halt`, it
+// stops before the first block with a line end as well. The common block
+// takes no branch of its own.
+template <class E, class M, bool kGleich>
+inline void LaufKern(const E* b, size_t ende, const M& maske, bool halt, Laufstand& s) {
   constexpr size_t B = 64 / sizeof(E);
-  const M maske(auf, zu);
-  const bool gleich = auf == zu;
   size_t pos = s.pos, anfang = s.anfang;
   uint64_t zeile = s.zeile;
-  bool offen = s.offen;
+  unsigned offen = s.offen ? 1 : 0;
   while (pos + B < ende) {
     const Masken m = maske(b + pos);
-    if (m.nul) break;
     uint64_t enden = m.lf;
-    if (m.cr) {
+    if (m.cr | m.nul) {
+      if (m.nul) break;
       // A CR ends a line unless an LF follows it.
       const uint64_t folgtLF = (m.lf >> 1) | (static_cast<uint64_t>(b[pos + B] == kLF) << (B - 1));
       enden |= m.cr & ~folgtLF;
     }
-    if (enden && halt) break;
+    if (halt && enden) break;
     const uint64_t paar = m.auf | m.zu;
-    if (paar) {
-      // The 1st, 3rd, 5th... pair character must open while none is open.
-      if (!gleich && (paar & PraefixXor(paar)) != (offen ? m.zu : m.auf)) break;
-      offen = offen != ((Bits(paar) & 1) != 0);
-    }
-    if (enden) {
-      zeile += Bits(enden);
-      anfang = pos + Hoechstes(enden) + 1;
-    }
+    // The 1st, 3rd, 5th... pair character must open while none is open.
+    if (!kGleich && (paar & M::PraefixXor(paar)) != (offen ? m.zu : m.auf)) break;
+    offen ^= Bits(paar) & 1;
+    zeile += Bits(enden);
+    const size_t neu = pos + Hoechstes(enden | 1) + 1;
+    anfang = enden ? neu : anfang;
     pos += B;
   }
-  s = Laufstand{pos, anfang, zeile, offen};
+  s = Laufstand{pos, anfang, zeile, offen != 0};
+}
+
+template <class E, class M>
+inline void Lauf(const E* b, size_t ende, E auf, E zu, bool halt, Laufstand& s) {
+  const M maske(auf, zu);
+  if (auf == zu)
+    LaufKern<E, M, true>(b, ende, maske, halt, s);
+  else
+    LaufKern<E, M, false>(b, ende, maske, halt, s);
 }
 
 template <class E>
@@ -307,11 +328,12 @@ Pruefer::Verfahren BestesVerfahren() {
 #ifdef PZ_X86
   static const Pruefer::Verfahren v = [] {
     __builtin_cpu_init();
-    if (__builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw") &&
-        __builtin_cpu_supports("avx2") && __builtin_cpu_supports("popcnt"))
+    const bool avx2 = __builtin_cpu_supports("avx2") && __builtin_cpu_supports("popcnt") &&
+                      __builtin_cpu_supports("pclmul") && __builtin_cpu_supports("abm") &&
+                      __builtin_cpu_supports("bmi");
+    if (avx2 && __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw"))
       return Pruefer::Verfahren::Avx512;
-    if (__builtin_cpu_supports("avx2") && __builtin_cpu_supports("popcnt"))
-      return Pruefer::Verfahren::Avx2;
+    if (avx2) return Pruefer::Verfahren::Avx2;
     if (__builtin_cpu_supports("sse2")) return Pruefer::Verfahren::Sse2;
     return Pruefer::Verfahren::Skalar;
   }();
