@@ -1,7 +1,7 @@
 // The check of a file: byte-order mark, decoding, line splitting, the scan
 // and the excerpts, fed in pieces chosen from the input, with UTF-8 or the
 // code page 1252 for files without a mark and with pair characters taken
-// from the input. Compared with the reference on the fully decoded lines,
+// from the input, and each block method of the scan. Compared with the reference on the fully decoded lines,
 // and every log line parsed back and checked against its line.
 #include <cstring>
 
@@ -66,6 +66,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* daten, size_t groesse) {
   const uint8_t* datei = daten + 6;
   const size_t n = groesse - 6;
 
+  // The block method of the scan (each one the machine offers).
+  zk::Pruefer::SetzeBlockverfahren(static_cast<zk::Pruefer::Verfahren>(samen >> 6));
   const zk::Systemcodepage cp =
       cp1252 ? zk::Systemcodepage::Einzelbyte(zk::Tabelle1252()) : zk::Systemcodepage::Utf8();
   zk::Utf8Logkodierer log;
@@ -115,7 +117,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* daten, size_t groesse) {
 
   std::string erwartetLog;
   for (const Text& z : erwartet) erwartetLog += referenz::NachUtf8(z) + "\r\n";
-  PRUEFE(sammler.text == erwartetLog);
+  if (sammler.text != erwartetLog) {
+    std::fprintf(stderr, "Auf U+%04X, Zu U+%04X, %s, %zu Zeilen\n--- Log:\n%s--- erwartet:\n%s---\n",
+                 unsigned(auf), unsigned(zu), cp1252 ? "1252" : "UTF-8", zeilen.size(),
+                 sammler.text.c_str(), erwartetLog.c_str());
+    PRUEFE(sammler.text == erwartetLog);
+  }
   PRUEFE(befunde == erwartet.size());
   PRUEFE(fehlerhaft == !erwartet.empty());
 
