@@ -328,9 +328,14 @@ Pruefer::Verfahren BestesVerfahren() {
 #ifdef PZ_X86
   static const Pruefer::Verfahren v = [] {
     __builtin_cpu_init();
+#ifdef __clang__
+    // clang cannot ask for "abm" (LZCNT); every processor with AVX2 has it.
+    const bool abm = true;
+#else
+    const bool abm = __builtin_cpu_supports("abm");
+#endif
     const bool avx2 = __builtin_cpu_supports("avx2") && __builtin_cpu_supports("popcnt") &&
-                      __builtin_cpu_supports("pclmul") && __builtin_cpu_supports("abm") &&
-                      __builtin_cpu_supports("bmi");
+                      __builtin_cpu_supports("pclmul") && abm && __builtin_cpu_supports("bmi");
     if (avx2 && __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw"))
       return Pruefer::Verfahren::Avx512;
     if (avx2) return Pruefer::Verfahren::Avx2;
