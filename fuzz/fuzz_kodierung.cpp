@@ -1,5 +1,5 @@
 // Decoding: the streaming UTF-8 decoder in pieces chosen from the input,
-// strict and tolerant, against the reference; the column count of UTF-8
+// strict and tolerant, and the strict check alone, against the reference; the column count of UTF-8
 // bytes; the loss-free conversion of file names and the UTF-8 encoding of
 // the log.
 #include <cstring>
@@ -43,6 +43,26 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* daten, size_t groesse) {
       PRUEFE(ok);
       PRUEFE(aus == erwartet);
     }
+  }
+
+  // The strict check without decoding, in the same kind of pieces, and
+  // over the whole bytes at once.
+  {
+    zk::Utf8Dekodierer d(true);
+    bool ok = true;
+    uint32_t zufall = stueckwahl * 2246822519u + 3;
+    for (size_t i = 0; i < n && ok;) {
+      zufall = zufall * 1103515245u + 12345u;
+      size_t stueck = 1 + (zufall >> 16) % ((stueckwahl & 7) == 0 ? n : 64);
+      if (stueck > n - i) stueck = n - i;
+      std::vector<uint8_t> kopie(p + i, p + i + stueck);
+      ok = d.Pruefe(kopie.data(), kopie.size());
+      i += stueck;
+    }
+    if (ok) ok = d.Abschliessen([](char16_t) {});
+    PRUEFE(ok == gueltig);
+    std::vector<uint8_t> kopie(p, p + n);
+    PRUEFE(zk::IstUtf8(kopie.data(), kopie.size()) == gueltig);
   }
 
   // Whole pieces.
