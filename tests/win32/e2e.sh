@@ -233,6 +233,26 @@ Die Datei \"ansi.txt\" ist fehlerhaft!
 Es trat ein Fehler beim Speichern der Logdatei \"$WD\\Paarzeichen.log\" auf!
 " 1 =
 rmdir "$LOG"
+# ---- a file beyond 2 GiB, read whole by the 32-bit program ----
+# 22,310,000 lines of 101 bytes (2.1 GiB), then the line with the finding.
+frei=$(df -Pk "$D" | awk 'NR == 2 { print $4 }')
+if [ "${frei:-0}" -gt $((5 * 1024 * 1024)) ]; then
+  python3 -c '
+import sys
+block = (b"<" + b"a" * 97 + b">\r\n") * 10000
+with open(sys.argv[1], "wb") as f:
+    for _ in range(2231):
+        f.write(block)
+    f.write(b"x > y\r\n")' "$D/gross.txt"
+  lauf ueber-2-gib 'Paarzeichen.exe gross.txt' "$KOPF
+$(ERGEBNIS_FEHLER gross.txt)
+" 1 'Zeile 22.310.001, Spalte 3: ">" statt "<" gefunden: "x > y"
+'
+  rm -f "$D/gross.txt"
+else
+  echo "übersprungen: ueber-2-gib (weniger als 5 GiB frei)"
+fi
+
 # ---- output that cannot be written: a message on stderr, exit code 1 ----
 faelle=$((faelle + 1))
 (cd "$D" && w 60 wine Paarzeichen.exe /h </dev/null >&- 2>"$A/geschlossen.err")

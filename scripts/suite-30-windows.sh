@@ -1,0 +1,33 @@
+#!/usr/bin/env bash
+# The Windows build under Wine: builds Paarzeichen.exe and its tests with
+# MinGW-w64, then runs the unit tests, the end-to-end tests with redirected
+# output and the console tests in tmux, in a Wine prefix of its own.
+set -uo pipefail
+cd "$(dirname "$0")/.."
+beginn=$(date +%s)
+bau=build-win
+
+scripts/build-windows.sh "$bau" || exit 1
+
+. tests/win32/umgebung.sh
+trap wine_umgebung_entfernen EXIT
+echo "Wine-Präfix anlegen ..."
+wine_umgebung_anlegen || exit 1
+echo "Wine bereit nach $(($(date +%s) - beginn)) s (GetACP: 1252 erwartet)"
+
+status=0
+for test in paarzeichen_tests paarzeichen_win32_tests; do
+  echo "--- $test.exe unter Wine"
+  if ! (cd "$bau" && w 300 wine "$test.exe" </dev/null 2>&1 |
+        tr -d '\r' | grep -v '^\[ *\(RUN\|OK\) *\]'; exit "${PIPESTATUS[0]}"); then
+    echo "*** $test.exe fehlgeschlagen"
+    status=1
+  fi
+done
+echo "--- Ende-zu-Ende unter Wine"
+w 600 tests/win32/e2e.sh "$bau" || status=1
+echo "--- Konsole unter Wine in tmux"
+w 600 tests/win32/konsole.sh "$bau" || status=1
+
+echo "Windows-Suite: $(($(date +%s) - beginn)) s"
+exit $status
