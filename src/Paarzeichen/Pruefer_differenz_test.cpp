@@ -464,3 +464,62 @@ TEST(PrueferDifferenz, LangeZeilenWieImModell) {
 
 }  // namespace
 }  // namespace zk
+
+namespace zk {
+namespace {
+
+// The fast strict UTF-8 check against the model: every sequence of up to
+// four bytes from the bytes at the edges of the ranges, at places that
+// cross the check's blocks, and random texts cut into random pieces.
+TEST(PrueferDifferenz, StrengeUtf8PruefungWieImModell) {
+  const uint8_t rand[] = {0x00, 0x41, 0x7F, 0x80, 0x8F, 0x90, 0x9F, 0xA0, 0xBF, 0xC0,
+                          0xC1, 0xC2, 0xDF, 0xE0, 0xE1, 0xEC, 0xED, 0xEE, 0xEF, 0xF0,
+                          0xF1, 0xF3, 0xF4, 0xF5, 0xF7, 0xF8, 0xFF};
+  const size_t r = sizeof rand;
+  std::string folge;
+  size_t geprueft = 0;
+  for (size_t laenge = 1; laenge <= 4; ++laenge) {
+    size_t anzahl = 1;
+    for (size_t k = 0; k < laenge; ++k) anzahl *= r;
+    for (size_t nr = 0; nr < anzahl; ++nr) {
+      folge.clear();
+      for (size_t k = 0, x = nr; k < laenge; ++k, x /= r) folge += static_cast<char>(rand[x % r]);
+      for (size_t stelle : {size_t{0}, size_t{30}, size_t{62}, size_t{95}, size_t{128} - laenge}) {
+        std::string text(130, 'a');
+        text.replace(stelle, laenge, folge);
+        Text t;
+        const bool erwartet = ModellUtf8(text, 0, true, t);
+        const uint8_t* p = reinterpret_cast<const uint8_t*>(text.data());
+        ASSERT_EQ(IstUtf8(p, text.size()), erwartet) << "Folge " << nr << " an " << stelle;
+        // The same bytes at the end, where they may be cut off.
+        ASSERT_EQ(IstUtf8(p, stelle + laenge), ModellUtf8(text.substr(0, stelle + laenge), 0, true, t));
+        ++geprueft;
+      }
+    }
+  }
+  EXPECT_GT(geprueft, 500000u);
+
+  std::mt19937_64 zufall(1252);
+  const char* const zeichen[] = {"a", " ", "\xC3\xA4", "\xE2\x82\xAC", "\xF0\x9F\x98\x80",
+                                 "\xEF\xBF\xBD", "\xED\x9F\xBF", "\xF4\x8F\xBF\xBF"};
+  for (int fall = 0; fall < 20000; ++fall) {
+    std::string text;
+    const size_t laenge = 1 + zufall() % 600;
+    while (text.size() < laenge) text += zeichen[zufall() % 8];
+    if (zufall() % 2) text[zufall() % text.size()] = static_cast<char>(zufall());
+    Text t;
+    const bool erwartet = ModellUtf8(text, 0, true, t);
+    Utf8Dekodierer d(true);
+    bool gut = true;
+    for (size_t i = 0; i < text.size() && gut;) {
+      const size_t n = std::min<size_t>(text.size() - i, 1 + zufall() % (zufall() % 2 ? 5 : 300));
+      gut = d.Pruefe(reinterpret_cast<const uint8_t*>(text.data()) + i, n);
+      i += n;
+    }
+    if (gut) gut = d.Abschliessen([](char16_t) {});
+    ASSERT_EQ(gut, erwartet) << "Fall " << fall;
+  }
+}
+
+}  // namespace
+}  // namespace zk

@@ -93,8 +93,29 @@ __attribute__((target("avx2"))) inline __m256i Tabelle(uint8_t a0, uint8_t a1, u
   return _mm256_broadcastsi128_si256(t);
 }
 
+struct Utf8Tabellen {
+  __m256i hoch1, tief1, hoch2, nibble, grenze, e0, f0, hochbit;
+};
+
+// The faults of the 32 bytes x, whose predecessor block was `vorher`.
+__attribute__((target("avx2"))) inline __m256i Utf8Fehler(const Utf8Tabellen& t, __m256i x,
+                                                         __m256i vorher) {
+  const __m256i v1 = Vorige<1>(x, vorher), v2 = Vorige<2>(x, vorher), v3 = Vorige<3>(x, vorher);
+  const __m256i b1h =
+      _mm256_shuffle_epi8(t.hoch1, _mm256_and_si256(_mm256_srli_epi16(v1, 4), t.nibble));
+  const __m256i b1t = _mm256_shuffle_epi8(t.tief1, _mm256_and_si256(v1, t.nibble));
+  const __m256i b2h =
+      _mm256_shuffle_epi8(t.hoch2, _mm256_and_si256(_mm256_srli_epi16(x, 4), t.nibble));
+  const __m256i paar = _mm256_and_si256(_mm256_and_si256(b1h, b1t), b2h);
+  // Third and fourth bytes of a sequence: two back an E_ or F_, three back an F_.
+  const __m256i muss = _mm256_and_si256(
+      _mm256_or_si256(_mm256_subs_epu8(v2, t.e0), _mm256_subs_epu8(v3, t.f0)), t.hochbit);
+  return _mm256_xor_si256(muss, paar);
+}
+
 __attribute__((target("avx2"))) bool IstUtf8Avx2(const uint8_t* p, size_t n) {
-  const __m256i hoch1 = Tabelle(
+  Utf8Tabellen t;
+  t.hoch1 = Tabelle(
       kZuLang, kZuLang, kZuLang, kZuLang, kZuLang, kZuLang, kZuLang, kZuLang,   // 0_______
       kZweiFolge, kZweiFolge, kZweiFolge, kZweiFolge,                           // 10______
       kZuKurz | kUeberlang2,                                                    // 1100____
@@ -102,7 +123,7 @@ __attribute__((target("avx2"))) bool IstUtf8Avx2(const uint8_t* p, size_t n) {
       kZuKurz | kUeberlang3 | kSurrogat,                                        // 1110____
       kZuKurz | kZuGross | kZuGross1000 | kUeberlang4);                         // 1111____
   const uint8_t gross = kImmer | kZuGross | kZuGross1000;
-  const __m256i tief1 = Tabelle(
+  t.tief1 = Tabelle(
       kImmer | kUeberlang3 | kUeberlang2 | kUeberlang4,  // ____0000
       kImmer | kUeberlang2,                              // ____0001
       kImmer, kImmer,                                    // ____001_
@@ -112,52 +133,47 @@ __attribute__((target("avx2"))) bool IstUtf8Avx2(const uint8_t* p, size_t n) {
       gross | kSurrogat,                                 // ____1101
       gross, gross);
   const uint8_t folge = kZuLang | kUeberlang2 | kZweiFolge;
-  const __m256i hoch2 = Tabelle(
+  t.hoch2 = Tabelle(
       kZuKurz, kZuKurz, kZuKurz, kZuKurz, kZuKurz, kZuKurz, kZuKurz, kZuKurz,  // 0_______
       folge | kUeberlang3 | kZuGross1000 | kUeberlang4,                        // 1000____
       folge | kUeberlang3 | kZuGross,                                          // 1001____
       folge | kSurrogat | kZuGross, folge | kSurrogat | kZuGross,              // 101_____
       kZuKurz, kZuKurz, kZuKurz, kZuKurz);                                     // 11______
-  const __m256i nibble = _mm256_set1_epi8(0x0F);
+  t.nibble = _mm256_set1_epi8(0x0F);
   // The last three bytes of a block: leads whose sequence goes on beyond it.
-  const __m256i grenze = _mm256_setr_epi8(
+  t.grenze = _mm256_setr_epi8(
       -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1,
       -1, -1, -1, -1, -1, -1, static_cast<char>(0xEF), static_cast<char>(0xDF),
       static_cast<char>(0xBF));
+  t.e0 = _mm256_set1_epi8(static_cast<char>(0xE0 - 0x80));
+  t.f0 = _mm256_set1_epi8(static_cast<char>(0xF0 - 0x80));
+  t.hochbit = _mm256_set1_epi8(static_cast<char>(0x80));
   __m256i fehler = _mm256_setzero_si256(), vorher = _mm256_setzero_si256(),
           offen = _mm256_setzero_si256();
-  alignas(32) uint8_t rest[32];
-  for (size_t i = 0; i < n; i += 32) {
-    __m256i x;
-    if (i + 32 <= n) {
-      x = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + i));
+  alignas(32) uint8_t rest[64];
+  // 64 bytes at a time; the ASCII test for both halves at once, so that text
+  // with a letter beyond ASCII here and there takes no unforeseen branch.
+  for (size_t i = 0; i < n; i += 64) {
+    __m256i x0, x1;
+    if (i + 64 <= n) {
+      x0 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + i));
+      x1 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + i + 32));
     } else {
       std::memset(rest, 0, sizeof rest);
       std::memcpy(rest, p + i, n - i);
-      x = _mm256_load_si256(reinterpret_cast<const __m256i*>(rest));
+      x0 = _mm256_load_si256(reinterpret_cast<const __m256i*>(rest));
+      x1 = _mm256_load_si256(reinterpret_cast<const __m256i*>(rest + 32));
     }
-    if (_mm256_movemask_epi8(x) == 0) {
+    if (_mm256_movemask_epi8(_mm256_or_si256(x0, x1)) == 0) {
       fehler = _mm256_or_si256(fehler, offen);
       offen = _mm256_setzero_si256();
-      vorher = x;
+      vorher = x1;
       continue;
     }
-    const __m256i v1 = Vorige<1>(x, vorher), v2 = Vorige<2>(x, vorher),
-                  v3 = Vorige<3>(x, vorher);
-    const __m256i b1h =
-        _mm256_shuffle_epi8(hoch1, _mm256_and_si256(_mm256_srli_epi16(v1, 4), nibble));
-    const __m256i b1t = _mm256_shuffle_epi8(tief1, _mm256_and_si256(v1, nibble));
-    const __m256i b2h =
-        _mm256_shuffle_epi8(hoch2, _mm256_and_si256(_mm256_srli_epi16(x, 4), nibble));
-    const __m256i paar = _mm256_and_si256(_mm256_and_si256(b1h, b1t), b2h);
-    // Third and fourth bytes of a sequence: two back an E_ or F_, three back an F_.
-    const __m256i dritt = _mm256_subs_epu8(v2, _mm256_set1_epi8(static_cast<char>(0xE0 - 0x80)));
-    const __m256i viert = _mm256_subs_epu8(v3, _mm256_set1_epi8(static_cast<char>(0xF0 - 0x80)));
-    const __m256i muss = _mm256_and_si256(_mm256_or_si256(dritt, viert),
-                                          _mm256_set1_epi8(static_cast<char>(0x80)));
-    fehler = _mm256_or_si256(fehler, _mm256_xor_si256(muss, paar));
-    offen = _mm256_subs_epu8(x, grenze);
-    vorher = x;
+    fehler = _mm256_or_si256(fehler, Utf8Fehler(t, x0, vorher));
+    fehler = _mm256_or_si256(fehler, Utf8Fehler(t, x1, x0));
+    offen = _mm256_subs_epu8(x1, t.grenze);
+    vorher = x1;
   }
   fehler = _mm256_or_si256(fehler, offen);
   return _mm256_testz_si256(fehler, fehler) != 0;
