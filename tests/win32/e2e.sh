@@ -196,6 +196,30 @@ $(ERGEBNIS_FEHLER $f.txt)
 " 1 'Zeile 1, Spalte 5: ">" statt "<" gefunden: "€A? >"
 '
 done
+# 1233 empty lines, then ">": line numbers grouped, in both kinds of scan.
+utf16() { printf '\xff\xfe'; iconv -f UTF-8 -t UTF-16LE; }
+{ yes $'\r' | head -n 1233; printf '>\r\n'; } >"$D/leerzeilen.txt"
+utf16 <"$D/leerzeilen.txt" >"$D/leerzeilen16.txt"
+for f in leerzeilen leerzeilen16; do
+  lauf "$f" "Paarzeichen.exe $f.txt" "$KOPF
+$(ERGEBNIS_FEHLER $f.txt)
+" 1 'Zeile 1.234, Spalte 1: ">" statt "<" gefunden: ">"
+'
+done
+# Findings in a file of several MiB, read in many pieces.
+for _ in 1 2 3; do
+  yes $'\r' | head -n 1000000
+  printf 'ab<cd\r\n>x>\r\n'
+done >"$D/stuecke.txt"
+utf16 <"$D/stuecke.txt" >"$D/stuecke16.txt"
+for f in stuecke stuecke16; do
+  lauf "$f" "Paarzeichen.exe $f.txt" "$KOPF
+$(ERGEBNIS_FEHLER $f.txt)
+" 1 'Zeile 1.000.002, Spalte 3: ">" statt "<" gefunden: ">x>"
+Zeile 2.000.004, Spalte 3: ">" statt "<" gefunden: ">x>"
+Zeile 3.000.006, Spalte 3: ">" statt "<" gefunden: ">x>"
+'
+done
 LADEFEHLER() { printf '%s\n' "$PRUEFE" "" "Es trat ein Fehler beim Laden der Indatei \"$1\" auf!"; }
 lauf utf8-ungueltig 'Paarzeichen.exe utf8-kaputt.txt' "$KOPF
 $(LADEFEHLER utf8-kaputt.txt)
@@ -237,13 +261,8 @@ rmdir "$LOG"
 # 22,310,000 lines of 101 bytes (2.1 GiB), then the line with the finding.
 frei=$(df -Pk "$D" | awk 'NR == 2 { print $4 }')
 if [ "${frei:-0}" -gt $((5 * 1024 * 1024)) ]; then
-  python3 -c '
-import sys
-block = (b"<" + b"a" * 97 + b">\r\n") * 10000
-with open(sys.argv[1], "wb") as f:
-    for _ in range(2231):
-        f.write(block)
-    f.write(b"x > y\r\n")' "$D/gross.txt"
+  { yes "<$(printf 'a%.0s' $(seq 97))>"$'\r' | head -n 22310000; printf 'x > y\r\n'; } \
+    >"$D/gross.txt"
   lauf ueber-2-gib 'Paarzeichen.exe gross.txt' "$KOPF
 $(ERGEBNIS_FEHLER gross.txt)
 " 1 'Zeile 22.310.001, Spalte 3: ">" statt "<" gefunden: "x > y"
