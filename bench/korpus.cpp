@@ -185,8 +185,12 @@ void Dicht(const char* name, uint64_t groesse) {
       for (int k = 0; k < n; ++k) {
         if (k) stueck += ", ";
         stueck += kAscii[24 + Zufall(40)];
+        if (Zufall(2)) {
+          stueck += ' ';
+          stueck += kAscii[24 + Zufall(40)];
+        }
         stueck += " -> ";
-        stueck += std::to_string(Zufall(1000));
+        stueck += std::to_string(100000 + Zufall(900000));
       }
       stueck += '\n';
     }

@@ -229,12 +229,20 @@ struct Avx512Masken16 : MitClmul {
   __m512i a, z;
   PZ_AVX512 Avx512Masken16(char16_t a_, char16_t z_)
       : a(_mm512_set1_epi16(static_cast<short>(a_))), z(_mm512_set1_epi16(static_cast<short>(z_))) {}
+  // A 32-bit mask widened through a general register: GCC 12 for i686
+  // otherwise leaves the upper half of the 64-bit value undefined (the
+  // 32-bit Windows build counted lines of UTF-16 files wrongly).
+  PZ_AVX512 static uint64_t Breit(__mmask32 m) {
+    uint32_t r = _cvtmask32_u32(m);
+    __asm__("" : "+r"(r));
+    return r;
+  }
   PZ_AVX512 Masken operator()(const char16_t* p) const {
     const __m512i x = _mm512_loadu_si512(p);
-    return Masken{_mm512_cmpeq_epi16_mask(x, a), _mm512_cmpeq_epi16_mask(x, z),
-                  _mm512_cmpeq_epi16_mask(x, _mm512_set1_epi16(0x0A)),
-                  _mm512_cmpeq_epi16_mask(x, _mm512_set1_epi16(0x0D)),
-                  _mm512_cmpeq_epi16_mask(x, _mm512_setzero_si512())};
+    return Masken{Breit(_mm512_cmpeq_epi16_mask(x, a)), Breit(_mm512_cmpeq_epi16_mask(x, z)),
+                  Breit(_mm512_cmpeq_epi16_mask(x, _mm512_set1_epi16(0x0A))),
+                  Breit(_mm512_cmpeq_epi16_mask(x, _mm512_set1_epi16(0x0D))),
+                  Breit(_mm512_cmpeq_epi16_mask(x, _mm512_setzero_si512()))};
   }
 };
 
@@ -377,6 +385,26 @@ inline size_t SucheNaechstes(const E* p, size_t i, size_t n, E a, E b) {
     if (c == a || c == b || c == kCR || c == kLF || c == 0) return i;
   }
   return n;
+}
+
+// Tausenderpunkte as ASCII into `aus`; the common small numbers directly.
+inline size_t Gruppiert(uint64_t n, char* aus) {
+  if (n < 10) {
+    aus[0] = static_cast<char>('0' + n);
+    return 1;
+  }
+  if (n < 100) {
+    aus[0] = static_cast<char>('0' + n / 10);
+    aus[1] = static_cast<char>('0' + n % 10);
+    return 2;
+  }
+  if (n < 1000) {
+    aus[0] = static_cast<char>('0' + n / 100);
+    aus[1] = static_cast<char>('0' + n / 10 % 10);
+    aus[2] = static_cast<char>('0' + n % 10);
+    return 3;
+  }
+  return TausenderpunkteAscii(n, aus);
 }
 
 inline bool AllesAscii(const uint8_t* p, size_t n) {
@@ -569,7 +597,7 @@ class Zeilenabtaster final : public Pruefer::Abtaster {
     const size_t f = i - FAnfang;
     FZ.spalteEinheiten += Einheiten(z + FZ.spalteVersatz, f - FZ.spalteVersatz);
     FZ.spalteVersatz = f;
-    FOffene.push_back(Offen{f, AuszugAnfang(z, f), FZ.spalteEinheiten + 1, aufZeichen});
+    FOffene.push_back(Offen{f, kUnbekannt, FZ.spalteEinheiten + 1, aufZeichen});
   }
 
   // UTF-16 code units of n units of the line.
@@ -604,13 +632,41 @@ class Zeilenabtaster final : public Pruefer::Abtaster {
     return zeilenende ? n : kUnbekannt;
   }
 
-  // The current line ends at index `ende` of the buffer.
+  // The current line ends at index `ende` of the buffer. The word starts
+  // from the first excerpt on are counted once for all findings.
   void ZeileBeenden(size_t ende) {
     if (FOffene.size() > FKopf) {
       const E* z = FPuf.data() + FAnfang;
       const size_t n = ende - FAnfang;
-      for (size_t k = FKopf; k < FOffene.size(); ++k)
-        Schreibe(FOffene[k], z, AuszugEnde(z, n, FOffene[k].anfang, true));
+      Offen& erster = FOffene[FKopf];
+      if (erster.anfang == kUnbekannt) erster.anfang = AuszugAnfang(z, erster.versatz);
+      // Word starts from there up to the sixth after the last finding.
+      const size_t letzter = FOffene.back().versatz;
+      size_t anzahl = 0, nachLetztem = 0;
+      for (size_t j = erster.anfang; j < n; j += 64) {
+        const size_t bis = std::min(n, j + 64);
+        if (FWorte.size() < anzahl + 64) FWorte.resize(2 * (anzahl + 64));
+        size_t* w = FWorte.data();
+        for (size_t k = j; k < bis; ++k) {
+          w[anzahl] = k;
+          anzahl += z[k] != kBlank && (k == 0 || z[k - 1] == kBlank);
+        }
+        if (bis > letzter) {
+          nachLetztem = anzahl;
+          while (nachLetztem > 0 && FWorte[nachLetztem - 1] >= letzter) --nachLetztem;
+          if (anzahl >= nachLetztem + 6) break;
+        }
+      }
+      // Word number `vor`: the first that starts at or after the finding.
+      size_t vor = 0;
+      for (size_t k = FKopf; k < FOffene.size(); ++k) {
+        const size_t f = FOffene[k].versatz;
+        while (vor < anzahl && FWorte[vor] < f) ++vor;
+        const size_t wort = vor >= 2 ? vor - 2 : 0;
+        const size_t a = wort < anzahl ? FWorte[wort] : f;
+        const size_t e = wort + 5 < anzahl ? FWorte[wort + 5] : n;
+        Schreibe(FOffene[k], z, a, e);
+      }
     }
     NeueZeile();
   }
@@ -622,9 +678,11 @@ class Zeilenabtaster final : public Pruefer::Abtaster {
     const size_t n = FEnde - FAnfang;
     if (FKopf < FOffene.size() && n >= FZ.naechsterVersuch) {
       for (; FKopf < FOffene.size(); ++FKopf) {
-        const size_t e = AuszugEnde(z, n, FOffene[FKopf].anfang, false);
+        Offen& o = FOffene[FKopf];
+        if (o.anfang == kUnbekannt) o.anfang = AuszugAnfang(z, o.versatz);
+        const size_t e = AuszugEnde(z, n, o.anfang, false);
         if (e == kUnbekannt) break;
-        Schreibe(FOffene[FKopf], z, e);
+        Schreibe(o, z, o.anfang, e);
       }
       if (FKopf == FOffene.size()) {
         FOffene.clear();
@@ -664,7 +722,11 @@ class Zeilenabtaster final : public Pruefer::Abtaster {
     // Keep the blank before the second-last word start, so that it still
     // begins a word.
     size_t schnitt = FZ.wort2 - 1;
-    if (FKopf < FOffene.size()) schnitt = std::min(schnitt, FOffene[FKopf].anfang);
+    if (FKopf < FOffene.size()) {
+      Offen& o = FOffene[FKopf];
+      if (o.anfang == kUnbekannt) o.anfang = AuszugAnfang(z, o.versatz);
+      schnitt = std::min(schnitt, o.anfang);
+    }
     if (schnitt == 0) return;
     if (FZ.spalteVersatz < schnitt) {
       FZ.spalteEinheiten += Einheiten(z + FZ.spalteVersatz, schnitt - FZ.spalteVersatz);
@@ -674,7 +736,7 @@ class Zeilenabtaster final : public Pruefer::Abtaster {
     }
     for (size_t k = FKopf; k < FOffene.size(); ++k) {
       FOffene[k].versatz -= schnitt;
-      FOffene[k].anfang -= schnitt;
+      if (FOffene[k].anfang != kUnbekannt) FOffene[k].anfang -= schnitt;
     }
     FZ.wort1 -= schnitt;
     FZ.wort2 -= schnitt;
@@ -684,26 +746,43 @@ class Zeilenabtaster final : public Pruefer::Abtaster {
     FAnfang += schnitt;
   }
 
-  // Writes the log line of finding o; its excerpt is [o.anfang, e) of the
-  // kept line z, trimmed.
-  void Schreibe(const Offen& o, const E* z, size_t e) {
-    size_t a = o.anfang;
+  // Writes the log line of finding o; its excerpt is [a, e) of the kept
+  // line z, trimmed.
+  void Schreibe(const Offen& o, const E* z, size_t a, size_t e) {
     while (a < e && z[a] <= kBlank) ++a;
     while (e > a && z[e - 1] <= kBlank) --e;
-    std::string& t = FAus.text;
     if (FKopfZeile != zeile) {
       char zahl[32];
       FZeilenkopf.assign("Zeile ", 6);
-      FZeilenkopf.append(zahl, TausenderpunkteAscii(zeile + 1, zahl));
+      FZeilenkopf.append(zahl, Gruppiert(zeile + 1, zahl));
       FZeilenkopf.append(", Spalte ", 9);
       FKopfZeile = zeile;
     }
-    t += FZeilenkopf;
-    char zahl[32];
-    t.append(zahl, TausenderpunkteAscii(o.spalte, zahl));
-    t += o.aufZeichen ? FAus.teilAuf : FAus.teilZu;
-    AuszugAnhaengen(z + a, e - a);
-    t.append("\"\r\n", 3);
+    const std::string& teil = o.aufZeichen ? FAus.teilAuf : FAus.teilZu;
+    std::string& t = FAus.text;
+    // The usual line in one piece.
+    char zeile_[256];
+    const size_t n = e - a;
+    if (sizeof(E) == 1 && n <= 128 && FZeilenkopf.size() + teil.size() <= 96 &&
+        AllesAscii(z + a, n)) {
+      char* q = zeile_;
+      std::memcpy(q, FZeilenkopf.data(), FZeilenkopf.size());
+      q += FZeilenkopf.size();
+      q += Gruppiert(o.spalte, q);
+      std::memcpy(q, teil.data(), teil.size());
+      q += teil.size();
+      std::memcpy(q, z + a, n);
+      q += n;
+      std::memcpy(q, "\"\r\n", 3);
+      t.append(zeile_, static_cast<size_t>(q + 3 - zeile_));
+    } else {
+      t += FZeilenkopf;
+      char zahl[32];
+      t.append(zahl, Gruppiert(o.spalte, zahl));
+      t += teil;
+      AuszugAnhaengen(z + a, n);
+      t.append("\"\r\n", 3);
+    }
     ++FAus.befunde;
     FAus.Weitergeben();
   }
@@ -749,6 +828,7 @@ class Zeilenabtaster final : public Pruefer::Abtaster {
   bool FTextEnde = false;  // a U+0000 ended the text
   std::vector<Offen> FOffene;
   size_t FKopf = 0;  // findings before this index are written
+  std::vector<size_t> FWorte;  // word starts of a line that ends
   Zeilenstand FZ;
   std::string FZeilenkopf;  // "Zeile …, Spalte " of line FKopfZeile
   uint64_t FKopfZeile = ~uint64_t{0};
