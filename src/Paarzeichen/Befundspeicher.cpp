@@ -13,6 +13,14 @@ void Befundspeicher::Anhaengen(const std::string& zeilen) {
   }
 }
 
+void Befundspeicher::Ausgeben(plattform::Schreibdatei& ziel) {
+  if (FDatei && FDatei->KopiereNach(ziel)) {
+    if (!FSpeicher.empty()) ziel.Schreibe(FSpeicher.data(), FSpeicher.size());
+    return;
+  }
+  Ausgeben([&](const char* p, size_t n) { ziel.Schreibe(p, n); });
+}
+
 void Befundspeicher::Ausgeben(const std::function<void(const char*, size_t)>& ziel) {
   if (FDatei) {
     std::vector<char> puffer(1 << 20);

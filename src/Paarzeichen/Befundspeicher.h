@@ -22,6 +22,8 @@ class Befundspeicher : public Befundsenke {
 
   // Hands every byte stored, in order, to `ziel`.
   void Ausgeben(const std::function<void(const char*, size_t)>& ziel);
+  // The same into a file, the spilled part copied by the system where it can.
+  void Ausgeben(plattform::Schreibdatei& ziel);
 
  private:
   Auslagerung FAuslagerung;

@@ -98,7 +98,7 @@ void ZeigeErgebnis(Befundspeicher& befunde) {
       auto log = plattform::ErzeugeZumSchreiben(Logdatei);
       std::string vorspann = plattform::LogKodierung().Vorspann();
       if (!vorspann.empty()) log->Schreibe(vorspann.data(), vorspann.size());
-      befunde.Ausgeben([&](const char* p, size_t n) { log->Schreibe(p, n); });
+      befunde.Ausgeben(*log);
       log->Schliessen();
     }
     if (plattform::DateiExistiert(Logdatei)) {

@@ -83,6 +83,12 @@ class Zwischendatei {
   virtual void Schreibe(const char* daten, size_t n) = 0;
   // Reads everything written, from the start, in pieces.
   virtual size_t LiesAbAnfang(char* ziel, size_t n, bool anfang) = 0;
+  // Appends everything written to `ziel` without passing it through the
+  // program, where the system can; false (and nothing written) where not.
+  virtual bool KopiereNach(Schreibdatei& ziel) {
+    (void)ziel;
+    return false;
+  }
 };
 std::unique_ptr<Zwischendatei> ErzeugeZwischendatei();
 

@@ -182,6 +182,7 @@ class PosixSchreibdatei : public Schreibdatei {
     FFd = -1;
     if (::close(fd) != 0) throw ESpeicherfehler(Systemmeldung(errno));
   }
+  int Deskriptor() const { return FFd; }
 
  private:
   int FFd;
@@ -198,6 +199,24 @@ class PosixZwischendatei : public Zwischendatei {
       if (k <= 0) throw ELadefehler(Systemmeldung(k < 0 ? errno : ENOSPC));
       p += k;
       n -= static_cast<size_t>(k);
+    }
+  }
+  bool KopiereNach(Schreibdatei& ziel) override {
+    // In the kernel from file to file (copy_file_range); where it cannot do
+    // that for these files, nothing is written and the caller reads.
+    auto* datei = dynamic_cast<PosixSchreibdatei*>(&ziel);
+    if (!datei || datei->Deskriptor() < 0) return false;
+    loff_t von = 0;
+    bool erstes = true;
+    for (;;) {
+      ssize_t k = ::copy_file_range(FFd, &von, datei->Deskriptor(), nullptr, 1 << 30, 0);
+      if (k < 0 && errno == EINTR) continue;
+      if (k < 0 && erstes && (errno == ENOSYS || errno == EXDEV || errno == EINVAL ||
+                              errno == EOPNOTSUPP || errno == EBADF))
+        return false;
+      if (k < 0) throw ESpeicherfehler(Systemmeldung(errno));
+      if (k == 0) return true;
+      erstes = false;
     }
   }
   size_t LiesAbAnfang(char* ziel, size_t n, bool anfang) override {
