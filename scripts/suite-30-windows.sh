@@ -18,9 +18,12 @@ echo "Wine bereit nach $(($(date +%s) - beginn)) s (GetACP: 1252 erwartet)"
 status=0
 for test in paarzeichen_tests paarzeichen_win32_tests; do
   echo "--- $test.exe unter Wine"
-  if ! (cd "$bau" && w 300 wine "$test.exe" </dev/null 2>&1 |
-        tr -d '\r' | grep -v '^\[ *\(RUN\|OK\) *\]'; exit "${PIPESTATUS[0]}"); then
-    echo "*** $test.exe fehlgeschlagen"
+  (cd "$bau" && w 300 wine "$test.exe" </dev/null >"$WINEPREFIX.$test.txt" 2>&1)
+  rc=$?
+  tr -d '\r' <"$WINEPREFIX.$test.txt" | grep -v '^\[ *\(RUN\|OK\) *\]'
+  rm -f "$WINEPREFIX.$test.txt"
+  if [ $rc -ne 0 ]; then
+    echo "*** $test.exe fehlgeschlagen (Exit-Code $rc)"
     status=1
   fi
 done

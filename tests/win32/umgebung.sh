@@ -14,7 +14,9 @@ unset LANGUAGE
 export WINEDEBUG=-all
 export WINEARCH=win32
 # No Mono and no Gecko: nothing here needs them, and wineboot would ask.
-export WINEDLLOVERRIDES="mscoree,mshtml="
+# No debugger either: a program that crashes ends at once with its
+# exception code, instead of waiting in winedbg.
+export WINEDLLOVERRIDES="mscoree,mshtml=;winedbg.exe=d"
 unset DISPLAY WAYLAND_DISPLAY
 
 w() {
