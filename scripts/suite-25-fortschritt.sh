@@ -1,0 +1,110 @@
+#!/usr/bin/env bash
+# The progress display in a real terminal (tmux, on a server of its own): on
+# a file whose check takes a few seconds, "… % gelesen" appears while the
+# check runs, and the screen afterwards is exactly what the same run writes
+# into a file, where no display and no escape sequence may appear. Uses the
+# program in build/ (PAARZEICHEN_BAU names another build directory) and
+# builds it when it is missing.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+bau=${PAARZEICHEN_BAU:-build}
+if [ ! -x "$bau/paarzeichen" ]; then
+  cmake -S . -B "$bau" -DCMAKE_BUILD_TYPE=Release >/dev/null
+  cmake --build "$bau" --target paarzeichen -j"$(nproc)" >/dev/null
+fi
+programm=$(realpath "$bau/paarzeichen")
+
+if [ -z "${TERM:-}" ] || [ "$TERM" = dumb ]; then export TERM=xterm-256color; fi
+arbeit=$(realpath "$(mktemp -d "${TMPDIR:-/tmp}/paarzeichen-fortschritt.XXXXXX")")
+server=paarzeichen-fortschritt-$$
+tm() { tmux -L "$server" -f /dev/null "$@"; }
+aufraeumen() {
+  tm kill-server >/dev/null 2>&1 || true
+  rm -rf "$arbeit"
+}
+trap aufraeumen EXIT
+
+status=0
+ok() { echo "ok - $1"; }
+fehler() {
+  echo "FEHLER - $1"
+  shift
+  for z in "$@"; do echo "    $z"; done
+  status=1
+}
+
+cp "$programm" "$arbeit/paarzeichen"
+cd "$arbeit"
+
+# A correct file in UTF-8 with « and » as the pair: decoded unit by unit,
+# the slowest way through the check. Grown until a run takes 2.5 s or more
+# (at most 3 GiB).
+{ yes 'Preis 12 € «Mitte» Größe 3 € und «noch ein Paar» 𝄞' || true; } | head -n 2000000 >stueck.txt
+stueck=$(stat -c %s stueck.txt)
+zeit() {
+  local a b
+  a=$EPOCHREALTIME
+  ./paarzeichen gross.txt '«' '»' </dev/null >/dev/null
+  b=$EPOCHREALTIME
+  awk -v a="$a" -v b="$b" 'BEGIN { printf "%.3f", b - a }'
+}
+cp stueck.txt gross.txt
+dauer=$(zeit)
+mal=$(awk -v d="$dauer" -v s="$stueck" 'BEGIN { m = int(2.5 / d) + 1; g = int(3 * 1024 ^ 3 / s);
+                                                print (m > g ? g : m) }')
+: >gross.txt
+for ((i = 0; i < mal; i++)); do cat stueck.txt >>gross.txt; done
+rm stueck.txt
+dauer=$(zeit)
+echo "# $(( $(stat -c %s gross.txt) >> 20 )) MiB, ein Lauf ${dauer} s"
+if awk -v d="$dauer" 'BEGIN { exit !(d < 1.5) }'; then
+  fehler "die Datei ist zu schnell geprüft ($dauer s), die Anzeige erscheint erst nach einer Sekunde"
+fi
+
+# The run with its output in a file: no display, no escape sequence.
+./paarzeichen gross.txt '«' '»' </dev/null >aus.txt
+if grep -q $'\x1b' aus.txt || grep -q 'gelesen' aus.txt; then
+  fehler "umgeleitete Ausgabe enthält die Anzeige" "$(od -c aus.txt | head -n 5)"
+else
+  ok "umgeleitete Ausgabe ohne Anzeige"
+fi
+
+# The same run in the terminal, watched while it runs.
+tm new-session -d -x 120 -y 40 -s pz \
+  "sh -c './paarzeichen gross.txt « » </dev/null; echo \"ENDE \$?\" >ende; exec sleep 600'"
+gesehen=
+for ((i = 0; i < 600; i++)); do
+  bild=$(tm capture-pane -p -t pz)
+  if [ -z "$gesehen" ] && grep -Eq '^[0-9]{1,3} % gelesen$' <<<"$bild"; then
+    gesehen=$(grep -E '^[0-9]{1,3} % gelesen$' <<<"$bild")
+  fi
+  [ -e ende ] && break
+  sleep 0.05
+done
+if [ ! -e ende ]; then
+  fehler "der Lauf im Terminal endet nicht"
+elif [ "$(cat ende)" != "ENDE 0" ]; then
+  fehler "Exit-Code im Terminal: $(cat ende)"
+fi
+if [ -n "$gesehen" ]; then
+  ok "die Anzeige erscheint während der Prüfung: \"$gesehen\""
+else
+  fehler "keine Anzeige während der Prüfung"
+fi
+
+# Afterwards the screen holds exactly the lines of the redirected run: the
+# display left nothing behind.
+normal() {
+  sed 's/ *$//' | awk '{ z[NR] = $0 } END { n = NR; while (n > 0 && z[n] == "") n--
+                                             for (i = 1; i <= n; i++) print z[i] }'
+}
+bild=$(tm capture-pane -p -t pz | normal)
+erwartet=$(normal <aus.txt)
+if [ "$bild" = "$erwartet" ]; then
+  ok "der Bildschirm danach gleicht der umgeleiteten Ausgabe"
+else
+  fehler "Bildschirm danach" "--- erwartet:" "$erwartet" "--- Bildschirm:" "$bild"
+fi
+
+exit $status
