@@ -414,7 +414,7 @@ EOF
     done
     return 1
   }
-  bild() { tmux -L "$tmuxname" capture-pane -p -t "$1" 2>/dev/null; }
+  bild() { tmux -L "$tmuxname" capture-pane -p -J -t "$1" 2>/dev/null; }
   frage_da() { bild "$1" | grep -aqF "(J/N)? $2"; }
 
   # Starts the program in a new window; its status folder in $s.
@@ -445,9 +445,11 @@ EOF
     if ! warte frage_da "$ziel" J; then
       grund="Frage erscheint nicht: $(bild "$ziel" | tail -5)"
     else
+      # The program waits with the terminal switched (the answer is shown
+      # a moment before the switch).
       tty=$(tmux -L "$tmuxname" display -p -t "$ziel" '#{pane_tty}')
-      waehrend=$(stty -g -F "$tty" 2>/dev/null)
-      [ "$waehrend" != "$(cat "$s/vorher")" ] || grund="Terminal beim Warten nicht umgestellt"
+      umgestellt() { [ "$(stty -g -F "$tty" 2>/dev/null)" != "$(cat "$s/vorher")" ]; }
+      warte umgestellt || grund="Terminal beim Warten nicht umgestellt"
       if [ $art = strg_c ]; then
         tmux -L "$tmuxname" send-keys -t "$ziel" C-c
         erwartet=130
