@@ -298,6 +298,37 @@ TEST(Pruefer, FaelleUeberBlockgrenzen) {
   }
 }
 
+// The excerpts of the examples as the check writes them: the character at
+// the column is taken as the closing one, so that it is a finding there.
+TEST(Pruefer, AuszuegeDerBeispiele) {
+  const struct {
+    Text zeile;
+    uint64_t spalte;
+    Text auszug;
+  } beispiele[] = {
+      {u"a < b", 3, u"a < b"},
+      {u"if (x > y) then z", 7, u"if (x > y) then"},
+      {u"w1 w2 w3 w4 w5 w6 w7 w8 w<9 w10", 26, u"w8 w<9 w10"},
+      {u"w1 w2 w3 w4 w5 w6 w7 w8 <9 w10", 25, u"w7 w8 <9 w10"},
+      {u"a b c d e f g h i > j k l m", 19, u"h i > j k"},
+      {u"   <a b c d e f g", 4, u"<a b c d e"},
+      {u"a  b  c  d  e  f  g", 7, u"a  b  c  d  e"},
+      {u"\tx\t \t<\t \t", 6, u"x\t \t<"},
+  };
+  for (const auto& b : beispiele) {
+    const char16_t zu = b.zeile[b.spalte - 1];
+    for (const char16_t auf : {u'\u2192', u'~'}) {
+      const std::string erwartet = Befund(3, b.spalte, Text(1, zu), Text(1, auf), b.auszug);
+      for (const auto& k : kKodierungen) {
+        SCOPED_TRACE(NachUtf8(b.zeile) + ", " + k.name);
+        const std::string datei = k.kodiere(u"erste\r\n\r\n" + b.zeile + u"\r\nletzte");
+        EXPECT_EQ(Pruefe(datei, auf, zu, 0).log, erwartet);
+        EXPECT_EQ(Pruefe(datei, auf, zu, 1).log, erwartet);
+      }
+    }
+  }
+}
+
 // Many findings on one long line: their log lines do not wait for the end
 // of the line, and columns and excerpts stay right.
 TEST(Pruefer, VieleBefundeInEinerZeile) {
