@@ -42,6 +42,17 @@ inline unsigned Hoechstes(uint64_t x) {
 #endif
 }
 
+// The index of the lowest bit set (x != 0).
+inline unsigned Niedrigstes(uint64_t x) {
+#if defined(__GNUC__)
+  return static_cast<unsigned>(__builtin_ctzll(x));
+#else
+  unsigned n = 0;
+  while (!(x & 1)) x >>= 1, ++n;
+  return n;
+#endif
+}
+
 // Bit i of the result is the parity of bits 0..i of x.
 inline uint64_t PraefixXorSchiebend(uint64_t x) {
   x ^= x << 1;
@@ -254,6 +265,10 @@ struct Laufstand {
   size_t anfang;   // the start of the current line
   uint64_t zeile;  // its 0-based index
   bool offen;      // a pair is open
+  // When the scan stopped at a block: where in it the pair characters,
+  // line ends and U+0000 stand.
+  bool block = false;
+  uint64_t ereignisse = 0;
 };
 
 // Scans whole blocks while they hold no finding and no U+0000; one unit
@@ -269,23 +284,31 @@ inline void LaufKern(const E* b, size_t ende, const M& maske, bool halt, Laufsta
   while (pos + B < ende) {
     const Masken m = maske(b + pos);
     uint64_t enden = m.lf;
+    bool halten = false;
     if (m.cr | m.nul) {
-      if (m.nul) break;
+      halten = m.nul != 0;
       // A CR ends a line unless an LF follows it.
       const uint64_t folgtLF = (m.lf >> 1) | (static_cast<uint64_t>(b[pos + B] == kLF) << (B - 1));
       enden |= m.cr & ~folgtLF;
     }
-    if (halt && enden) break;
+    halten = halten || (halt && enden);
     const uint64_t paar = m.auf | m.zu;
     // The 1st, 3rd, 5th... pair character must open while none is open.
-    if (!kGleich && (paar & M::PraefixXor(paar)) != (offen ? m.zu : m.auf)) break;
+    if (halten || (!kGleich && (paar & M::PraefixXor(paar)) != (offen ? m.zu : m.auf))) {
+      s.block = true;
+      s.ereignisse = paar | m.lf | m.cr | m.nul;
+      break;
+    }
     offen ^= Bits(paar) & 1;
     zeile += Bits(enden);
     const size_t neu = pos + Hoechstes(enden | 1) + 1;
     anfang = enden ? neu : anfang;
     pos += B;
   }
-  s = Laufstand{pos, anfang, zeile, offen != 0};
+  s.pos = pos;
+  s.anfang = anfang;
+  s.zeile = zeile;
+  s.offen = offen != 0;
 }
 
 template <class E, class M>
@@ -540,49 +563,71 @@ class Zeilenabtaster final : public Pruefer::Abtaster {
       zeile = s.zeile;
       offen = s.offen;
       if (FPos >= FEnde) break;
-      Langsam(std::min(FPos + kBlock, FEnde));
+      if (s.block)
+        LangsamImBlock(s.ereignisse);
+      else
+        Langsam(std::min(FPos + kBlock, FEnde));
       if (FTextEnde) return;
     }
   }
 
   // The scan unit by unit up to `grenze`.
   void Langsam(size_t grenze) {
-    E* b = FPuf.data();
     while (FPos < grenze) {
-      const size_t i = SucheNaechstes(b, FPos, grenze, FAuf, FZu);
+      const size_t i = SucheNaechstes(FPuf.data(), FPos, grenze, FAuf, FZu);
       if (i == grenze) {
         FPos = grenze;
         return;
       }
-      const E c = b[i];
-      if (c == FAuf || c == FZu) {
-        if (!offen && c == FAuf)
-          offen = true;
-        else if (offen && c == FZu)
-          offen = false;
-        else
-          Befund(i, c == FAuf);
-        FPos = i + 1;
-        continue;
-      }
-      // An LF whose CR the block scan passed ends the line at the CR.
-      ZeileBeenden(c == kLF && i > FAnfang && b[i - 1] == kCR ? i - 1 : i);
-      if (c == 0) {
-        FTextEnde = true;
-        FPos = FEnde = FAnfang = i;
-        return;
-      }
-      size_t naechste = i + 1;
-      if (c == kCR) {
-        if (naechste < FEnde) {
-          if (b[naechste] == kLF) ++naechste;
-        } else {
-          FCrOffen = true;
-        }
-      }
-      FPos = FAnfang = naechste;
-      ++zeile;
+      Ereignis(i);
+      if (FTextEnde) return;
     }
+  }
+
+  // The block at FPos event by event; bit k of `ereignisse` marks unit k.
+  void LangsamImBlock(uint64_t ereignisse) {
+    const size_t basis = FPos;
+    while (ereignisse) {
+      const size_t i = basis + Niedrigstes(ereignisse);
+      ereignisse &= ereignisse - 1;
+      if (i < FPos) continue;  // the LF of a CR LF
+      Ereignis(i);
+      if (FTextEnde) return;
+    }
+    FPos = std::max(FPos, basis + kBlock);
+  }
+
+  // A pair character, a line end or U+0000 at index i.
+  void Ereignis(size_t i) {
+    E* b = FPuf.data();
+    const E c = b[i];
+    if (c == FAuf || c == FZu) {
+      if (!offen && c == FAuf)
+        offen = true;
+      else if (offen && c == FZu)
+        offen = false;
+      else
+        Befund(i, c == FAuf);
+      FPos = i + 1;
+      return;
+    }
+    // An LF whose CR the block scan passed ends the line at the CR.
+    ZeileBeenden(c == kLF && i > FAnfang && b[i - 1] == kCR ? i - 1 : i);
+    if (c == 0) {
+      FTextEnde = true;
+      FPos = FEnde = FAnfang = i;
+      return;
+    }
+    size_t naechste = i + 1;
+    if (c == kCR) {
+      if (naechste < FEnde) {
+        if (b[naechste] == kLF) ++naechste;
+      } else {
+        FCrOffen = true;
+      }
+    }
+    FPos = FAnfang = naechste;
+    ++zeile;
   }
 
   void NeueZeile() {
@@ -597,7 +642,12 @@ class Zeilenabtaster final : public Pruefer::Abtaster {
     const size_t f = i - FAnfang;
     FZ.spalteEinheiten += Einheiten(z + FZ.spalteVersatz, f - FZ.spalteVersatz);
     FZ.spalteVersatz = f;
-    FOffene.push_back(Offen{f, kUnbekannt, FZ.spalteEinheiten + 1, aufZeichen});
+    FOffene.emplace_back();
+    Offen& o = FOffene.back();
+    o.versatz = f;
+    o.anfang = kUnbekannt;
+    o.spalte = FZ.spalteEinheiten + 1;
+    o.aufZeichen = aufZeichen;
   }
 
   // UTF-16 code units of n units of the line.
