@@ -168,6 +168,9 @@ const PosixFall kPosix[] = {
     {"Reihenfolge", {u"a.txt", u"-v", u"(", u"-W", u")"}, {u"a.txt", u"(", u")"}, {u"-V", u"-W"}},
     {"Schraegstrich ist kein Schalter", {u"/h", u"C:/Texte/a.txt"}, {u"/h", u"C:/Texte/a.txt"}, {}},
     {"Strich innen", {u"a-b"}, {u"a-b"}, {}},
+    // Bytes of a name that is not UTF-8 stay as they are, also after "-".
+    {"Bytes ausserhalb von UTF-8", {Text{u'-', 0xDCE4, u'x'}, Text{u'a', 0xDCFF}},
+     {Text{u'a', 0xDCFF}}, {Text{u'-', 0xDCE4, u'x'}}},
 };
 
 TEST(TParamClass, NachPosixRegel) {
