@@ -19,7 +19,7 @@ TParamClass TParamClass::NachPosixRegel(bool ParameterInGbS, const std::vector<T
   bool schalterMoeglich = true;
   for (const Text& arg : argumente) {
     Text stueck = Trimmen(arg);
-    if (schalterMoeglich && arg == u"--") {
+    if (schalterMoeglich && stueck == u"--") {
       schalterMoeglich = false;
       continue;
     }

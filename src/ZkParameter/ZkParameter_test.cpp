@@ -164,6 +164,7 @@ const PosixFall kPosix[] = {
     {"getrimmter Schalter", {u"  -x\t"}, {}, {u"-X"}},
     {"Ende der Schalter", {u"--", u"-datei.txt", u"--"}, {u"-datei.txt", u"--"}, {}},
     {"Schalter vor dem Ende", {u"-x", u"--", u"-y"}, {u"-y"}, {u"-X"}},
+    {"Ende der Schalter getrimmt", {u" -- ", u"-y"}, {u"-y"}, {}},
     {"leer und Leerzeichen fallen weg", {u"", u"a", u"   ", u"\t", u"b"}, {u"a", u"b"}, {}},
     {"Reihenfolge", {u"a.txt", u"-v", u"(", u"-W", u")"}, {u"a.txt", u"(", u")"}, {u"-V", u"-W"}},
     {"Schraegstrich ist kein Schalter", {u"/h", u"C:/Texte/a.txt"}, {u"/h", u"C:/Texte/a.txt"}, {}},
