@@ -377,11 +377,11 @@ Zerlegung Posix(const std::vector<Text>& args, bool gbs, Gross gross) {
   Zerlegung z;
   bool schalterMoeglich = true;
   for (const Text& a : args) {
-    if (schalterMoeglich && a == u"--") {
+    Text t = Trimmen(a);
+    if (schalterMoeglich && t == u"--") {  // blanks around it count as trimmed away
       schalterMoeglich = false;
       continue;
     }
-    Text t = Trimmen(a);
     if (t.empty()) continue;
     if (schalterMoeglich && t.size() > 1 && t[0] == u'-') {
       if (gbs) t[1] = gross(t[1]);

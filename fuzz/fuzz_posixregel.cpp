@@ -33,7 +33,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* daten, size_t groesse) {
   size_t eintraege = dateien.size() + parameter.size(), nichtLeer = 0;
   bool ende = false;
   for (const Text& a : args) {
-    if (!ende && a == u"--") {
+    if (!ende && referenz::Trimmen(a) == u"--") {
       ende = true;
       continue;
     }
