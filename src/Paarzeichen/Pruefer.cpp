@@ -697,7 +697,23 @@ class Zeilenabtaster final : public Pruefer::Abtaster {
         const size_t bis = std::min(n, j + 64);
         if (FWorte.size() < anzahl + 64) FWorte.resize(2 * (anzahl + 64));
         size_t* w = FWorte.data();
-        for (size_t k = j; k < bis; ++k) {
+        size_t k = j;
+        if (sizeof(E) == 1) {
+          // Eight bytes at a time: the blanks as bits, then the word starts.
+          bool blankDavor = k == 0 || z[k - 1] == kBlank;
+          for (; k + 8 <= bis; k += 8) {
+            uint64_t x;
+            std::memcpy(&x, z + k, 8);
+            const uint64_t t = x ^ 0x2020202020202020ull;
+            const uint64_t h = ~((((t & 0x7F7F7F7F7F7F7F7Full) + 0x7F7F7F7F7F7F7F7Full) | t) |
+                                 0x7F7F7F7F7F7F7F7Full);
+            const uint64_t blanks = ((h >> 7) * 0x0102040810204080ull) >> 56;
+            uint64_t starts = ~blanks & ((blanks << 1) | (blankDavor ? 1 : 0)) & 0xFF;
+            blankDavor = (blanks >> 7) != 0;
+            for (; starts; starts &= starts - 1) w[anzahl++] = k + Niedrigstes(starts);
+          }
+        }
+        for (; k < bis; ++k) {
           w[anzahl] = k;
           anzahl += z[k] != kBlank && (k == 0 || z[k - 1] == kBlank);
         }
