@@ -41,11 +41,12 @@ declare -A mib=([a]=1024 [b]=1024 [c]=1024 [d]=256 [e]=256 [g]=5120)
 declare -A name=([a]="(a) ASCII-Markup" [b]="(b) UTF-8 mit Marke" [c]="(c) UTF-16 LE"
                  [d]="(d) Fund alle 20 Bytes" [e]="(e) eine Zeile 256 MiB" [g]="(g) eine Zeile 5 GiB")
 
-# One run: wall time in seconds (from the shell's clock) and peak RSS in KiB.
+# One run: wall time in seconds (from the shell's clock), user and system
+# time, peak RSS in KiB.
 lauf() {
   local rss=$arbeit/rss a b
   a=$EPOCHREALTIME
-  /usr/bin/time -f %M -o "$rss" "$@" </dev/null >/dev/null 2>&1
+  /usr/bin/time -f '%U %S %M' -o "$rss" "$@" </dev/null >/dev/null 2>&1
   b=$EPOCHREALTIME
   echo "$(awk -v a="$a" -v b="$b" 'BEGIN { printf "%.4f", b - a }') $(tail -n 1 "$rss")"
 }
@@ -68,7 +69,7 @@ for k in "${auswahl[@]}"; do
 
   werkzeuge=(paarzeichen wc cat checkbrack perl)
   [ "$k" = g ] && werkzeuge=(paarzeichen wc cat)
-  declare -A zeiten=() rss=() fertig=()
+  declare -A zeiten=() rss=() fertig=() nutzer=() system=()
   for ((r = 1; r <= runden; r++)); do
     for w in "${werkzeuge[@]}"; do
       [ -n "${fertig[$w]:-}" ] && continue
@@ -79,10 +80,13 @@ for k in "${auswahl[@]}"; do
         checkbrack) erg=$(lauf checkbrack "$datei") ;;
         perl) erg=$(lauf perl bench/referenz.pl "$datei" '<' '>' "$arbeit/referenz.log") ;;
       esac
-      zeiten[$w]+="${erg% *} "
-      rss[$w]=$(( ${rss[$w]:-0} > ${erg#* } ? ${rss[$w]:-0} : ${erg#* } ))
+      read -r e_wand e_nutzer e_system e_rss <<<"$erg"
+      zeiten[$w]+="$e_wand "
+      nutzer[$w]+="$e_nutzer "
+      system[$w]+="$e_system "
+      rss[$w]=$(( ${rss[$w]:-0} > e_rss ? ${rss[$w]:-0} : e_rss ))
       if [ "$w" = checkbrack ] || [ "$w" = perl ]; then
-        if [ "$r" -ge 3 ] || awk -v z="${erg% *}" 'BEGIN { exit !(z > 20) }'; then fertig[$w]=1; fi
+        if [ "$r" -ge 3 ] || awk -v z="$e_wand" 'BEGIN { exit !(z > 20) }'; then fertig[$w]=1; fi
       fi
     done
     echo "  Runde $r fertig" >&2
@@ -106,6 +110,17 @@ for k in "${auswahl[@]}"; do
   logbytes=$(stat -c %s "$arbeit/paarzeichen.log" 2>/dev/null || echo 0)
   befunde=$(tail -c +4 "$arbeit/paarzeichen.log" 2>/dev/null | wc -l || echo 0)
   notizen+="${name[$k]}: $(numfmt --grouping "$groesse") Bytes, $(numfmt --grouping "$befunde") Logzeilen, Log $(numfmt --grouping "$logbytes") Bytes"$'\n'
+  for w in paarzeichen wc cat; do
+    notizen+="  $w: Nutzerzeit $(echo "${nutzer[$w]}" | tr ' ' '\n' | grep . | median) s, Systemzeit $(echo "${system[$w]}" | tr ' ' '\n' | grep . | median) s (Median)"$'\n'
+  done
+  if [ "$logbytes" -gt $((64 << 20)) ]; then
+    # What the folder's file system takes to write that many bytes once.
+    a=$EPOCHREALTIME
+    dd if=/dev/zero of="$arbeit/schreibprobe" bs=4M count=$((logbytes >> 22)) status=none
+    b=$EPOCHREALTIME
+    rm -f "$arbeit/schreibprobe"
+    notizen+="  dd schreibt $(numfmt --grouping $(((logbytes >> 22) << 22))) Bytes in den Ordner in $(awk -v a="$a" -v b="$b" 'BEGIN { printf "%.2f", b - a }') s"$'\n'
+  fi
   if [ "$k" = g ]; then notizen+="  erste Logzeile: $(tail -c +4 "$arbeit/paarzeichen.log" | head -n 1 | tr -d '\r')"$'\n'; fi
   if [ -f "$arbeit/referenz.log" ] && [ "$k" != g ]; then
     if cmp -s "$arbeit/referenz.log" "$arbeit/paarzeichen.log"; then
@@ -115,7 +130,7 @@ for k in "${auswahl[@]}"; do
     fi
   fi
   rm -f "$datei" "$arbeit/referenz.log"
-  unset zeiten rss fertig
+  unset zeiten rss fertig nutzer system
 done
 
 echo "$tabelle"
