@@ -37,10 +37,10 @@ fehler() {
 cp "$programm" "$arbeit/paarzeichen"
 cd "$arbeit"
 
-# A correct file in UTF-8 with « and » as the pair: decoded unit by unit,
-# the slowest way through the check. Grown until a run takes 2.5 s or more
-# (at most 3 GiB).
-{ yes 'Preis 12 € «Mitte» Größe 3 € und «noch ein Paar» 𝄞' || true; } | head -n 2000000 >stueck.txt
+# A correct file in UTF-8 with « and » as the pair and letters beyond ASCII
+# nearly everywhere: decoded unit by unit, the slowest way through the
+# check. Grown until a run takes 2.5 s or more (at most 4 GiB).
+{ yes 'Größe €€€ «Preis» ÄÖÜ äöü ß «𝄞𝄞» €€ Maß' || true; } | head -n 3000000 >stueck.txt
 stueck=$(stat -c %s stueck.txt)
 zeit() {
   local a b
@@ -51,16 +51,17 @@ zeit() {
 }
 cp stueck.txt gross.txt
 dauer=$(zeit)
-mal=$(awk -v d="$dauer" -v s="$stueck" 'BEGIN { m = int(2.5 / d) + 1; g = int(3 * 1024 ^ 3 / s);
+mal=$(awk -v d="$dauer" -v s="$stueck" 'BEGIN { m = int(2.5 / d) + 1; g = int(4 * 1024 ^ 3 / s);
                                                 print (m > g ? g : m) }')
 : >gross.txt
 for ((i = 0; i < mal; i++)); do cat stueck.txt >>gross.txt; done
 rm stueck.txt
 dauer=$(zeit)
 echo "# $(( $(stat -c %s gross.txt) >> 20 )) MiB, ein Lauf ${dauer} s"
-if awk -v d="$dauer" 'BEGIN { exit !(d < 1.5) }'; then
-  fehler "die Datei ist zu schnell geprüft ($dauer s), die Anzeige erscheint erst nach einer Sekunde"
-fi
+# The display comes after about a second; on a machine that checks even
+# the largest file faster, only what follows from it is tested.
+lang=1
+if awk -v d="$dauer" 'BEGIN { exit !(d < 1.5) }'; then lang=; fi
 
 # The run with its output in a file: no display, no escape sequence.
 ./paarzeichen gross.txt '«' '»' </dev/null >aus.txt
@@ -89,6 +90,8 @@ elif [ "$(cat ende)" != "ENDE 0" ]; then
 fi
 if [ -n "$gesehen" ]; then
   ok "die Anzeige erscheint während der Prüfung: \"$gesehen\""
+elif [ -z "$lang" ]; then
+  echo "ok - # SKIP Anzeige: die Prüfung dauert hier nur $dauer s"
 else
   fehler "keine Anzeige während der Prüfung"
 fi
