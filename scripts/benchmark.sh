@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Speed and memory of the check against the usual tools, on test files made
-# here in a temporary folder (about 9 GB: TMPDIR chooses where):
+# here in a temporary folder (up to about 6 GB at a time; TMPDIR chooses where):
 #   a  1 GiB markup-like ASCII text, "<…>" mostly paired, a few hundred findings
 #   b  the same words with German letters, UTF-8 with byte-order mark
 #   c  the same as UTF-16 LE with byte-order mark, CR LF
