@@ -51,8 +51,11 @@ zeit() {
 }
 cp stueck.txt gross.txt
 dauer=$(zeit)
-mal=$(awk -v d="$dauer" -v s="$stueck" 'BEGIN { m = int(2.5 / d) + 1; g = int(4 * 1024 ^ 3 / s);
-                                                print (m > g ? g : m) }')
+# At most half of the space free in the folder.
+frei=$(( $(df -Pk . | awk 'NR == 2 { print $4 }') * 1024 / 2 ))
+mal=$(awk -v d="$dauer" -v s="$stueck" -v f="$frei" 'BEGIN { m = int(2.5 / d) + 1;
+        g = int(4 * 1024 ^ 3 / s); h = int(f / s); if (h < g) g = h; if (g < 1) g = 1;
+        print (m > g ? g : m) }')
 : >gross.txt
 for ((i = 0; i < mal; i++)); do cat stueck.txt >>gross.txt; done
 rm stueck.txt
