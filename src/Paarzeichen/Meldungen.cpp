@@ -4,7 +4,7 @@
 
 namespace zk {
 
-size_t TausenderpunkteAscii(uint64_t n, char* aus) {
+size_t TausenderpunkteGross(uint64_t n, char* aus) {
   char ziffern[20];
   size_t z = 0;
   do {

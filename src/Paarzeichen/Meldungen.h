@@ -11,7 +11,26 @@ namespace zk {
 // Decimal digits of n with "." between groups of three, from the right.
 Text Tausenderpunkte(uint64_t n);
 // The same as ASCII into `aus` (at least 27 bytes); returns the length.
-size_t TausenderpunkteAscii(uint64_t n, char* aus);
+// Numbers below 1000, the common columns and lines, are written inline.
+size_t TausenderpunkteGross(uint64_t n, char* aus);
+inline size_t TausenderpunkteAscii(uint64_t n, char* aus) {
+  if (n < 10) {
+    aus[0] = static_cast<char>('0' + n);
+    return 1;
+  }
+  if (n < 100) {
+    aus[0] = static_cast<char>('0' + n / 10);
+    aus[1] = static_cast<char>('0' + n % 10);
+    return 2;
+  }
+  if (n < 1000) {
+    aus[0] = static_cast<char>('0' + n / 100);
+    aus[1] = static_cast<char>('0' + n / 10 % 10);
+    aus[2] = static_cast<char>('0' + n % 10);
+    return 3;
+  }
+  return TausenderpunkteGross(n, aus);
+}
 
 // The excerpt of a finding: at most five words of line z, starting two
 // words before the first word that starts at or after the finding. Words are

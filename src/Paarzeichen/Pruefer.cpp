@@ -410,26 +410,6 @@ inline size_t SucheNaechstes(const E* p, size_t i, size_t n, E a, E b) {
   return n;
 }
 
-// Tausenderpunkte as ASCII into `aus`; the common small numbers directly.
-inline size_t Gruppiert(uint64_t n, char* aus) {
-  if (n < 10) {
-    aus[0] = static_cast<char>('0' + n);
-    return 1;
-  }
-  if (n < 100) {
-    aus[0] = static_cast<char>('0' + n / 10);
-    aus[1] = static_cast<char>('0' + n % 10);
-    return 2;
-  }
-  if (n < 1000) {
-    aus[0] = static_cast<char>('0' + n / 100);
-    aus[1] = static_cast<char>('0' + n / 10 % 10);
-    aus[2] = static_cast<char>('0' + n % 10);
-    return 3;
-  }
-  return TausenderpunkteAscii(n, aus);
-}
-
 inline bool AllesAscii(const uint8_t* p, size_t n) {
   uint8_t oder = 0;
   for (size_t i = 0; i < n; ++i) oder |= p[i];
@@ -820,7 +800,7 @@ class Zeilenabtaster final : public Pruefer::Abtaster {
     if (FKopfZeile != zeile) {
       char zahl[32];
       FZeilenkopf.assign("Zeile ", 6);
-      FZeilenkopf.append(zahl, Gruppiert(zeile + 1, zahl));
+      FZeilenkopf.append(zahl, TausenderpunkteAscii(zeile + 1, zahl));
       FZeilenkopf.append(", Spalte ", 9);
       FKopfZeile = zeile;
     }
@@ -834,7 +814,7 @@ class Zeilenabtaster final : public Pruefer::Abtaster {
       char* q = zeile_;
       std::memcpy(q, FZeilenkopf.data(), FZeilenkopf.size());
       q += FZeilenkopf.size();
-      q += Gruppiert(o.spalte, q);
+      q += TausenderpunkteAscii(o.spalte, q);
       std::memcpy(q, teil.data(), teil.size());
       q += teil.size();
       std::memcpy(q, z + a, n);
@@ -844,7 +824,7 @@ class Zeilenabtaster final : public Pruefer::Abtaster {
     } else {
       t += FZeilenkopf;
       char zahl[32];
-      t.append(zahl, Gruppiert(o.spalte, zahl));
+      t.append(zahl, TausenderpunkteAscii(o.spalte, zahl));
       t += teil;
       AuszugAnhaengen(z + a, n);
       t.append("\"\r\n", 3);
@@ -945,8 +925,6 @@ bool Pruefer::Fehlerhaft() const { return Befunde() > 0; }
 uint64_t Pruefer::Befunde() const {
   return FZustand->aus.befunde + (FAbtaster && FAbtaster->offen && FAbgeschlossen ? 1 : 0);
 }
-
-uint64_t Pruefer::Zeilen() const { return FAbtaster ? FAbtaster->zeile : 0; }
 
 uint8_t* Pruefer::Puffer(size_t& platz) {
   if (FKopf || !FByteweise) {

@@ -46,7 +46,6 @@ class Pruefer {
   bool Fehlerhaft() const;
   // Log lines written, the end message included once Abschliessen ran.
   uint64_t Befunde() const;
-  uint64_t Zeilen() const;  // index of the current line
   Quelle Erkannt() const { return FQuelle; }
 
   // The size of the pieces the caller should read at most. The fuzz build

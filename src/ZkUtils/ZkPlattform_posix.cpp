@@ -32,6 +32,18 @@ std::string Bytes(const Text& name) { return NachBytesVerlustfrei(name); }
 
 Text Systemmeldung(int code) { return EInOutError(code).Nachricht(); }
 
+// Writes all n bytes; 0, or the error code of the write that failed.
+int SchreibeAlles(int fd, const char* p, size_t n) {
+  while (n > 0) {
+    ssize_t k = ::write(fd, p, n);
+    if (k < 0 && errno == EINTR) continue;
+    if (k <= 0) return k < 0 ? errno : ENOSPC;
+    p += k;
+    n -= static_cast<size_t>(k);
+  }
+  return 0;
+}
+
 }  // namespace
 
 void ProzessStart(int argc, char** argv) {
@@ -169,13 +181,7 @@ class PosixSchreibdatei : public Schreibdatei {
     if (FFd >= 0) ::close(FFd);
   }
   void Schreibe(const char* p, size_t n) override {
-    while (n > 0) {
-      ssize_t k = ::write(FFd, p, n);
-      if (k < 0 && errno == EINTR) continue;
-      if (k <= 0) throw ESpeicherfehler(Systemmeldung(k < 0 ? errno : ENOSPC));
-      p += k;
-      n -= static_cast<size_t>(k);
-    }
+    if (int code = SchreibeAlles(FFd, p, n)) throw ESpeicherfehler(Systemmeldung(code));
   }
   void Schliessen() override {
     int fd = FFd;
@@ -193,13 +199,7 @@ class PosixZwischendatei : public Zwischendatei {
   explicit PosixZwischendatei(int fd) : FFd(fd) {}
   ~PosixZwischendatei() override { ::close(FFd); }
   void Schreibe(const char* p, size_t n) override {
-    while (n > 0) {
-      ssize_t k = ::write(FFd, p, n);
-      if (k < 0 && errno == EINTR) continue;
-      if (k <= 0) throw ELadefehler(Systemmeldung(k < 0 ? errno : ENOSPC));
-      p += k;
-      n -= static_cast<size_t>(k);
-    }
+    if (int code = SchreibeAlles(FFd, p, n)) throw ELadefehler(Systemmeldung(code));
   }
   bool KopiereNach(Schreibdatei& ziel) override {
     // In the kernel from file to file (copy_file_range); where it cannot do
