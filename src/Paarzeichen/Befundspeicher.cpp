@@ -1,21 +1,45 @@
 #include "Befundspeicher.h"
 
+#include <algorithm>
 #include <vector>
+
+#include "../ZkUtils/ZkFehler.h"
 
 namespace zk {
 
 void Befundspeicher::Anhaengen(const std::string& zeilen) {
+  if (FFehler) return;
   FSpeicher += zeilen;
-  if (FSpeicher.size() >= FGrenze) {
+  if (FSpeicher.size() >= (FDatei ? std::min(FGrenze, kBlock) : FGrenze)) Auslagern();
+}
+
+void Befundspeicher::Auslagern() {
+  try {
     if (!FDatei) FDatei = FAuslagerung();
-    FDatei->Schreibe(FSpeicher.data(), FSpeicher.size());
-    FSpeicher.clear();
+    FDatei->Uebergeben(FSpeicher);
+  } catch (const ESpeicherfehler&) {
+    FFehler = std::current_exception();
+    // Without a file, memory keeps what it has: the beginning of the log.
+    if (FDatei) FSpeicher.clear();
   }
+}
+
+void Befundspeicher::FehlerWerfen() const {
+  if (FFehler) std::rethrow_exception(FFehler);
+}
+
+bool Befundspeicher::Einsetzen(const Text& name) {
+  if (!FDatei) return false;
+  if (!FFehler && !FSpeicher.empty()) Auslagern();
+  if (!FDatei->Einsetzen(name)) return false;
+  FehlerWerfen();
+  return true;
 }
 
 void Befundspeicher::Ausgeben(plattform::Schreibdatei& ziel) {
   if (FDatei && FDatei->KopiereNach(ziel)) {
     if (!FSpeicher.empty()) ziel.Schreibe(FSpeicher.data(), FSpeicher.size());
+    FehlerWerfen();
     return;
   }
   Ausgeben([&](const char* p, size_t n) { ziel.Schreibe(p, n); });
@@ -33,6 +57,7 @@ void Befundspeicher::Ausgeben(const std::function<void(const char*, size_t)>& zi
     }
   }
   if (!FSpeicher.empty()) ziel(FSpeicher.data(), FSpeicher.size());
+  FehlerWerfen();
 }
 
 }  // namespace zk

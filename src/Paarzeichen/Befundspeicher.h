@@ -1,8 +1,13 @@
 // Holds the log lines of the findings until the check is complete: in
 // memory up to a limit, beyond it in a temporary file, so that memory does
 // not grow with the number of findings.
+//
+// When the temporary file fails (a full disk, a size limit), what it holds
+// is kept as it is and every later line is dropped: the log then gets this
+// beginning, and the failure is thrown when the log is written.
 #pragma once
 
+#include <exception>
 #include <functional>
 #include <memory>
 #include <string>
@@ -24,12 +29,23 @@ class Befundspeicher : public Befundsenke {
   void Ausgeben(const std::function<void(const char*, size_t)>& ziel);
   // The same into a file, the spilled part copied by the system where it can.
   void Ausgeben(plattform::Schreibdatei& ziel);
+  // Makes the temporary file, with everything stored, the file `name`
+  // (Zwischendatei::Einsetzen); false, and `name` untouched, where there is
+  // no temporary file or it cannot become `name`: then Ausgeben writes it.
+  bool Einsetzen(const Text& name);
 
  private:
+  // Hands what is in memory to the temporary file.
+  void Auslagern();
+  void FehlerWerfen() const;
+
+  // Once the file is in use, memory hands on in blocks of at most this size.
+  static constexpr size_t kBlock = 1u << 20;
   Auslagerung FAuslagerung;
   size_t FGrenze;
   std::string FSpeicher;
   std::unique_ptr<plattform::Zwischendatei> FDatei;
+  std::exception_ptr FFehler;
 };
 
 }  // namespace zk

@@ -6,6 +6,9 @@
 #include <algorithm>
 #include <string>
 
+#include "../ZkUtils/ZkFehler.h"
+#include "Speicherdatei_test.h"
+
 namespace zk {
 namespace {
 
@@ -75,6 +78,78 @@ TEST(Befundspeicher, LeerGibtNichtsAus) {
   speicher.Ausgeben([&](const char*, size_t) { ++aufrufe; });
   EXPECT_EQ(aufrufe, 0u);
   EXPECT_FALSE(erzeugt);
+}
+
+
+// A failing temporary file keeps the beginning of the log: the lines after
+// the failure are dropped without a failure of their own, and handing out
+// gives exactly that beginning, then the failure.
+TEST(Befundspeicher, VolleAuslagerungGibtDenAnfangUndDannDenFehler) {
+  std::string erwartet;
+  for (int i = 1; i <= 300; ++i) erwartet += Zeile(i);
+  for (size_t platz : {size_t{0}, size_t{1}, size_t{1000}, erwartet.size() - 1}) {
+    SCOPED_TRACE(platz);
+    std::string datei;
+    Befundspeicher speicher(
+        [&] { return std::unique_ptr<plattform::Zwischendatei>(new VolleDatei(datei, platz)); },
+        64);
+    for (int i = 1; i <= 300; ++i) EXPECT_NO_THROW(speicher.Anhaengen(Zeile(i)));
+    std::string aus;
+    EXPECT_THROW(speicher.Ausgeben([&](const char* p, size_t n) { aus.append(p, n); }),
+                 ESpeicherfehler);
+    EXPECT_EQ(aus, erwartet.substr(0, platz));
+  }
+}
+
+// Putting the temporary file in place first hands it what is still in
+// memory; where it cannot be put in place, nothing is lost for the copy.
+TEST(Befundspeicher, EinsetzenMitDemRestAusDemSpeicher) {
+  for (bool einsetzbar : {true, false}) {
+    SCOPED_TRACE(einsetzbar);
+    std::string datei;
+    VolleDatei* d = nullptr;
+    Befundspeicher speicher(
+        [&] {
+          d = new VolleDatei(datei, size_t{1} << 20);
+          d->einsetzbar = einsetzbar;
+          return std::unique_ptr<plattform::Zwischendatei>(d);
+        },
+        100);
+    std::string erwartet;
+    for (int i = 1; i <= 50; ++i) {
+      speicher.Anhaengen(Zeile(i));
+      erwartet += Zeile(i);
+    }
+    ASSERT_NE(d, nullptr);
+    EXPECT_EQ(speicher.Einsetzen(u"p.log"), einsetzbar);
+    EXPECT_EQ(d->eingesetzt, u"p.log");
+    EXPECT_EQ(datei, erwartet);
+    std::string aus;
+    speicher.Ausgeben([&](const char* p, size_t n) { aus.append(p, n); });
+    EXPECT_EQ(aus, erwartet);
+  }
+  // Without a temporary file there is nothing to put in place.
+  Befundspeicher klein([] { return std::unique_ptr<plattform::Zwischendatei>(); });
+  klein.Anhaengen(Zeile(1));
+  EXPECT_FALSE(klein.Einsetzen(u"p.log"));
+}
+
+// A temporary file that cannot be made: memory keeps the lines it had, the
+// later ones are dropped, and the failure comes with the output.
+TEST(Befundspeicher, AuslagerungNichtMoeglich) {
+  Befundspeicher speicher([]() -> std::unique_ptr<plattform::Zwischendatei> {
+    throw ESpeicherfehler(u"kein Platz");
+  }, 100);
+  std::string erwartet;
+  for (int i = 1; i <= 50; ++i) {
+    EXPECT_NO_THROW(speicher.Anhaengen(Zeile(i)));
+    if (erwartet.size() < 100) erwartet += Zeile(i);
+  }
+  EXPECT_FALSE(speicher.Einsetzen(u"p.log"));
+  std::string aus;
+  EXPECT_THROW(speicher.Ausgeben([&](const char* p, size_t n) { aus.append(p, n); }),
+               ESpeicherfehler);
+  EXPECT_EQ(aus, erwartet);
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "../ZkUtils/ZkPlattform.h"
 #include "Befundspeicher.h"
 #include "Fortschrittsanzeige.h"
+#include "Hintergrunddatei.h"
 #include "Pruefer.h"
 #include "Schalter.h"
 
@@ -94,10 +95,10 @@ void ZeigeErgebnis(Befundspeicher& befunde) {
   plattform::Signalton();
   SchreibeZeile(Formatiere(u"Die Datei \"%s\" ist fehlerhaft!", {Indatei}));
   try {
-    {
+    // Many findings are in a temporary file beside the log already, which
+    // becomes the log; otherwise the log is written here.
+    if (!befunde.Einsetzen(Logdatei)) {
       auto log = plattform::ErzeugeZumSchreiben(Logdatei);
-      std::string vorspann = plattform::LogKodierung().Vorspann();
-      if (!vorspann.empty()) log->Schreibe(vorspann.data(), vorspann.size());
       befunde.Ausgeben(*log);
       log->Schliessen();
     }
@@ -136,7 +137,14 @@ void LadeUndPruefe(Befundspeicher& befunde) {
 
 void PruefeDatei() {
   try {
-    Befundspeicher befunde(plattform::ErzeugeZwischendatei);
+    // The findings beyond what memory holds are written on a thread of
+    // their own while the check goes on. The store begins with the log's
+    // own beginning, so that its bytes are the log.
+    Befundspeicher befunde([] {
+      return std::unique_ptr<plattform::Zwischendatei>(
+          new Hintergrunddatei(plattform::ErzeugeLogentwurf(Logdatei)));
+    });
+    befunde.Anhaengen(plattform::LogKodierung().Vorspann());
     SchreibeZeile(Formatiere(u"Prüfe \"%s\" und \"%s\":", {AufZeichen, ZuZeichen}));
     LadeUndPruefe(befunde);
     Schreibe(Formatiere(u"Prüfe Datei \"%s\"...", {Indatei}));

@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "ZkText.h"
@@ -76,11 +77,17 @@ class Schreibdatei {
 std::unique_ptr<Schreibdatei> ErzeugeZumSchreiben(const Text& name);
 
 // A temporary file, removed when closed; for findings that do not fit in
-// memory.
+// memory. Every failure throws ESpeicherfehler: what it holds is the log.
 class Zwischendatei {
  public:
   virtual ~Zwischendatei() = default;
   virtual void Schreibe(const char* daten, size_t n) = 0;
+  // Writes the bytes of `block` and leaves it empty; an implementation may
+  // take the text itself and hand back another (of some capacity).
+  virtual void Uebergeben(std::string& block) {
+    Schreibe(block.data(), block.size());
+    block.clear();
+  }
   // Reads everything written, from the start, in pieces.
   virtual size_t LiesAbAnfang(char* ziel, size_t n, bool anfang) = 0;
   // Appends everything written to `ziel` without passing it through the
@@ -89,8 +96,20 @@ class Zwischendatei {
     (void)ziel;
     return false;
   }
+  // Makes this file the file `name`, replacing an earlier one, where that
+  // needs no copy and leaves nothing of the earlier file's kind changed
+  // (owner, group, permissions, links, a lock another process holds); false,
+  // and nothing changed, where not. The caller then writes `name` itself.
+  virtual bool Einsetzen(const Text& name) {
+    (void)name;
+    return false;
+  }
 };
 std::unique_ptr<Zwischendatei> ErzeugeZwischendatei();
+// A temporary file for the findings of the log `logname`, where the system
+// allows in the log's own folder, so that it can become the log by
+// Einsetzen; otherwise the same as ErzeugeZwischendatei.
+std::unique_ptr<Zwischendatei> ErzeugeLogentwurf(const Text& logname);
 
 }  // namespace plattform
 }  // namespace zk

@@ -5,12 +5,14 @@
 #include <spawn.h>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 #include <wctype.h>
 
 #include <cerrno>
 #include <climits>
 #include <cstring>
+#include <string>
 
 #include "ZkKodierung.h"
 #include "ZkFehler.h"
@@ -196,11 +198,14 @@ class PosixSchreibdatei : public Schreibdatei {
 
 class PosixZwischendatei : public Zwischendatei {
  public:
-  explicit PosixZwischendatei(int fd) : FFd(fd) {}
+  // `ordner`: the folder the file was made in without a name (O_TMPFILE),
+  // where it can be given one; empty otherwise.
+  PosixZwischendatei(int fd, std::string ordner) : FFd(fd), FOrdner(std::move(ordner)) {}
   ~PosixZwischendatei() override { ::close(FFd); }
   void Schreibe(const char* p, size_t n) override {
-    if (int code = SchreibeAlles(FFd, p, n)) throw ELadefehler(Systemmeldung(code));
+    if (int code = SchreibeAlles(FFd, p, n)) throw ESpeicherfehler(Systemmeldung(code));
   }
+  bool Einsetzen(const Text& name) override;
   bool KopiereNach(Schreibdatei& ziel) override {
     // In the kernel from file to file (copy_file_range); where it cannot do
     // that for these files, nothing is written and the caller reads.
@@ -230,8 +235,69 @@ class PosixZwischendatei : public Zwischendatei {
   }
 
  private:
+  // Gives the file the name `ziel`; false when it exists or cannot be made.
+  bool Verlinke(const std::string& ziel) const;
+
   int FFd;
+  std::string FOrdner;
 };
+
+bool PosixZwischendatei::Verlinke(const std::string& ziel) const {
+  const std::string quelle = "/proc/self/fd/" + std::to_string(FFd);
+  if (::linkat(AT_FDCWD, quelle.c_str(), AT_FDCWD, ziel.c_str(), AT_SYMLINK_FOLLOW) == 0)
+    return true;
+  if (errno == EEXIST) return false;
+  // Without /proc: by the descriptor itself (a privileged process may).
+  return ::linkat(FFd, "", AT_FDCWD, ziel.c_str(), AT_EMPTY_PATH) == 0;
+}
+
+bool PosixZwischendatei::Einsetzen(const Text& name) {
+  if (FOrdner.empty()) return false;
+  const std::string pfad = Bytes(name);
+  struct stat alt;
+  if (::lstat(pfad.c_str(), &alt) != 0) {
+    // No log yet: the file gets its name (a log made meanwhile stays).
+    return errno == ENOENT && Verlinke(pfad);
+  }
+  // Only a plain file of this user's, under this one name and without
+  // extended attributes, is replaced by another: of any other the new file
+  // would change what the old one was (a link's target, the other names,
+  // the owner, an access list).
+  if (!S_ISREG(alt.st_mode) || alt.st_nlink != 1 || alt.st_uid != ::geteuid()) return false;
+  ssize_t attribute = ::llistxattr(pfad.c_str(), nullptr, 0);
+  if (attribute > 0 || (attribute < 0 && errno != ENOTSUP)) return false;
+  // A lock another run holds on the old log is kept to: the copy that
+  // follows meets it and reports it.
+  int altFd = ::open(pfad.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  if (altFd < 0)
+    altFd = ::open(pfad.c_str(), O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  if (altFd < 0) return false;
+  struct stat offen, neu;
+  bool ok = ::fstat(altFd, &offen) == 0 && offen.st_dev == alt.st_dev &&
+            offen.st_ino == alt.st_ino && ::flock(altFd, LOCK_EX | LOCK_NB) == 0 &&
+            ::fstat(FFd, &neu) == 0 && neu.st_dev == alt.st_dev &&
+            (neu.st_gid == alt.st_gid || ::fchown(FFd, static_cast<uid_t>(-1), alt.st_gid) == 0) &&
+            ::fchmod(FFd, alt.st_mode & 07777) == 0;
+  if (ok) {
+    // Under a name of its own beside the log first, then in the log's place
+    // in one step: at no moment is there no log or half a log.
+    const std::string basis =
+        FOrdner + "/." + pfad.substr(pfad.rfind('/') + 1) + "." + std::to_string(::getpid()) + ".";
+    std::string zwischen;
+    ok = false;
+    for (int versuch = 0; versuch < 100 && !ok; ++versuch) {
+      zwischen = basis + std::to_string(versuch);
+      ok = Verlinke(zwischen);
+      if (!ok && errno != EEXIST) break;
+    }
+    if (ok && ::rename(zwischen.c_str(), pfad.c_str()) != 0) {
+      ::unlink(zwischen.c_str());
+      ok = false;
+    }
+  }
+  ::close(altFd);
+  return ok;
+}
 
 }  // namespace
 
@@ -274,10 +340,23 @@ std::unique_ptr<Zwischendatei> ErzeugeZwischendatei() {
   if (fd < 0) {
     char muster[] = "/tmp/paarzeichen-XXXXXX";
     fd = ::mkstemp(muster);
-    if (fd < 0) throw ELadefehler(Systemmeldung(errno));
+    if (fd < 0) throw ESpeicherfehler(Systemmeldung(errno));
     ::unlink(muster);
   }
-  return std::unique_ptr<Zwischendatei>(new PosixZwischendatei(fd));
+  return std::unique_ptr<Zwischendatei>(new PosixZwischendatei(fd, ""));
+}
+
+std::unique_ptr<Zwischendatei> ErzeugeLogentwurf(const Text& logname) {
+  // Without a name in the log's folder, with the permissions a new log
+  // would get; nothing of it stays when the program ends without making it
+  // the log.
+  const std::string pfad = Bytes(logname);
+  const size_t schnitt = pfad.rfind('/');
+  const std::string ordner =
+      schnitt == std::string::npos ? "." : schnitt == 0 ? "/" : pfad.substr(0, schnitt);
+  int fd = ::open(ordner.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0666);
+  if (fd < 0) return ErzeugeZwischendatei();
+  return std::unique_ptr<Zwischendatei>(new PosixZwischendatei(fd, ordner));
 }
 
 void MeldeFehler(const Text& text) {

@@ -226,13 +226,7 @@ class Win32Zwischendatei : public Zwischendatei {
  public:
   explicit Win32Zwischendatei(HANDLE h) : FH(h) {}
   ~Win32Zwischendatei() override { ::CloseHandle(FH); }
-  void Schreibe(const char* p, size_t n) override {
-    try {
-      SchreibeAlles(FH, p, n);
-    } catch (const ESpeicherfehler& e) {
-      throw ELadefehler(e.Nachricht());
-    }
-  }
+  void Schreibe(const char* p, size_t n) override { SchreibeAlles(FH, p, n); }
   size_t LiesAbAnfang(char* ziel, size_t n, bool anfang) override {
     if (anfang) {
       LARGE_INTEGER null;
@@ -287,19 +281,23 @@ std::unique_ptr<Zwischendatei> ErzeugeZwischendatei() {
   wchar_t verzeichnis[MAX_PATH + 1];
   wchar_t name[MAX_PATH + 1];
   DWORD n = ::GetTempPathW(MAX_PATH + 1, verzeichnis);
-  if (n == 0 || n > MAX_PATH) throw ELadefehler(Systemmeldung(::GetLastError()));
+  if (n == 0 || n > MAX_PATH) throw ESpeicherfehler(Systemmeldung(::GetLastError()));
   if (::GetTempFileNameW(verzeichnis, L"pz", 0, name) == 0)
-    throw ELadefehler(Systemmeldung(::GetLastError()));
+    throw ESpeicherfehler(Systemmeldung(::GetLastError()));
   // The file goes away when its handle is closed, on every way out.
   HANDLE h = ::CreateFileW(name, GENERIC_READ | GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
                            FILE_ATTRIBUTE_TEMPORARY | FILE_FLAG_DELETE_ON_CLOSE, nullptr);
   if (h == INVALID_HANDLE_VALUE) {
     DWORD code = ::GetLastError();
     ::DeleteFileW(name);
-    throw ELadefehler(Systemmeldung(code));
+    throw ESpeicherfehler(Systemmeldung(code));
   }
   return std::unique_ptr<Zwischendatei>(new Win32Zwischendatei(h));
 }
+
+// The findings are copied into the log at the end (the temporary folder
+// serves for every log).
+std::unique_ptr<Zwischendatei> ErzeugeLogentwurf(const Text&) { return ErzeugeZwischendatei(); }
 
 void MeldeFehler(const Text& text) {
   HANDLE h = ::GetStdHandle(STD_ERROR_HANDLE);

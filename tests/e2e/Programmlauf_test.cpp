@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/file.h>
 #include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -21,6 +22,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <functional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -571,6 +573,163 @@ TEST(Programmlauf, LogBeimEchtenProgramm) {
   EXPECT_EQ(ordner.Inhalt("paarzeichen.log"),
             kBom + "Zeile 1, Spalte 1: \">\" statt \"<\" gefunden: \">\"\r\n");
   EXPECT_EQ(anderer.Inhalt("pz.log"), "<fehlt>");
+}
+
+
+// ---- a log larger than the program holds in memory ----
+//
+// 200.000 findings make a log of 12 MB: it is written into a temporary file
+// beside the log while the check runs, and that file becomes the log.
+
+const size_t kVieleZeilen = 200000;
+
+std::string MitPunkten(size_t n) {
+  std::string s = std::to_string(n);
+  for (size_t i = s.size(); i > 3; i -= 3) s.insert(i - 3, ".");
+  return s;
+}
+
+std::string VieleBefunde() {
+  std::string s;
+  for (size_t i = 0; i < kVieleZeilen; ++i) s += "a > b\n";
+  return s;
+}
+
+std::string VieleBefundeLog() {
+  std::string s = kBom;
+  for (size_t i = 1; i <= kVieleZeilen; ++i)
+    s += "Zeile " + MitPunkten(i) + ", Spalte 3: \">\" statt \"<\" gefunden: \"a > b\"\r\n";
+  return s;
+}
+
+// The names in the folder, so that no temporary file is seen to stay.
+std::set<std::string> Namen(const Ordner& o) {
+  std::set<std::string> namen;
+  DIR* d = ::opendir(o.Pfad().c_str());
+  for (dirent* e; d && (e = ::readdir(d));)
+    if (std::strcmp(e->d_name, ".") != 0 && std::strcmp(e->d_name, "..") != 0)
+      namen.insert(e->d_name);
+  if (d) ::closedir(d);
+  return namen;
+}
+
+const std::set<std::string> kNamenMitLog = {"paarzeichen", "paarzeichen.log", "Text.txt",
+                                            "werkzeug"};
+
+mode_t Modus(const std::string& pfad) {
+  struct stat st;
+  return ::lstat(pfad.c_str(), &st) == 0 ? st.st_mode : 0;
+}
+
+// Whatever the earlier log was, it ends as the new log in the same kind:
+// its permissions (a read-only one made writable), a link to it, a second
+// name of it, its owner.
+TEST(GrosserLog, ErsetztDenAltenInJederArt) {
+  const std::string datei = VieleBefunde(), log = VieleBefundeLog();
+  struct Art {
+    const char* name;
+    std::function<void(const Ordner&)> vorbereiten;
+    std::function<void(const Ordner&)> pruefen;
+  };
+  const mode_t maske = ::umask(022);
+  ::umask(maske);
+  const Art arten[] = {
+      {"ohne alten Log", nullptr,
+       [&](const Ordner& o) {
+         EXPECT_EQ(Modus(o.Log()) & 07777, 0666 & ~maske);
+         EXPECT_EQ(Namen(o), kNamenMitLog);
+       }},
+      {"alter Log 0640",
+       [](const Ordner& o) { o.Schreibe("paarzeichen.log", kAlterLog, 0640); },
+       [](const Ordner& o) {
+         EXPECT_EQ(Modus(o.Log()) & 07777, 0640u);
+         EXPECT_EQ(Namen(o), kNamenMitLog);
+       }},
+      {"alter Log schreibgeschützt",
+       [](const Ordner& o) { o.Schreibe("paarzeichen.log", kAlterLog, 0444); },
+       [](const Ordner& o) {
+         EXPECT_EQ(Modus(o.Log()) & 07777, 0644u);
+         EXPECT_EQ(Namen(o), kNamenMitLog);
+       }},
+      {"Log als Verweis",
+       [](const Ordner& o) {
+         o.Schreibe("ziel.log", kAlterLog);
+         ASSERT_EQ(::symlink("ziel.log", o.Log().c_str()), 0);
+       },
+       [&](const Ordner& o) {
+         EXPECT_TRUE(S_ISLNK(Modus(o.Log()))) << "the link stays a link";
+         EXPECT_EQ(o.Inhalt("ziel.log"), log);
+       }},
+      {"Log mit zweitem Namen",
+       [](const Ordner& o) {
+         o.Schreibe("paarzeichen.log", kAlterLog);
+         ASSERT_EQ(::link(o.Log().c_str(), o.Pfad("zweiter.log").c_str()), 0);
+       },
+       [&](const Ordner& o) {
+         EXPECT_EQ(o.Inhalt("zweiter.log"), log);
+         struct stat a, b;
+         ASSERT_EQ(::stat(o.Log().c_str(), &a), 0);
+         ASSERT_EQ(::stat(o.Pfad("zweiter.log").c_str(), &b), 0);
+         EXPECT_EQ(a.st_ino, b.st_ino);
+       }},
+      {"Log eines anderen Benutzers",
+       [](const Ordner& o) {
+         o.Schreibe("paarzeichen.log", kAlterLog);
+         if (::geteuid() == 0) {
+           ASSERT_EQ(::chown(o.Log().c_str(), 65534, 65534), 0);
+         }
+       },
+       [](const Ordner& o) {
+         struct stat st;
+         ASSERT_EQ(::stat(o.Log().c_str(), &st), 0);
+         if (::geteuid() == 0) {
+           EXPECT_EQ(st.st_uid, 65534u) << "the owner stays";
+         }
+         EXPECT_EQ(Namen(o), kNamenMitLog);
+       }},
+  };
+  for (const Art& art : arten) {
+    SCOPED_TRACE(art.name);
+    Ordner ordner;
+    ordner.Schreibe("Text.txt", datei);
+    if (art.vorbereiten) art.vorbereiten(ordner);
+    Ergebnis e = Starte(ordner, {"Text.txt"});
+    EXPECT_EQ(e.status, 0);
+    EXPECT_EQ(e.ausgabe, Kopf() + Fehlerhaft("Text.txt") + Frage(ordner.Log()));
+    EXPECT_EQ(e.terminal, "\a");
+    EXPECT_TRUE(ordner.Inhalt("paarzeichen.log") == log) << "the log differs";
+    art.pruefen(ordner);
+  }
+}
+
+// A lock another process holds on the old log is kept to: the save
+// message, and the old log stays as it was.
+TEST(GrosserLog, GesperrterAlterLogBleibt) {
+  Ordner ordner;
+  ordner.Schreibe("Text.txt", VieleBefunde());
+  ordner.Schreibe("paarzeichen.log", kAlterLog);
+  int fd = ::open(ordner.Log().c_str(), O_RDONLY | O_CLOEXEC);
+  ASSERT_GE(fd, 0);
+  ASSERT_EQ(::flock(fd, LOCK_EX), 0);
+  Ergebnis e = Starte(ordner, {"Text.txt"});
+  ::close(fd);
+  EXPECT_EQ(e.status, 0);
+  EXPECT_EQ(e.ausgabe, Kopf() + Fehlerhaft("Text.txt") + Speicherfehler(ordner.Log()));
+  EXPECT_EQ(ordner.Inhalt("paarzeichen.log"), kAlterLog);
+  EXPECT_EQ(Namen(ordner), kNamenMitLog);
+}
+
+// A load failure after the log has outgrown memory: the old log stays, and
+// nothing of the new one is left in the folder.
+TEST(GrosserLog, LadefehlerNachVielenBefunden) {
+  Ordner ordner;
+  ordner.Schreibe("Text.txt", kBom + VieleBefunde() + "\xC3");
+  ordner.Schreibe("paarzeichen.log", kAlterLog);
+  Ergebnis e = Starte(ordner, {"Text.txt"});
+  EXPECT_EQ(e.status, 0);
+  EXPECT_EQ(e.ausgabe, Kopf() + Ladefehler("Text.txt"));
+  EXPECT_EQ(ordner.Inhalt("paarzeichen.log"), kAlterLog);
+  EXPECT_EQ(Namen(ordner), kNamenMitLog);
 }
 
 }  // namespace

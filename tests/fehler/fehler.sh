@@ -174,25 +174,35 @@ else
   echo "--      Logdatei unveränderlich: chattr wirkt hier nicht, übersprungen"
 fi
 
-# The disk fills while the log is written: a file-size limit of 64 KiB;
-# the program ignores SIGXFSZ, the write fails, the partial file stays.
-ordner
-voll=$d
-zeilen_mit_befund 5000 >"$voll/viele.txt"
-lauf "$voll" viele.txt
-ordner
-cp "$voll/viele.txt" "$d/viele.txt"
-(cd "$d" && ulimit -f 64 && exec timeout -k 5 60 "$d/paarzeichen" viele.txt >"$d/aus" 2>"$d/err" <&-)
-rc=$?
-grund=""
-[ "$(stat -c %s "$voll/paarzeichen.log")" -gt 65536 ] || grund="Vergleichslog zu klein"
-groesse=$(stat -c %s "$d/paarzeichen.log" 2>/dev/null || echo 0)
-[ "$groesse" -gt 0 ] && [ "$groesse" -le 65536 ] || grund="$grund; Teildatei hat $groesse Bytes"
-cmp -s -n "$groesse" "$d/paarzeichen.log" "$voll/paarzeichen.log" || grund="$grund; Teildatei ist kein Anfang des Logs"
-[ "$rc" -eq 0 ] || grund="$grund; Exit-Code $rc"
-[ -s "$d/err" ] && grund="$grund; Standardfehler: $(head -c 300 "$d/err")"
-hat_zeile "$d/aus" "$(speicher_meldung "$d/paarzeichen.log")" || grund="$grund; keine Speichermeldung"
-ergebnis "Platte voll beim Schreiben des Logs (RLIMIT_FSIZE 64 KiB, $groesse Bytes bleiben)" "${grund#; }"
+# The disk fills while the log is written: a file-size limit; the program
+# ignores SIGXFSZ, the write fails, the partial file stays. With 5.000
+# findings the log is written at the end; with 200.000 (12 MB) it is
+# written into a temporary file beside it while the check runs, which
+# becomes the log.
+platte_voll() {  # findings, limit in KiB, name
+  local zeilen=$1 kib=$2 voll rc grund groesse
+  ordner
+  voll=$d
+  zeilen_mit_befund "$zeilen" >"$voll/viele.txt"
+  lauf "$voll" viele.txt
+  ordner
+  cp "$voll/viele.txt" "$d/viele.txt"
+  (cd "$d" && ulimit -f "$kib" && exec timeout -k 5 60 "$d/paarzeichen" viele.txt >"$d/aus" 2>"$d/err" <&-)
+  rc=$?
+  grund=""
+  [ "$(stat -c %s "$voll/paarzeichen.log")" -gt $((kib * 1024)) ] || grund="Vergleichslog zu klein"
+  groesse=$(stat -c %s "$d/paarzeichen.log" 2>/dev/null || echo 0)
+  [ "$groesse" -gt 0 ] && [ "$groesse" -le $((kib * 1024)) ] || grund="$grund; Teildatei hat $groesse Bytes"
+  cmp -s -n "$groesse" "$d/paarzeichen.log" "$voll/paarzeichen.log" || grund="$grund; Teildatei ist kein Anfang des Logs"
+  [ "$(ls -A "$d" | sort | tr '\n' ' ')" = "aus err paarzeichen paarzeichen.log viele.txt " ] ||
+    grund="$grund; im Ordner: $(ls -A "$d" | tr '\n' ' ')"
+  [ "$rc" -eq 0 ] || grund="$grund; Exit-Code $rc"
+  [ -s "$d/err" ] && grund="$grund; Standardfehler: $(head -c 300 "$d/err")"
+  hat_zeile "$d/aus" "$(speicher_meldung "$d/paarzeichen.log")" || grund="$grund; keine Speichermeldung"
+  ergebnis "$3 (RLIMIT_FSIZE $kib KiB, $groesse Bytes bleiben)" "${grund#; }"
+}
+platte_voll 5000 64 "Platte voll beim Schreiben des Logs"
+platte_voll 200000 1024 "Platte voll beim Schreiben eines großen Logs während der Prüfung"
 
 # ---------------------------------------------------------------- the file under check
 
