@@ -442,7 +442,11 @@ struct Ausgabe {
   Befundsenke& senke;
   std::string teilAuf;  // from ': "' to the excerpt, opening character found
   std::string teilZu;   // the same, closing character found
-  std::string text;     // log lines not yet handed on
+  // The log lines not yet handed on are the first `laenge` bytes of `text`;
+  // the bytes after them are room for the next lines, written in place.
+  std::string text;
+  size_t laenge = 0;
+  std::string zwischen;  // a text encoded on its own before it is appended
   uint64_t befunde = 0;
   const std::array<char16_t, 256>* tabelle = nullptr;  // single-byte files
   bool utf8 = false;                                   // UTF-8 files
@@ -451,11 +455,30 @@ struct Ausgabe {
   // Log lines go on in portions of about this size, also in the middle of a
   // piece, so that many long excerpts do not gather in memory.
   static constexpr size_t kPortion = 64 << 10;
+
+  // Room for n bytes after the log lines; Geschrieben tells how many of
+  // them were used. The room stays when a portion goes on, so that it is
+  // made (and zeroed) only now and then.
+  char* Platz(size_t n) {
+    if (text.size() - laenge < n) text.resize(std::max(laenge + n, kPortion + (kPortion >> 2)));
+    return &text[0] + laenge;
+  }
+  void Geschrieben(size_t n) { laenge += n; }
+  void Anhaengen(const char* p, size_t n) {
+    std::memcpy(Platz(n), p, n);
+    laenge += n;
+  }
+  void Anhaengen(const std::string& s) { Anhaengen(s.data(), s.size()); }
+
   void Weitergeben() {
-    if (text.size() >= kPortion) {
-      senke.Anhaengen(text);
-      text.clear();
-    }
+    if (laenge >= kPortion) Abgeben();
+  }
+  // Hands on what is there.
+  void Abgeben() {
+    if (laenge == 0) return;
+    text.resize(laenge);
+    senke.Anhaengen(text);
+    laenge = 0;
   }
 };
 
@@ -464,15 +487,16 @@ struct Ausgabe {
 struct Offen {
   size_t versatz;   // the finding
   size_t anfang;    // the start of its excerpt (a word start)
-  uint64_t spalte;  // its column
   bool aufZeichen;  // an opening character while a pair was open
 };
 
 // What is known of the current line; indices as in Offen.
 struct Zeilenstand {
   size_t ersterWort = kUnbekannt;  // the line's first word start
-  size_t spalteVersatz = 0;        // the units before this index...
-  uint64_t spalteEinheiten = 0;    // ...are this many UTF-16 code units
+  // The units before this index are this many UTF-16 code units; counted on
+  // as the findings are written, which is in the order of the line.
+  size_t spalteVersatz = 0;
+  uint64_t spalteEinheiten = 0;
   // The last two word starts (wort2 < wort1) before index `geprueft`.
   size_t wort1 = kUnbekannt, wort2 = kUnbekannt;
   size_t geprueft = 0;
@@ -491,22 +515,33 @@ class Zeilenabtaster final : public Pruefer::Abtaster {
  public:
   static constexpr size_t kBlock = 64 / sizeof(E);
   static constexpr size_t kLang = 2 * Pruefer::kStueck;
+  // Units after the end of the data that are never given out as room: an
+  // excerpt is copied in pieces of 16 bytes that may read into them.
+  static constexpr size_t kRand = 64;
 
   Zeilenabtaster(E auf, E zu, Ausgabe& aus)
-      : FAuf(auf), FZu(zu), FAus(aus), FLauf(WaehleLauf<E>()) {}
+      : FAuf(auf), FZu(zu), FAus(aus), FLauf(WaehleLauf<E>()) {
+    FOffene.resize(64);
+    for (int a = 0; a < 2; ++a) {
+      const std::string& t = a ? FAus.teilAuf : FAus.teilZu;
+      FTeilKurz = FTeilKurz && t.size() <= sizeof FTeil[a];
+      if (FTeilKurz) std::memcpy(FTeil[a], t.data(), t.size());
+      FTeilLaenge[a] = t.size();
+    }
+  }
 
   // Room for at least Pruefer::kStueck further units after the line so far.
   E* Platz(size_t& platz) {
     if (FEnde - FAnfang > kLang && !FTextEnde) Kuerzen();
-    if (FAnfang > 0 && FPuf.size() - FEnde < Pruefer::kStueck + 16) {
+    if (FAnfang > 0 && FPuf.size() - FEnde < Pruefer::kStueck + kRand) {
       std::memmove(FPuf.data(), FPuf.data() + FAnfang, (FEnde - FAnfang) * sizeof(E));
       FPos -= FAnfang;
       FEnde -= FAnfang;
       FAnfang = 0;
     }
-    if (FPuf.size() - FEnde < Pruefer::kStueck + 16)
-      FPuf.resize(std::max(FPuf.size() * 2, FEnde + Pruefer::kStueck + 16));
-    platz = FPuf.size() - FEnde;
+    if (FPuf.size() - FEnde < Pruefer::kStueck + kRand)
+      FPuf.resize(std::max(FPuf.size() * 2, FEnde + Pruefer::kStueck + kRand));
+    platz = FPuf.size() - FEnde - kRand;
     return FPuf.data() + FEnde;
   }
 
@@ -536,7 +571,7 @@ class Zeilenabtaster final : public Pruefer::Abtaster {
     while (FPos < FEnde) {
       // While findings wait for the end of their line, up to that line end.
       Laufstand s{FPos, FAnfang, zeile, offen};
-      FLauf(b, FEnde, FAuf, FZu, FKopf < FOffene.size(), s);
+      FLauf(b, FEnde, FAuf, FZu, FKopf < FAnzahl, s);
       if (s.zeile != zeile) NeueZeile();
       FPos = s.pos;
       FAnfang = s.anfang;
@@ -611,22 +646,18 @@ class Zeilenabtaster final : public Pruefer::Abtaster {
   }
 
   void NeueZeile() {
-    FOffene.clear();
+    FAnzahl = 0;
     FKopf = 0;
     FZ = Zeilenstand();
   }
 
-  // A finding at index i of the buffer.
+  // A finding at index i of the buffer. Its column is counted when it is
+  // written.
   void Befund(size_t i, bool aufZeichen) {
-    const E* z = FPuf.data() + FAnfang;
-    const size_t f = i - FAnfang;
-    FZ.spalteEinheiten += Einheiten(z + FZ.spalteVersatz, f - FZ.spalteVersatz);
-    FZ.spalteVersatz = f;
-    FOffene.emplace_back();
-    Offen& o = FOffene.back();
-    o.versatz = f;
+    if (FAnzahl == FOffene.size()) FOffene.resize(2 * FAnzahl);
+    Offen& o = FOffene[FAnzahl++];
+    o.versatz = i - FAnfang;
     o.anfang = kUnbekannt;
-    o.spalte = FZ.spalteEinheiten + 1;
     o.aufZeichen = aufZeichen;
   }
 
@@ -634,6 +665,14 @@ class Zeilenabtaster final : public Pruefer::Abtaster {
   uint64_t Einheiten(const E* p, size_t n) const {
     if (sizeof(E) == 1 && FAus.utf8) return Utf8Einheiten(reinterpret_cast<const uint8_t*>(p), n);
     return n;
+  }
+
+  // The column of the unit at index f of the kept line (not before the
+  // findings written so far).
+  uint64_t Spalte(const E* z, size_t f) {
+    FZ.spalteEinheiten += Einheiten(z + FZ.spalteVersatz, f - FZ.spalteVersatz);
+    FZ.spalteVersatz = f;
+    return FZ.spalteEinheiten + 1;
   }
 
   // The excerpt of a finding at f begins two word starts before it, or at
@@ -663,16 +702,19 @@ class Zeilenabtaster final : public Pruefer::Abtaster {
   }
 
   // The current line ends at index `ende` of the buffer. The word starts
-  // from the first excerpt on are counted once for all findings.
+  // from the first excerpt on are counted once for all findings; the same
+  // pass finds out whether the units it looks at are all ASCII, in which
+  // case the excerpts are copied as they are and the columns need no count.
   void ZeileBeenden(size_t ende) {
-    if (FOffene.size() > FKopf) {
+    if (FAnzahl > FKopf) {
       const E* z = FPuf.data() + FAnfang;
       const size_t n = ende - FAnfang;
       Offen& erster = FOffene[FKopf];
       if (erster.anfang == kUnbekannt) erster.anfang = AuszugAnfang(z, erster.versatz);
       // Word starts from there up to the sixth after the last finding.
-      const size_t letzter = FOffene.back().versatz;
+      const size_t letzter = FOffene[FAnzahl - 1].versatz;
       size_t anzahl = 0, nachLetztem = 0;
+      uint64_t oder = 0;  // of all units looked at
       for (size_t j = erster.anfang; j < n; j += 64) {
         const size_t bis = std::min(n, j + 64);
         if (FWorte.size() < anzahl + 64) FWorte.resize(2 * (anzahl + 64));
@@ -684,6 +726,7 @@ class Zeilenabtaster final : public Pruefer::Abtaster {
           for (; k + 8 <= bis; k += 8) {
             uint64_t x;
             std::memcpy(&x, z + k, 8);
+            oder |= x;
             const uint64_t t = x ^ 0x2020202020202020ull;
             const uint64_t h = ~((((t & 0x7F7F7F7F7F7F7F7Full) + 0x7F7F7F7F7F7F7F7Full) | t) |
                                  0x7F7F7F7F7F7F7F7Full);
@@ -694,6 +737,7 @@ class Zeilenabtaster final : public Pruefer::Abtaster {
           }
         }
         for (; k < bis; ++k) {
+          oder |= z[k];
           w[anzahl] = k;
           anzahl += z[k] != kBlank && (k == 0 || z[k - 1] == kBlank);
         }
@@ -703,15 +747,27 @@ class Zeilenabtaster final : public Pruefer::Abtaster {
           if (anzahl >= nachLetztem + 6) break;
         }
       }
+      const uint64_t kNichtAscii = sizeof(E) == 1 ? 0x8080808080808080ull : ~uint64_t{0x7F};
+      // Every excerpt lies in the units looked at.
+      const bool ascii = (oder & kNichtAscii) == 0;
+      // The columns: the units from the last one counted up to the last
+      // finding, which are those looked at and maybe some before them.
+      const size_t von = FZ.spalteVersatz;
+      const bool spaltenDirekt =
+          sizeof(E) != 1 || !FAus.utf8 ||
+          (ascii && (von >= erster.anfang || AllesAscii(z + von, erster.anfang - von)));
       // Word number `vor`: the first that starts at or after the finding.
       size_t vor = 0;
-      for (size_t k = FKopf; k < FOffene.size(); ++k) {
-        const size_t f = FOffene[k].versatz;
+      for (size_t k = FKopf; k < FAnzahl; ++k) {
+        const Offen& o = FOffene[k];
+        const size_t f = o.versatz;
         while (vor < anzahl && FWorte[vor] < f) ++vor;
         const size_t wort = vor >= 2 ? vor - 2 : 0;
         const size_t a = wort < anzahl ? FWorte[wort] : f;
         const size_t e = wort + 5 < anzahl ? FWorte[wort + 5] : n;
-        Schreibe(FOffene[k], z, a, e);
+        const uint64_t spalte =
+            spaltenDirekt ? FZ.spalteEinheiten + (f - von) + 1 : Spalte(z, f);
+        Schreibe(o, spalte, z, a, e, ascii);
       }
     }
     NeueZeile();
@@ -722,21 +778,23 @@ class Zeilenabtaster final : public Pruefer::Abtaster {
   void Kuerzen() {
     const E* z = FPuf.data() + FAnfang;
     const size_t n = FEnde - FAnfang;
-    if (FKopf < FOffene.size() && n >= FZ.naechsterVersuch) {
-      for (; FKopf < FOffene.size(); ++FKopf) {
+    if (FKopf < FAnzahl && n >= FZ.naechsterVersuch) {
+      for (; FKopf < FAnzahl; ++FKopf) {
         Offen& o = FOffene[FKopf];
         if (o.anfang == kUnbekannt) o.anfang = AuszugAnfang(z, o.versatz);
         const size_t e = AuszugEnde(z, n, o.anfang, false);
         if (e == kUnbekannt) break;
-        Schreibe(o, z, o.anfang, e);
+        Schreibe(o, Spalte(z, o.versatz), z, o.anfang, e, false);
       }
-      if (FKopf == FOffene.size()) {
-        FOffene.clear();
+      if (FKopf == FAnzahl) {
+        FAnzahl = 0;
         FKopf = 0;
       } else {
         FZ.naechsterVersuch = 2 * n;
-        if (FKopf > FOffene.size() / 2) {
-          FOffene.erase(FOffene.begin(), FOffene.begin() + static_cast<std::ptrdiff_t>(FKopf));
+        if (FKopf > FAnzahl / 2) {
+          std::copy(FOffene.begin() + static_cast<std::ptrdiff_t>(FKopf),
+                    FOffene.begin() + static_cast<std::ptrdiff_t>(FAnzahl), FOffene.begin());
+          FAnzahl -= FKopf;
           FKopf = 0;
         }
       }
@@ -768,7 +826,7 @@ class Zeilenabtaster final : public Pruefer::Abtaster {
     // Keep the blank before the second-last word start, so that it still
     // begins a word.
     size_t schnitt = FZ.wort2 - 1;
-    if (FKopf < FOffene.size()) {
+    if (FKopf < FAnzahl) {
       Offen& o = FOffene[FKopf];
       if (o.anfang == kUnbekannt) o.anfang = AuszugAnfang(z, o.versatz);
       schnitt = std::min(schnitt, o.anfang);
@@ -780,7 +838,7 @@ class Zeilenabtaster final : public Pruefer::Abtaster {
     } else {
       FZ.spalteVersatz -= schnitt;
     }
-    for (size_t k = FKopf; k < FOffene.size(); ++k) {
+    for (size_t k = FKopf; k < FAnzahl; ++k) {
       FOffene[k].versatz -= schnitt;
       if (FOffene[k].anfang != kUnbekannt) FOffene[k].anfang -= schnitt;
     }
@@ -792,61 +850,67 @@ class Zeilenabtaster final : public Pruefer::Abtaster {
     FAnfang += schnitt;
   }
 
-  // Writes the log line of finding o; its excerpt is [a, e) of the kept
-  // line z, trimmed.
-  void Schreibe(const Offen& o, const E* z, size_t a, size_t e) {
+  // Writes the log line of finding o at column `spalte`; its excerpt is
+  // [a, e) of the kept line z, trimmed; `ascii`: the excerpt is known to be
+  // ASCII.
+  void Schreibe(const Offen& o, uint64_t spalte, const E* z, size_t a, size_t e, bool ascii) {
     while (a < e && z[a] <= kBlank) ++a;
     while (e > a && z[e - 1] <= kBlank) --e;
     if (FKopfZeile != zeile) {
-      char zahl[32];
-      FZeilenkopf.assign("Zeile ", 6);
-      FZeilenkopf.append(zahl, TausenderpunkteAscii(zeile + 1, zahl));
-      FZeilenkopf.append(", Spalte ", 9);
+      std::memcpy(FKopfText, "Zeile ", 6);
+      const size_t l = 6 + TausenderpunkteAscii(zeile + 1, FKopfText + 6);
+      std::memcpy(FKopfText + l, ", Spalte ", 9);
+      FKopfLaenge = l + 9;
       FKopfZeile = zeile;
     }
-    const std::string& teil = o.aufZeichen ? FAus.teilAuf : FAus.teilZu;
-    std::string& t = FAus.text;
-    // The usual line in one piece.
-    char zeile_[256];
     const size_t n = e - a;
-    if (sizeof(E) == 1 && n <= 128 && FZeilenkopf.size() + teil.size() <= 96 &&
-        AllesAscii(z + a, n)) {
-      char* q = zeile_;
-      std::memcpy(q, FZeilenkopf.data(), FZeilenkopf.size());
-      q += FZeilenkopf.size();
-      q += TausenderpunkteAscii(o.spalte, q);
-      std::memcpy(q, teil.data(), teil.size());
-      q += teil.size();
-      std::memcpy(q, z + a, n);
+    if (sizeof(E) == 1 && FTeilKurz && n <= kKurz && (ascii || AllesAscii(z + a, n))) {
+      // The usual line, written in place by copies of fixed sizes; the room
+      // asked for covers what they write beyond the line (the head and the
+      // texts at most 48, 27 and 32 bytes, the excerpt rounded up to 16).
+      char* const q0 = FAus.Platz(128 + kKurz + 16);
+      char* q = q0;
+      std::memcpy(q, FKopfText, sizeof FKopfText);
+      q += FKopfLaenge;
+      q += TausenderpunkteAscii(spalte, q);
+      const int t = o.aufZeichen ? 1 : 0;
+      std::memcpy(q, FTeil[t], sizeof FTeil[t]);
+      q += FTeilLaenge[t];
+      // The units after the excerpt that the copies read are in the buffer
+      // (kRand).
+      const char* p = reinterpret_cast<const char*>(z + a);
+      for (size_t k = 0; k < n; k += 16) std::memcpy(q + k, p + k, 16);
       q += n;
       std::memcpy(q, "\"\r\n", 3);
-      t.append(zeile_, static_cast<size_t>(q + 3 - zeile_));
+      FAus.Geschrieben(static_cast<size_t>(q + 3 - q0));
     } else {
-      t += FZeilenkopf;
+      FAus.Anhaengen(FKopfText, FKopfLaenge);
       char zahl[32];
-      t.append(zahl, TausenderpunkteAscii(o.spalte, zahl));
-      t += teil;
-      AuszugAnhaengen(z + a, n);
-      t.append("\"\r\n", 3);
+      FAus.Anhaengen(zahl, TausenderpunkteAscii(spalte, zahl));
+      FAus.Anhaengen(o.aufZeichen ? FAus.teilAuf : FAus.teilZu);
+      AuszugAnhaengen(z + a, n, ascii);
+      FAus.Anhaengen("\"\r\n", 3);
     }
     ++FAus.befunde;
     FAus.Weitergeben();
   }
 
-  void AuszugAnhaengen(const E* p, size_t n) {
-    std::string& t = FAus.text;
-    if (AllesAscii(p, n)) {
+  void AuszugAnhaengen(const E* p, size_t n, bool ascii) {
+    if (ascii || AllesAscii(p, n)) {
       if (sizeof(E) == 1) {
-        t.append(reinterpret_cast<const char*>(p), n);
+        FAus.Anhaengen(reinterpret_cast<const char*>(p), n);
       } else {
-        const size_t alt = t.size();
-        t.resize(alt + n);
-        for (size_t i = 0; i < n; ++i) t[alt + i] = static_cast<char>(p[i]);
+        char* q = FAus.Platz(n);
+        for (size_t i = 0; i < n; ++i) q[i] = static_cast<char>(p[i]);
+        FAus.Geschrieben(n);
       }
       return;
     }
+    std::string& t = FAus.zwischen;
+    t.clear();
     if (sizeof(E) == 2) {
       FAus.log.Anhaengen(reinterpret_cast<const char16_t*>(p), n, t);
+      FAus.Anhaengen(t);
       return;
     }
     const uint8_t* q = reinterpret_cast<const uint8_t*>(p);
@@ -854,7 +918,7 @@ class Zeilenabtaster final : public Pruefer::Abtaster {
     if (FAus.utf8) {
       // The excerpt begins and ends at whole sequences.
       if (FAus.logUtf8 && IstUtf8(q, n)) {
-        t.append(reinterpret_cast<const char*>(q), n);
+        FAus.Anhaengen(reinterpret_cast<const char*>(q), n);
         return;
       }
       Utf8NachUtf16(q, n, u);
@@ -863,6 +927,7 @@ class Zeilenabtaster final : public Pruefer::Abtaster {
       for (size_t i = 0; i < n; ++i) u += (*FAus.tabelle)[q[i]];
     }
     FAus.log.Anhaengen(u.data(), u.size(), t);
+    FAus.Anhaengen(t);
   }
 
   const E FAuf, FZu;
@@ -872,12 +937,21 @@ class Zeilenabtaster final : public Pruefer::Abtaster {
   size_t FAnfang = 0, FPos = 0, FEnde = 0;
   bool FCrOffen = false;   // the data so far ended in CR: a following LF belongs to it
   bool FTextEnde = false;  // a U+0000 ended the text
-  std::vector<Offen> FOffene;
+  std::vector<Offen> FOffene;  // the first FAnzahl are the findings of the line
+  size_t FAnzahl = 0;
   size_t FKopf = 0;  // findings before this index are written
   std::vector<size_t> FWorte;  // word starts of a line that ends
   Zeilenstand FZ;
-  std::string FZeilenkopf;  // "Zeile …, Spalte " of line FKopfZeile
+  // The longest excerpt written by the usual way.
+  static constexpr size_t kKurz = 256;
+  char FKopfText[48];  // "Zeile …, Spalte " of line FKopfZeile
+  size_t FKopfLaenge = 0;
   uint64_t FKopfZeile = ~uint64_t{0};
+  // The texts from ': "' to the excerpt (closing, opening character found)
+  // when both fit the copies of fixed size.
+  char FTeil[2][32] = {};
+  size_t FTeilLaenge[2] = {};
+  bool FTeilKurz = true;
 };
 
 using Abtaster8 = Zeilenabtaster<uint8_t>;
@@ -894,7 +968,7 @@ bool HostLittleEndian() {
 
 struct Pruefer::Zustand {
   Zustand(const Logkodierer& log, Befundsenke& senke)
-      : aus{log, senke, {}, {}, {}, 0, nullptr, false, false} {}
+      : aus{log, senke, {}, {}, {}, 0, {}, 0, nullptr, false, false} {}
   Ausgabe aus;
 };
 
@@ -1074,14 +1148,15 @@ void Pruefer::Abschliessen() {
     throw ELadefehler(LadefehlerText());  // a mark followed by a single byte
   FAbtaster->Abschliessen();
   FAbgeschlossen = true;
-  std::string& text = FZustand->aus.text;
+  Ausgabe& aus = FZustand->aus;
   if (FAbtaster->offen) {
     Text t = Formatiere(u"\"%s\" am Ende gefunden ohne abschließendes \"%s\"!\r\n",
                         {Text(1, FAuf), Text(1, FZu)});
-    FLog.Anhaengen(t.data(), t.size(), text);
+    std::string s;
+    FLog.Anhaengen(t.data(), t.size(), s);
+    aus.Anhaengen(s);
   }
-  if (!text.empty()) FSenke.Anhaengen(text);
-  text.clear();
+  aus.Abgeben();
 }
 
 }  // namespace zk

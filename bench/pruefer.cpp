@@ -1,0 +1,131 @@
+// Speed of the check alone: a file is read into memory once and then fed
+// through Pruefer in pieces of Pruefer::kStueck bytes (as the program reads
+// it), several rounds; the log lines go to a sink that only counts their
+// bytes (with --hash it also keeps a hash of them, to compare two builds).
+// Prints, per round and as the best round, the wall and user time and the
+// throughput in MB/s of input. Not a test: nothing here fails on a figure.
+//
+// Build (Release flags as the project's; one line, from the repository root):
+//   g++ -O2 -std=c++17 -Wall -Wextra -Isrc -o /tmp/pruefer-bench bench/pruefer.cpp src/Paarzeichen/Pruefer.cpp src/Paarzeichen/Meldungen.cpp src/ZkUtils/ZkKodierung.cpp src/ZkUtils/ZkText.cpp src/ZkUtils/ZkFehler.cpp
+// Run:
+//   /tmp/pruefer-bench DATEI [RUNDEN] [--hash]
+// A file of the benchmark's kind (d), a finding about every 20 bytes:
+//   c++ -O2 -std=c++17 -o /tmp/korpus bench/korpus.cpp && /tmp/korpus dicht /tmp/d.txt 256
+#include <sys/resource.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "Paarzeichen/Pruefer.h"
+#include "ZkUtils/ZkFehler.h"
+
+namespace {
+
+class Zaehler : public zk::Befundsenke {
+ public:
+  explicit Zaehler(bool hash) : FMitHash(hash) {}
+  void Anhaengen(const std::string& zeilen) override {
+    FBytes += zeilen.size();
+    ++FPortionen;
+    FGroesste = std::max<uint64_t>(FGroesste, zeilen.size());
+    if (!FMitHash) return;
+    // FNV-1a over 8-byte words, then the rest byte by byte; the portions
+    // are cut the same way by both builds, so the hash over them is too.
+    const char* p = zeilen.data();
+    size_t n = zeilen.size(), i = 0;
+    for (; i + 8 <= n; i += 8) {
+      uint64_t w;
+      std::memcpy(&w, p + i, 8);
+      FHash = (FHash ^ w) * 0x100000001B3ull;
+    }
+    for (; i < n; ++i) FHash = (FHash ^ static_cast<uint8_t>(p[i])) * 0x100000001B3ull;
+  }
+  bool FMitHash;
+  uint64_t FBytes = 0, FPortionen = 0, FGroesste = 0;
+  uint64_t FHash = 0xCBF29CE484222325ull;
+};
+
+double Nutzerzeit() {
+  rusage r;
+  getrusage(RUSAGE_SELF, &r);
+  return static_cast<double>(r.ru_utime.tv_sec) + r.ru_utime.tv_usec / 1e6;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const char* datei = nullptr;
+  int runden = 5;
+  bool hash = false;
+  for (int i = 1; i < argc; ++i) {
+    if (std::strcmp(argv[i], "--hash") == 0)
+      hash = true;
+    else if (!datei)
+      datei = argv[i];
+    else
+      runden = std::max(1, std::atoi(argv[i]));
+  }
+  if (!datei) {
+    std::fprintf(stderr, "Aufruf: %s DATEI [RUNDEN] [--hash]\n", argv[0]);
+    return 2;
+  }
+  std::FILE* f = std::fopen(datei, "rb");
+  if (!f) {
+    std::perror(datei);
+    return 1;
+  }
+  std::vector<uint8_t> inhalt;
+  uint8_t stueck[1 << 16];
+  for (size_t n; (n = std::fread(stueck, 1, sizeof stueck, f)) > 0;)
+    inhalt.insert(inhalt.end(), stueck, stueck + n);
+  std::fclose(f);
+
+  static const zk::Utf8Logkodierer log;
+  static const zk::Systemcodepage cp = zk::Systemcodepage::Utf8();
+  const double mb = static_cast<double>(inhalt.size()) / 1e6;
+  double besteWand = 1e30, besteNutzer = 1e30;
+  for (int r = 0; r < runden; ++r) {
+    Zaehler senke(hash);
+    const double u0 = Nutzerzeit();
+    const auto t0 = std::chrono::steady_clock::now();
+    uint64_t befunde = 0;
+    try {
+      zk::Pruefer p(u'<', u'>', cp, log, senke);
+      for (size_t i = 0; i < inhalt.size();) {
+        size_t platz;
+        uint8_t* ziel = p.Puffer(platz);
+        const size_t n = std::min({platz, zk::Pruefer::kStueck, inhalt.size() - i});
+        std::memcpy(ziel, inhalt.data() + i, n);
+        p.Verarbeite(n);
+        i += n;
+      }
+      p.Abschliessen();
+      befunde = p.Befunde();
+    } catch (const zk::EZkFehler&) {
+      std::fprintf(stderr, "Ladefehler\n");
+      return 1;
+    }
+    const double wand =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    const double nutzer = Nutzerzeit() - u0;
+    besteWand = std::min(besteWand, wand);
+    besteNutzer = std::min(besteNutzer, nutzer);
+    std::printf("Runde %d: %.3f s Wand, %.3f s Nutzer, %.0f MB/s; %llu Befunde, %llu Bytes Log, "
+                "%llu Portionen (größte %llu)",
+                r + 1, wand, nutzer, mb / wand, static_cast<unsigned long long>(befunde),
+                static_cast<unsigned long long>(senke.FBytes),
+                static_cast<unsigned long long>(senke.FPortionen),
+                static_cast<unsigned long long>(senke.FGroesste));
+    if (hash) std::printf(", Hash %016llx", static_cast<unsigned long long>(senke.FHash));
+    std::printf("\n");
+  }
+  std::printf("Beste Runde: %.3f s Wand (%.0f MB/s), %.3f s Nutzer, %.1f MB\n", besteWand,
+              mb / besteWand, besteNutzer, mb);
+  return 0;
+}
