@@ -220,6 +220,20 @@ Zeile 2.000.004, Spalte 3: ">" statt "<" gefunden: ">x>"
 Zeile 3.000.006, Spalte 3: ">" statt "<" gefunden: ">x>"
 '
 done
+# Findings beyond what the program holds in memory (a log of 7 MB): they
+# go to a temporary file, written on a thread of its own while the check
+# runs, and from there into the log.
+awk 'BEGIN { for (i = 0; i < 150000; i++) printf "a > b\r\n" }' >"$D/viele.txt"
+lauf viele-befunde 'Paarzeichen.exe viele.txt' "$KOPF
+$(ERGEBNIS_FEHLER viele.txt)
+" 1 "$(awk 'BEGIN {
+  for (i = 1; i <= 150000; i++) {
+    s = sprintf("%d", i); t = ""
+    while (length(s) > 3) { t = "." substr(s, length(s) - 2) t; s = substr(s, 1, length(s) - 3) }
+    printf "Zeile %s%s, Spalte 3: \">\" statt \"<\" gefunden: \"a > b\"\n", s, t
+  } }')
+"
+rm -f "$D/viele.txt"
 LADEFEHLER() { printf '%s\n' "$PRUEFE" "" "Es trat ein Fehler beim Laden der Indatei \"$1\" auf!"; }
 lauf utf8-ungueltig 'Paarzeichen.exe utf8-kaputt.txt' "$KOPF
 $(LADEFEHLER utf8-kaputt.txt)
