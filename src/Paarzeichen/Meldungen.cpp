@@ -5,16 +5,19 @@
 namespace zk {
 
 size_t TausenderpunkteGross(uint64_t n, char* aus) {
-  char ziffern[20];
-  size_t z = 0;
-  do {
-    ziffern[z++] = static_cast<char>('0' + n % 10);
-    n /= 10;
-  } while (n != 0);
-  size_t laenge = 0;
-  for (size_t k = z; k > 0; --k) {
-    aus[laenge++] = ziffern[k - 1];
-    if (k > 1 && (k - 1) % 3 == 0) aus[laenge++] = '.';
+  // Groups of three digits from the right; the first group has no zeros in
+  // front.
+  unsigned gruppen[7];
+  size_t g = 0;
+  for (; n >= 1000; n /= 1000) gruppen[g++] = static_cast<unsigned>(n % 1000);
+  size_t laenge = TausenderpunkteAscii(n, aus);
+  while (g > 0) {
+    const unsigned v = gruppen[--g];
+    aus[laenge] = '.';
+    aus[laenge + 1] = static_cast<char>('0' + v / 100);
+    aus[laenge + 2] = static_cast<char>('0' + v / 10 % 10);
+    aus[laenge + 3] = static_cast<char>('0' + v % 10);
+    laenge += 4;
   }
   return laenge;
 }

@@ -400,6 +400,129 @@ LaufFn<E> WaehleLauf() {
   }
 }
 
+// ---- the blanks of a line ----
+//
+// The word starts of a line with findings come from masks of 64 units at a
+// time: where the blanks are, and where units beyond ASCII are (then the
+// excerpts are not copied as they are and the columns are counted). The
+// units are read in full even after the end of the line.
+
+struct Leerstellen {
+  uint64_t blank, hoch;  // bit i: unit i is U+0020, is U+0080 or above
+};
+
+template <class E>
+using LeerFn = Leerstellen (*)(const E*);
+
+Leerstellen LeerSkalar(const uint8_t* p) {
+  // Eight bytes at a time: bit 7 of each byte, gathered into a byte.
+  Leerstellen l{0, 0};
+  for (unsigned k = 0; k < 8; ++k) {
+    uint64_t x;
+    std::memcpy(&x, p + 8 * k, 8);
+    const uint64_t t = x ^ 0x2020202020202020ull;
+    const uint64_t gleich = ~((((t & 0x7F7F7F7F7F7F7F7Full) + 0x7F7F7F7F7F7F7F7Full) | t) |
+                              0x7F7F7F7F7F7F7F7Full);
+    l.blank |= (((gleich >> 7) * 0x0102040810204080ull) >> 56) << (8 * k);
+    l.hoch |= ((((x & 0x8080808080808080ull) >> 7) * 0x0102040810204080ull) >> 56) << (8 * k);
+  }
+  return l;
+}
+
+Leerstellen LeerSkalar(const char16_t* p) {
+  Leerstellen l{0, 0};
+  for (unsigned k = 0; k < 64; ++k) {
+    l.blank |= static_cast<uint64_t>(p[k] == kBlank) << k;
+    l.hoch |= static_cast<uint64_t>(p[k] >= 0x80) << k;
+  }
+  return l;
+}
+
+#ifdef PZ_X86
+PZ_SSE2 Leerstellen LeerSse2(const uint8_t* p) {
+  const __m128i blank = _mm_set1_epi8(0x20);
+  Leerstellen l{0, 0};
+  for (int k = 0; k < 4; ++k) {
+    const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16 * k));
+    l.blank |= static_cast<uint64_t>(static_cast<uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(x, blank))))
+               << (16 * k);
+    l.hoch |= static_cast<uint64_t>(static_cast<uint32_t>(_mm_movemask_epi8(x))) << (16 * k);
+  }
+  return l;
+}
+
+PZ_SSE2 Leerstellen LeerSse2(const char16_t* p) {
+  const __m128i blank = _mm_set1_epi16(0x20), ascii = _mm_set1_epi16(0x7F);
+  Leerstellen l{0, 0};
+  for (int k = 0; k < 4; ++k) {
+    const __m128i x0 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16 * k));
+    const __m128i x1 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16 * k + 8));
+    const __m128i b = _mm_packs_epi16(_mm_cmpeq_epi16(x0, blank), _mm_cmpeq_epi16(x1, blank));
+    // Units above 0x7F: their bits beyond the lowest seven are not all zero.
+    const __m128i a0 = _mm_cmpeq_epi16(_mm_andnot_si128(ascii, x0), _mm_setzero_si128());
+    const __m128i a1 = _mm_cmpeq_epi16(_mm_andnot_si128(ascii, x1), _mm_setzero_si128());
+    const uint32_t h = static_cast<uint32_t>(_mm_movemask_epi8(_mm_packs_epi16(a0, a1))) ^ 0xFFFF;
+    l.blank |= static_cast<uint64_t>(static_cast<uint32_t>(_mm_movemask_epi8(b))) << (16 * k);
+    l.hoch |= static_cast<uint64_t>(h) << (16 * k);
+  }
+  return l;
+}
+
+PZ_AVX2 Leerstellen LeerAvx2(const uint8_t* p) {
+  const __m256i blank = _mm256_set1_epi8(0x20);
+  const __m256i x0 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
+  const __m256i x1 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + 32));
+  return Leerstellen{Avx2Masken8::Maske(_mm256_cmpeq_epi8(x0, blank), _mm256_cmpeq_epi8(x1, blank)),
+                     Avx2Masken8::Maske(x0, x1)};
+}
+
+PZ_AVX2 Leerstellen LeerAvx2(const char16_t* p) {
+  const __m256i blank = _mm256_set1_epi16(0x20), ascii = _mm256_set1_epi16(0x7F);
+  Leerstellen l{0, 0};
+  for (int k = 0; k < 2; ++k) {
+    const __m256i x0 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + 32 * k));
+    const __m256i x1 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + 32 * k + 16));
+    const uint64_t b = Avx2Masken16::Vergleich(x0, x1, blank);
+    const __m256i a0 = _mm256_andnot_si256(ascii, x0), a1 = _mm256_andnot_si256(ascii, x1);
+    const uint64_t h = Avx2Masken16::Vergleich(a0, a1, _mm256_setzero_si256()) ^ 0xFFFFFFFFu;
+    l.blank |= b << (32 * k);
+    l.hoch |= h << (32 * k);
+  }
+  return l;
+}
+
+PZ_AVX512 Leerstellen LeerAvx512(const uint8_t* p) {
+  const __m512i x = _mm512_loadu_si512(p);
+  return Leerstellen{_mm512_cmpeq_epi8_mask(x, _mm512_set1_epi8(0x20)), _mm512_movepi8_mask(x)};
+}
+
+PZ_AVX512 Leerstellen LeerAvx512(const char16_t* p) {
+  const __m512i x0 = _mm512_loadu_si512(p), x1 = _mm512_loadu_si512(p + 32);
+  const __m512i blank = _mm512_set1_epi16(0x20), nichtAscii = _mm512_set1_epi16(-0x80);
+  return Leerstellen{
+      Avx512Masken16::Breit(_mm512_cmpeq_epi16_mask(x0, blank)) |
+          Avx512Masken16::Breit(_mm512_cmpeq_epi16_mask(x1, blank)) << 32,
+      Avx512Masken16::Breit(_mm512_test_epi16_mask(x0, nichtAscii)) |
+          Avx512Masken16::Breit(_mm512_test_epi16_mask(x1, nichtAscii)) << 32};
+}
+#endif  // PZ_X86
+
+template <class E>
+LeerFn<E> WaehleLeer() {
+  switch (GewaehltesVerfahren()) {
+#ifdef PZ_X86
+    case Pruefer::Verfahren::Avx512:
+      return static_cast<LeerFn<E>>(&LeerAvx512);
+    case Pruefer::Verfahren::Avx2:
+      return static_cast<LeerFn<E>>(&LeerAvx2);
+    case Pruefer::Verfahren::Sse2:
+      return static_cast<LeerFn<E>>(&LeerSse2);
+#endif
+    default:
+      return static_cast<LeerFn<E>>(&LeerSkalar);
+  }
+}
+
 // The first index in [i, n) whose unit is U+0000, CR, LF, a or b.
 template <class E>
 inline size_t SucheNaechstes(const E* p, size_t i, size_t n, E a, E b) {
@@ -520,7 +643,7 @@ class Zeilenabtaster final : public Pruefer::Abtaster {
   static constexpr size_t kRand = 64;
 
   Zeilenabtaster(E auf, E zu, Ausgabe& aus)
-      : FAuf(auf), FZu(zu), FAus(aus), FLauf(WaehleLauf<E>()) {
+      : FAuf(auf), FZu(zu), FAus(aus), FLauf(WaehleLauf<E>()), FLeer(WaehleLeer<E>()) {
     FOffene.resize(64);
     for (int a = 0; a < 2; ++a) {
       const std::string& t = a ? FAus.teilAuf : FAus.teilZu;
@@ -702,54 +825,44 @@ class Zeilenabtaster final : public Pruefer::Abtaster {
   }
 
   // The current line ends at index `ende` of the buffer. The word starts
-  // from the first excerpt on are counted once for all findings; the same
-  // pass finds out whether the units it looks at are all ASCII, in which
-  // case the excerpts are copied as they are and the columns need no count.
+  // from the first excerpt on are counted once for all findings, from masks
+  // of the blanks; the same masks tell whether the units looked at are all
+  // ASCII, in which case the excerpts are copied as they are and the
+  // columns need no count.
   void ZeileBeenden(size_t ende) {
     if (FAnzahl > FKopf) {
       const E* z = FPuf.data() + FAnfang;
       const size_t n = ende - FAnfang;
       Offen& erster = FOffene[FKopf];
-      if (erster.anfang == kUnbekannt) erster.anfang = AuszugAnfang(z, erster.versatz);
+      // Near the start of the kept line the word starts are counted from
+      // there: the word numbers differ by those before the first excerpt,
+      // and the excerpts are the same.
+      if (erster.anfang == kUnbekannt)
+        erster.anfang = erster.versatz < kNah ? 0 : AuszugAnfang(z, erster.versatz);
       // Word starts from there up to the sixth after the last finding.
       const size_t letzter = FOffene[FAnzahl - 1].versatz;
       size_t anzahl = 0, nachLetztem = 0;
-      uint64_t oder = 0;  // of all units looked at
+      uint64_t hoch = 0;
+      bool blankDavor = erster.anfang == 0 || z[erster.anfang - 1] == kBlank;
       for (size_t j = erster.anfang; j < n; j += 64) {
         const size_t bis = std::min(n, j + 64);
         if (FWorte.size() < anzahl + 64) FWorte.resize(2 * (anzahl + 64));
+        // The units after the line that the mask reads are in the buffer (kRand).
+        const Leerstellen l = FLeer(z + j);
+        const uint64_t gueltig = bis - j == 64 ? ~uint64_t{0} : (uint64_t{1} << (bis - j)) - 1;
+        hoch |= l.hoch & gueltig;
+        uint64_t starts = ~l.blank & gueltig & ((l.blank << 1) | (blankDavor ? 1 : 0));
+        blankDavor = (l.blank >> 63) != 0;
         size_t* w = FWorte.data();
-        size_t k = j;
-        if (sizeof(E) == 1) {
-          // Eight bytes at a time: the blanks as bits, then the word starts.
-          bool blankDavor = k == 0 || z[k - 1] == kBlank;
-          for (; k + 8 <= bis; k += 8) {
-            uint64_t x;
-            std::memcpy(&x, z + k, 8);
-            oder |= x;
-            const uint64_t t = x ^ 0x2020202020202020ull;
-            const uint64_t h = ~((((t & 0x7F7F7F7F7F7F7F7Full) + 0x7F7F7F7F7F7F7F7Full) | t) |
-                                 0x7F7F7F7F7F7F7F7Full);
-            const uint64_t blanks = ((h >> 7) * 0x0102040810204080ull) >> 56;
-            uint64_t starts = ~blanks & ((blanks << 1) | (blankDavor ? 1 : 0)) & 0xFF;
-            blankDavor = (blanks >> 7) != 0;
-            for (; starts; starts &= starts - 1) w[anzahl++] = k + Niedrigstes(starts);
-          }
-        }
-        for (; k < bis; ++k) {
-          oder |= z[k];
-          w[anzahl] = k;
-          anzahl += z[k] != kBlank && (k == 0 || z[k - 1] == kBlank);
-        }
+        for (; starts; starts &= starts - 1) w[anzahl++] = j + Niedrigstes(starts);
         if (bis > letzter) {
           nachLetztem = anzahl;
           while (nachLetztem > 0 && FWorte[nachLetztem - 1] >= letzter) --nachLetztem;
           if (anzahl >= nachLetztem + 6) break;
         }
       }
-      const uint64_t kNichtAscii = sizeof(E) == 1 ? 0x8080808080808080ull : ~uint64_t{0x7F};
       // Every excerpt lies in the units looked at.
-      const bool ascii = (oder & kNichtAscii) == 0;
+      const bool ascii = hoch == 0;
       // The columns: the units from the last one counted up to the last
       // finding, which are those looked at and maybe some before them.
       const size_t von = FZ.spalteVersatz;
@@ -933,6 +1046,7 @@ class Zeilenabtaster final : public Pruefer::Abtaster {
   const E FAuf, FZu;
   Ausgabe& FAus;
   const LaufFn<E> FLauf;
+  const LeerFn<E> FLeer;
   std::vector<E> FPuf;
   size_t FAnfang = 0, FPos = 0, FEnde = 0;
   bool FCrOffen = false;   // the data so far ended in CR: a following LF belongs to it
@@ -942,6 +1056,9 @@ class Zeilenabtaster final : public Pruefer::Abtaster {
   size_t FKopf = 0;  // findings before this index are written
   std::vector<size_t> FWorte;  // word starts of a line that ends
   Zeilenstand FZ;
+  // A first finding this close to the start of the kept line has its word
+  // starts counted from there.
+  static constexpr size_t kNah = 256;
   // The longest excerpt written by the usual way.
   static constexpr size_t kKurz = 256;
   char FKopfText[48];  // "Zeile …, Spalte " of line FKopfZeile

@@ -243,7 +243,10 @@ enum class Art { OhneMarke, Utf8Marke, Utf16LE, Utf16BE, Einzelbyte };
 
 class Erzeuger {
  public:
-  Erzeuger(std::mt19937_64& zufall, Art art, Paar paar) : FZ(zufall), FArt(art), FPaar(paar) {
+  // asciiZeilen: about every second line holds ASCII only (besides the pair
+  // characters), or starts or ends so; the others as usual.
+  Erzeuger(std::mt19937_64& zufall, Art art, Paar paar, bool asciiZeilen = false)
+      : FZ(zufall), FArt(art), FPaar(paar), FAsciiZeilen(asciiZeilen) {
     static const unsigned dichte[] = {30, 150, 400, 700};  // of 1000: from rare to dense
     static const unsigned enden[] = {60, 10, 1};
     FPaarGewicht = dichte[FZ() % 4];
@@ -258,6 +261,7 @@ class Erzeuger {
       case Art::Utf16BE: FBytes = "\xFE\xFF"; break;
       default: break;
     }
+    FAsciiZeile = FAsciiZeilen && Eins(2);
     while (FEinheiten < einheiten) Stueck();
     if ((FArt == Art::Utf16LE || FArt == Art::Utf16BE) && Eins(8)) FBytes += 'x';  // odd byte
     return FBytes;
@@ -314,6 +318,9 @@ class Erzeuger {
     } else if (w < ende) {
       static const char* const enden[] = {"\r", "\n", "\r\n", "\n\r"};
       for (const char* e = enden[FZ() % 4]; *e; ++e) Zeichen(static_cast<char32_t>(*e));
+      if (FAsciiZeilen) FAsciiZeile = Eins(2);
+    } else if (FAsciiZeile && w >= ende + 2 && w < ende + 20) {
+      Zeichen(static_cast<char32_t>('!' + FZ() % 94));  // in place of the bytes and units below
     } else if (w < ende + 2) {
       Zeichen(0);  // ends the text
     } else if (w < ende + 10) {
@@ -334,10 +341,14 @@ class Erzeuger {
                                            0x203E, 0xFEFF, 0x00A0, 0x0085};
       Zeichen(besondere[FZ() % 10]);
     } else {
-      // A word, then blanks; now and then a tab inside the word.
+      // A word, then blanks; now and then a tab inside the word. A line of
+      // ASCII may go on with other units, and the other way round.
+      if (FAsciiZeilen && Eins(40)) FAsciiZeile = !FAsciiZeile;
       const unsigned laenge = 1 + static_cast<unsigned>(FZ() % static_cast<unsigned>(FBlankAbstand));
       static const char32_t buchstaben[] = {'a', 'e', 'x', 'Z', '7', '.', 0xE4, 0xDF, 0x20AC, '\t'};
-      for (unsigned k = 0; k < laenge; ++k) Zeichen(buchstaben[FZ() % (k == 0 ? 9 : 10)]);
+      static const char32_t ascii[] = {'a', 'e', 'x', 'Z', '7', '.', '\t'};
+      for (unsigned k = 0; k < laenge; ++k)
+        Zeichen(FAsciiZeile ? ascii[FZ() % (k == 0 ? 6 : 7)] : buchstaben[FZ() % (k == 0 ? 9 : 10)]);
       const unsigned blanks = Eins(5) ? 1 + static_cast<unsigned>(FZ() % 3) : 1;
       for (unsigned k = 0; k < blanks; ++k) Zeichen(' ');
     }
@@ -346,6 +357,7 @@ class Erzeuger {
   std::mt19937_64& FZ;
   Art FArt;
   Paar FPaar;
+  bool FAsciiZeilen, FAsciiZeile = false;
   unsigned FPaarGewicht, FEndenGewicht;
   int FBlankAbstand = 6;
   size_t FEinheiten = 0;
@@ -406,6 +418,25 @@ TEST(PrueferDifferenz, ZufallsdateienWieImModell) {
     // Short files mostly; some of a few pieces' worth of blocks.
     const size_t einheiten = zufall() % 8 == 0 ? 2000 + zufall() % 20000 : zufall() % 400;
     const std::string datei = erzeuger.Datei(einheiten, 1 + static_cast<int>(zufall() % 12));
+    Vergleiche(datei, paar, kArten[a] == Art::Einzelbyte, zufall,
+               "Fall " + std::to_string(fall) + " (" + kArtNamen[a] + ")");
+    if (HasFatalFailure()) return;
+  }
+}
+
+// The same with lines of ASCII only among the others, lines that are ASCII
+// only in part, and sometimes long words: where the units of a line are
+// ASCII its excerpts are copied as they are and its columns not counted,
+// also when the excerpts are longer than usual.
+TEST(PrueferDifferenz, AsciiZeilenWieImModell) {
+  std::mt19937_64 zufall(20261220);
+  for (int fall = 0; fall < 1500; ++fall) {
+    const int a = fall % 5;
+    const Paar paar = kPaare[zufall() % (sizeof kPaare / sizeof kPaare[0])];
+    Erzeuger erzeuger(zufall, kArten[a], paar, true);
+    const size_t einheiten = zufall() % 8 == 0 ? 2000 + zufall() % 20000 : zufall() % 400;
+    const int blankAbstand = 1 + static_cast<int>(zufall() % (zufall() % 4 == 0 ? 150 : 12));
+    const std::string datei = erzeuger.Datei(einheiten, blankAbstand);
     Vergleiche(datei, paar, kArten[a] == Art::Einzelbyte, zufall,
                "Fall " + std::to_string(fall) + " (" + kArtNamen[a] + ")");
     if (HasFatalFailure()) return;
