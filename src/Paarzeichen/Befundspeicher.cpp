@@ -36,6 +36,11 @@ bool Befundspeicher::Einsetzen(const Text& name) {
   return true;
 }
 
+void Befundspeicher::Freigeben() {
+  FDatei.reset();
+  std::string().swap(FSpeicher);
+}
+
 void Befundspeicher::Ausgeben(plattform::Schreibdatei& ziel) {
   if (FDatei && FDatei->KopiereNach(ziel)) {
     if (!FSpeicher.empty()) ziel.Schreibe(FSpeicher.data(), FSpeicher.size());

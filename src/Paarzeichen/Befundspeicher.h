@@ -33,6 +33,9 @@ class Befundspeicher : public Befundsenke {
   // (Zwischendatei::Einsetzen); false, and `name` untouched, where there is
   // no temporary file or it cannot become `name`: then Ausgeben writes it.
   bool Einsetzen(const Text& name);
+  // Closes the temporary file (a thread writing it ends) and frees the
+  // memory; nothing is stored afterwards.
+  void Freigeben();
 
  private:
   // Hands what is in memory to the temporary file.

@@ -127,6 +127,11 @@ TEST(Befundspeicher, EinsetzenMitDemRestAusDemSpeicher) {
     std::string aus;
     speicher.Ausgeben([&](const char* p, size_t n) { aus.append(p, n); });
     EXPECT_EQ(aus, erwartet);
+    // Freed, it holds nothing more.
+    speicher.Freigeben();
+    aus.clear();
+    speicher.Ausgeben([&](const char* p, size_t n) { aus.append(p, n); });
+    EXPECT_EQ(aus, "");
   }
   // Without a temporary file there is nothing to put in place.
   Befundspeicher klein([] { return std::unique_ptr<plattform::Zwischendatei>(); });

@@ -102,6 +102,9 @@ void ZeigeErgebnis(Befundspeicher& befunde) {
       befunde.Ausgeben(*log);
       log->Schliessen();
     }
+    // The question runs in the program's only thread again: a signal at it
+    // reaches the thread that waits for the key.
+    befunde.Freigeben();
     if (plattform::DateiExistiert(Logdatei)) {
       Schreibe(Formatiere(u"Soll die Logdatei \"%s\" mit WordPad gestartet werden, (J/N)? ",
                           {Logdatei}));
