@@ -81,9 +81,11 @@ int main(int argc, char** argv) {
     return 1;
   }
   std::vector<uint8_t> inhalt;
-  uint8_t stueck[1 << 16];
-  for (size_t n; (n = std::fread(stueck, 1, sizeof stueck, f)) > 0;)
-    inhalt.insert(inhalt.end(), stueck, stueck + n);
+  std::fseek(f, 0, SEEK_END);
+  const long groesse = std::ftell(f);
+  std::fseek(f, 0, SEEK_SET);
+  inhalt.resize(groesse > 0 ? static_cast<size_t>(groesse) : 0);
+  inhalt.resize(std::fread(inhalt.data(), 1, inhalt.size(), f));
   std::fclose(f);
 
   static const zk::Utf8Logkodierer log;

@@ -969,13 +969,7 @@ class Zeilenabtaster final : public Pruefer::Abtaster {
   void Schreibe(const Offen& o, uint64_t spalte, const E* z, size_t a, size_t e, bool ascii) {
     while (a < e && z[a] <= kBlank) ++a;
     while (e > a && z[e - 1] <= kBlank) --e;
-    if (FKopfZeile != zeile) {
-      std::memcpy(FKopfText, "Zeile ", 6);
-      const size_t l = 6 + TausenderpunkteAscii(zeile + 1, FKopfText + 6);
-      std::memcpy(FKopfText + l, ", Spalte ", 9);
-      FKopfLaenge = l + 9;
-      FKopfZeile = zeile;
-    }
+    if (FKopfZeile != zeile) Zeilenkopf();
     const size_t n = e - a;
     if (sizeof(E) == 1 && FTeilKurz && n <= kKurz && (ascii || AllesAscii(z + a, n))) {
       // The usual line, written in place by copies of fixed sizes; the room
@@ -1006,6 +1000,29 @@ class Zeilenabtaster final : public Pruefer::Abtaster {
     }
     ++FAus.befunde;
     FAus.Weitergeben();
+  }
+
+  // "Zeile …, Spalte " of the current line. The number of the line after
+  // the last head is counted on in the head, digit by digit, unless that
+  // would make it longer.
+  void Zeilenkopf() {
+    if (FKopfZeile != kKeinKopf && FKopfZeile + 1 == zeile) {
+      FKopfZeile = zeile;
+      for (size_t i = FKopfLaenge - 9; i > 6;) {
+        char& c = FKopfText[--i];
+        if (c == '.') continue;
+        if (c != '9') {
+          ++c;
+          return;
+        }
+        c = '0';
+      }
+    }
+    std::memcpy(FKopfText, "Zeile ", 6);
+    const size_t l = 6 + TausenderpunkteAscii(zeile + 1, FKopfText + 6);
+    std::memcpy(FKopfText + l, ", Spalte ", 9);
+    FKopfLaenge = l + 9;
+    FKopfZeile = zeile;
   }
 
   void AuszugAnhaengen(const E* p, size_t n, bool ascii) {
@@ -1063,7 +1080,8 @@ class Zeilenabtaster final : public Pruefer::Abtaster {
   static constexpr size_t kKurz = 256;
   char FKopfText[48];  // "Zeile …, Spalte " of line FKopfZeile
   size_t FKopfLaenge = 0;
-  uint64_t FKopfZeile = ~uint64_t{0};
+  static constexpr uint64_t kKeinKopf = ~uint64_t{0};
+  uint64_t FKopfZeile = kKeinKopf;
   // The texts from ': "' to the excerpt (closing, opening character found)
   // when both fit the copies of fixed size.
   char FTeil[2][32] = {};

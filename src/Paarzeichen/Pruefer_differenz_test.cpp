@@ -244,13 +244,16 @@ enum class Art { OhneMarke, Utf8Marke, Utf16LE, Utf16BE, Einzelbyte };
 class Erzeuger {
  public:
   // asciiZeilen: about every second line holds ASCII only (besides the pair
-  // characters), or starts or ends so; the others as usual.
-  Erzeuger(std::mt19937_64& zufall, Art art, Paar paar, bool asciiZeilen = false)
-      : FZ(zufall), FArt(art), FPaar(paar), FAsciiZeilen(asciiZeilen) {
+  // characters), or starts or ends so; the others as usual. kurzeZeilen:
+  // many short lines and no U+0000, so that thousands of lines have findings.
+  Erzeuger(std::mt19937_64& zufall, Art art, Paar paar, bool asciiZeilen = false,
+           bool kurzeZeilen = false)
+      : FZ(zufall), FArt(art), FPaar(paar), FAsciiZeilen(asciiZeilen), FKurzeZeilen(kurzeZeilen) {
     static const unsigned dichte[] = {30, 150, 400, 700};  // of 1000: from rare to dense
     static const unsigned enden[] = {60, 10, 1};
     FPaarGewicht = dichte[FZ() % 4];
     FEndenGewicht = enden[FZ() % 3];
+    if (kurzeZeilen) FEndenGewicht = 150;
   }
 
   std::string Datei(size_t einheiten, int blankAbstand) {
@@ -321,7 +324,7 @@ class Erzeuger {
       if (FAsciiZeilen) FAsciiZeile = Eins(2);
     } else if (FAsciiZeile && w >= ende + 2 && w < ende + 20) {
       Zeichen(static_cast<char32_t>('!' + FZ() % 94));  // in place of the bytes and units below
-    } else if (w < ende + 2) {
+    } else if (w < ende + 2 && !FKurzeZeilen) {
       Zeichen(0);  // ends the text
     } else if (w < ende + 10) {
       // Bytes of their own: invalid UTF-8, or any byte of the code page.
@@ -357,7 +360,7 @@ class Erzeuger {
   std::mt19937_64& FZ;
   Art FArt;
   Paar FPaar;
-  bool FAsciiZeilen, FAsciiZeile = false;
+  bool FAsciiZeilen, FKurzeZeilen, FAsciiZeile = false;
   unsigned FPaarGewicht, FEndenGewicht;
   int FBlankAbstand = 6;
   size_t FEinheiten = 0;
@@ -427,14 +430,18 @@ TEST(PrueferDifferenz, ZufallsdateienWieImModell) {
 // The same with lines of ASCII only among the others, lines that are ASCII
 // only in part, and sometimes long words: where the units of a line are
 // ASCII its excerpts are copied as they are and its columns not counted,
-// also when the excerpts are longer than usual.
+// also when the excerpts are longer than usual. Some files have thousands
+// of short lines, for line numbers of several digits and groups.
 TEST(PrueferDifferenz, AsciiZeilenWieImModell) {
   std::mt19937_64 zufall(20261220);
   for (int fall = 0; fall < 1500; ++fall) {
     const int a = fall % 5;
     const Paar paar = kPaare[zufall() % (sizeof kPaare / sizeof kPaare[0])];
-    Erzeuger erzeuger(zufall, kArten[a], paar, true);
-    const size_t einheiten = zufall() % 8 == 0 ? 2000 + zufall() % 20000 : zufall() % 400;
+    const bool kurzeZeilen = fall % 100 < 5;
+    Erzeuger erzeuger(zufall, kArten[a], paar, true, kurzeZeilen);
+    const size_t einheiten = kurzeZeilen            ? 60000 + zufall() % 60000
+                             : zufall() % 8 == 0 ? 2000 + zufall() % 20000
+                                                 : zufall() % 400;
     const int blankAbstand = 1 + static_cast<int>(zufall() % (zufall() % 4 == 0 ? 150 : 12));
     const std::string datei = erzeuger.Datei(einheiten, blankAbstand);
     Vergleiche(datei, paar, kArten[a] == Art::Einzelbyte, zufall,
