@@ -31,6 +31,17 @@ inline unsigned Bits(uint64_t x) {
 #endif
 }
 
+// The bits set, without an instruction of its own.
+inline unsigned Anzahl(uint64_t x) {
+  x = x - ((x >> 1) & 0x5555555555555555ull);
+  x = (x & 0x3333333333333333ull) + ((x >> 2) & 0x3333333333333333ull);
+  x = (x + (x >> 4)) & 0x0F0F0F0F0F0F0F0Full;
+  return static_cast<unsigned>((x * 0x0101010101010101ull) >> 56);
+}
+
+// The bits below bit i (i < 64).
+inline uint64_t Unter(size_t i) { return (uint64_t{1} << i) - 1; }
+
 // The index of the highest bit set (x != 0).
 inline unsigned Hoechstes(uint64_t x) {
 #if defined(__GNUC__)
@@ -839,27 +850,33 @@ class Zeilenabtaster final : public Pruefer::Abtaster {
       // and the excerpts are the same.
       if (erster.anfang == kUnbekannt)
         erster.anfang = erster.versatz < kNah ? 0 : AuszugAnfang(z, erster.versatz);
-      // Word starts from there up to the sixth after the last finding.
+      if (erster.anfang == 0 && n <= 64) {
+        KurzeZeileBeenden(z, n);
+        NeueZeile();
+        return;
+      }
+      // Word starts from there up to the sixth after the last finding; for
+      // each 64 units also their mask and the number of word starts before.
+      const size_t anfang = erster.anfang;
       const size_t letzter = FOffene[FAnzahl - 1].versatz;
       size_t anzahl = 0, nachLetztem = 0;
       uint64_t hoch = 0;
-      bool blankDavor = erster.anfang == 0 || z[erster.anfang - 1] == kBlank;
-      for (size_t j = erster.anfang; j < n; j += 64) {
+      bool blankDavor = anfang == 0 || z[anfang - 1] == kBlank;
+      for (size_t j = anfang, c = 0; j < n; j += 64, ++c) {
         const size_t bis = std::min(n, j + 64);
         if (FWorte.size() < anzahl + 64) FWorte.resize(2 * (anzahl + 64));
+        if (FWortmasken.size() <= c) FWortmasken.resize(2 * c + 16);
         // The units after the line that the mask reads are in the buffer (kRand).
         const Leerstellen l = FLeer(z + j);
         const uint64_t gueltig = bis - j == 64 ? ~uint64_t{0} : (uint64_t{1} << (bis - j)) - 1;
         hoch |= l.hoch & gueltig;
         uint64_t starts = ~l.blank & gueltig & ((l.blank << 1) | (blankDavor ? 1 : 0));
         blankDavor = (l.blank >> 63) != 0;
+        FWortmasken[c] = Wortmaske{starts, anzahl};
+        if (j <= letzter && letzter < bis) nachLetztem = anzahl + Anzahl(starts & Unter(letzter - j));
         size_t* w = FWorte.data();
         for (; starts; starts &= starts - 1) w[anzahl++] = j + Niedrigstes(starts);
-        if (bis > letzter) {
-          nachLetztem = anzahl;
-          while (nachLetztem > 0 && FWorte[nachLetztem - 1] >= letzter) --nachLetztem;
-          if (anzahl >= nachLetztem + 6) break;
-        }
+        if (bis > letzter && anzahl >= nachLetztem + 6) break;
       }
       // Every excerpt lies in the units looked at.
       const bool ascii = hoch == 0;
@@ -869,12 +886,12 @@ class Zeilenabtaster final : public Pruefer::Abtaster {
       const bool spaltenDirekt =
           sizeof(E) != 1 || !FAus.utf8 ||
           (ascii && (von >= erster.anfang || AllesAscii(z + von, erster.anfang - von)));
-      // Word number `vor`: the first that starts at or after the finding.
-      size_t vor = 0;
       for (size_t k = FKopf; k < FAnzahl; ++k) {
         const Offen& o = FOffene[k];
         const size_t f = o.versatz;
-        while (vor < anzahl && FWorte[vor] < f) ++vor;
+        // Word number `vor`: the first that starts at or after the finding.
+        const Wortmaske& m = FWortmasken[(f - anfang) / 64];
+        const size_t vor = m.davor + Anzahl(m.starts & Unter((f - anfang) % 64));
         const size_t wort = vor >= 2 ? vor - 2 : 0;
         const size_t a = wort < anzahl ? FWorte[wort] : f;
         const size_t e = wort + 5 < anzahl ? FWorte[wort + 5] : n;
@@ -884,6 +901,35 @@ class Zeilenabtaster final : public Pruefer::Abtaster {
       }
     }
     NeueZeile();
+  }
+
+  // The same for a line of at most 64 units whose word starts are counted
+  // from its start: the excerpts straight from the mask of the word starts.
+  void KurzeZeileBeenden(const E* z, size_t n) {
+    const Leerstellen l = FLeer(z);  // reads after the line (kRand)
+    const uint64_t gueltig = n == 64 ? ~uint64_t{0} : (uint64_t{1} << n) - 1;
+    const uint64_t starts = ~l.blank & gueltig & ((l.blank << 1) | 1);
+    const bool ascii = (l.hoch & gueltig) == 0;
+    const bool spaltenDirekt = sizeof(E) != 1 || !FAus.utf8 || ascii;
+    const size_t von = FZ.spalteVersatz;
+    for (size_t k = FKopf; k < FAnzahl; ++k) {
+      const Offen& o = FOffene[k];
+      const size_t f = o.versatz;
+      // From the second-last word start before the finding, or the first
+      // of the line, to the fifth word start after that one.
+      size_t a = f, e = n;
+      if (starts) {
+        const uint64_t vorher = starts & ((uint64_t{1} << f) - 1);
+        const uint64_t ohneLetzten = vorher & ~(uint64_t{1} << Hoechstes(vorher | 1));
+        a = ohneLetzten ? Hoechstes(ohneLetzten) : Niedrigstes(starts);
+        uint64_t danach = (starts >> a) & ~uint64_t{1};
+        for (int w = 0; w < 4; ++w) danach &= danach - 1;
+        if (danach) e = a + Niedrigstes(danach);
+      }
+      const uint64_t spalte =
+          spaltenDirekt ? FZ.spalteEinheiten + (f - von) + 1 : Spalte(z, f);
+      Schreibe(o, spalte, z, a, e, ascii);
+    }
   }
 
   // A long line: writes the findings whose excerpt is complete and drops
@@ -979,14 +1025,28 @@ class Zeilenabtaster final : public Pruefer::Abtaster {
       char* q = q0;
       std::memcpy(q, FKopfText, sizeof FKopfText);
       q += FKopfLaenge;
-      q += TausenderpunkteAscii(spalte, q);
+      if (spalte < 1000) {
+        // Three digits, the first in the lowest byte, shifted past the zeros
+        // in front of them; three bytes written.
+        const uint32_t v = static_cast<uint32_t>(spalte);
+        const unsigned vorn = (v < 10 ? 1u : 0u) + (v < 100 ? 1u : 0u);
+        const uint32_t ziffern =
+            ((0x30u + v / 100) | (0x30u + v / 10 % 10) << 8 | (0x30u + v % 10) << 16) >> (8 * vorn);
+        q[0] = static_cast<char>(ziffern);
+        q[1] = static_cast<char>(ziffern >> 8);
+        q[2] = static_cast<char>(ziffern >> 16);
+        q += 3 - vorn;
+      } else {
+        q += TausenderpunkteAscii(spalte, q);
+      }
       const int t = o.aufZeichen ? 1 : 0;
       std::memcpy(q, FTeil[t], sizeof FTeil[t]);
       q += FTeilLaenge[t];
       // The units after the excerpt that the copies read are in the buffer
       // (kRand).
       const char* p = reinterpret_cast<const char*>(z + a);
-      for (size_t k = 0; k < n; k += 16) std::memcpy(q + k, p + k, 16);
+      std::memcpy(q, p, 32);
+      for (size_t k = 32; k < n; k += 16) std::memcpy(q + k, p + k, 16);
       q += n;
       std::memcpy(q, "\"\r\n", 3);
       FAus.Geschrieben(static_cast<size_t>(q + 3 - q0));
@@ -1072,6 +1132,11 @@ class Zeilenabtaster final : public Pruefer::Abtaster {
   size_t FAnzahl = 0;
   size_t FKopf = 0;  // findings before this index are written
   std::vector<size_t> FWorte;  // word starts of a line that ends
+  struct Wortmaske {
+    uint64_t starts;  // bit i: unit i of the 64 is a word start
+    size_t davor;     // word starts before the 64 units
+  };
+  std::vector<Wortmaske> FWortmasken;
   Zeilenstand FZ;
   // A first finding this close to the start of the kept line has its word
   // starts counted from there.
