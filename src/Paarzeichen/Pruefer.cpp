@@ -886,6 +886,7 @@ class Zeilenabtaster final : public Pruefer::Abtaster {
       const bool spaltenDirekt =
           sizeof(E) != 1 || !FAus.utf8 ||
           (ascii && (von >= erster.anfang || AllesAscii(z + von, erster.anfang - von)));
+      Zeilenkopf();
       for (size_t k = FKopf; k < FAnzahl; ++k) {
         const Offen& o = FOffene[k];
         const size_t f = o.versatz;
@@ -912,6 +913,7 @@ class Zeilenabtaster final : public Pruefer::Abtaster {
     const bool ascii = (l.hoch & gueltig) == 0;
     const bool spaltenDirekt = sizeof(E) != 1 || !FAus.utf8 || ascii;
     const size_t von = FZ.spalteVersatz;
+    Zeilenkopf();
     for (size_t k = FKopf; k < FAnzahl; ++k) {
       const Offen& o = FOffene[k];
       const size_t f = o.versatz;
@@ -924,7 +926,8 @@ class Zeilenabtaster final : public Pruefer::Abtaster {
         a = ohneLetzten ? Hoechstes(ohneLetzten) : Niedrigstes(starts);
         uint64_t danach = (starts >> a) & ~uint64_t{1};
         for (int w = 0; w < 4; ++w) danach &= danach - 1;
-        if (danach) e = a + Niedrigstes(danach);
+        const size_t fuenfter = a + Niedrigstes(danach | uint64_t{1} << 63);
+        e = danach ? fuenfter : n;
       }
       const uint64_t spalte =
           spaltenDirekt ? FZ.spalteEinheiten + (f - von) + 1 : Spalte(z, f);
@@ -938,6 +941,7 @@ class Zeilenabtaster final : public Pruefer::Abtaster {
     const E* z = FPuf.data() + FAnfang;
     const size_t n = FEnde - FAnfang;
     if (FKopf < FAnzahl && n >= FZ.naechsterVersuch) {
+      Zeilenkopf();
       for (; FKopf < FAnzahl; ++FKopf) {
         Offen& o = FOffene[FKopf];
         if (o.anfang == kUnbekannt) o.anfang = AuszugAnfang(z, o.versatz);
@@ -1012,10 +1016,10 @@ class Zeilenabtaster final : public Pruefer::Abtaster {
   // Writes the log line of finding o at column `spalte`; its excerpt is
   // [a, e) of the kept line z, trimmed; `ascii`: the excerpt is known to be
   // ASCII.
+  // The head of the current line must be made (Zeilenkopf).
   void Schreibe(const Offen& o, uint64_t spalte, const E* z, size_t a, size_t e, bool ascii) {
     while (a < e && z[a] <= kBlank) ++a;
     while (e > a && z[e - 1] <= kBlank) --e;
-    if (FKopfZeile != zeile) Zeilenkopf();
     const size_t n = e - a;
     if (sizeof(E) == 1 && FTeilKurz && n <= kKurz && (ascii || AllesAscii(z + a, n))) {
       // The usual line, written in place by copies of fixed sizes; the room
@@ -1029,7 +1033,7 @@ class Zeilenabtaster final : public Pruefer::Abtaster {
         // Three digits, the first in the lowest byte, shifted past the zeros
         // in front of them; three bytes written.
         const uint32_t v = static_cast<uint32_t>(spalte);
-        const unsigned vorn = (v < 10 ? 1u : 0u) + (v < 100 ? 1u : 0u);
+        const unsigned vorn = ((v - 10) >> 31) + ((v - 100) >> 31);  // v < 10, v < 100
         const uint32_t ziffern =
             ((0x30u + v / 100) | (0x30u + v / 10 % 10) << 8 | (0x30u + v % 10) << 16) >> (8 * vorn);
         q[0] = static_cast<char>(ziffern);
@@ -1066,6 +1070,7 @@ class Zeilenabtaster final : public Pruefer::Abtaster {
   // the last head is counted on in the head, digit by digit, unless that
   // would make it longer.
   void Zeilenkopf() {
+    if (FKopfZeile == zeile) return;
     if (FKopfZeile != kKeinKopf && FKopfZeile + 1 == zeile) {
       FKopfZeile = zeile;
       for (size_t i = FKopfLaenge - 9; i > 6;) {
