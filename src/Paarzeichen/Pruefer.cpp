@@ -280,6 +280,7 @@ struct Laufstand {
   // line ends and U+0000 stand.
   bool block = false;
   uint64_t ereignisse = 0;
+  uint64_t paar = 0;  // the pair characters among them
 };
 
 // Scans whole blocks while they hold no finding and no U+0000; one unit
@@ -308,6 +309,7 @@ inline void LaufKern(const E* b, size_t ende, const M& maske, bool halt, Laufsta
     if (halten || (!kGleich && (paar & M::PraefixXor(paar)) != (offen ? m.zu : m.auf))) {
       s.block = true;
       s.ereignisse = paar | m.lf | m.cr | m.nul;
+      s.paar = paar;
       break;
     }
     offen ^= Bits(paar) & 1;
@@ -713,7 +715,7 @@ class Zeilenabtaster final : public Pruefer::Abtaster {
       offen = s.offen;
       if (FPos >= FEnde) break;
       if (s.block)
-        LangsamImBlock(s.ereignisse);
+        LangsamImBlock(s.ereignisse, s.paar);
       else
         Langsam(std::min(FPos + kBlock, FEnde));
       if (FTextEnde) return;
@@ -733,9 +735,41 @@ class Zeilenabtaster final : public Pruefer::Abtaster {
     }
   }
 
-  // The block at FPos event by event; bit k of `ereignisse` marks unit k.
-  void LangsamImBlock(uint64_t ereignisse) {
+  // The block at FPos event by event; bit k of `ereignisse` marks unit k,
+  // of `paar` a pair character. With two different characters, the pair
+  // characters before a line end are taken without a branch of their own:
+  // after each, a pair is open exactly when it opens, and it is a finding
+  // when it is the same as the one before.
+  void LangsamImBlock(uint64_t ereignisse, uint64_t paar) {
     const size_t basis = FPos;
+    if (FAuf != FZu) {
+      if (FOffene.size() < FAnzahl + kBlock) FOffene.resize(2 * (FAnzahl + kBlock));
+      const E* b = FPuf.data();
+      uint64_t enden = ereignisse & ~paar;
+      for (;;) {
+        const uint64_t vorEnde = enden ? (enden & (0 - enden)) - 1 : ~uint64_t{0};
+        for (uint64_t q = paar & vorEnde; q; q &= q - 1) {
+          const size_t i = basis + Niedrigstes(q);
+          const bool aufZeichen = b[i] == FAuf;
+          Offen& o = FOffene[FAnzahl];  // kept when it is a finding
+          o.versatz = i - FAnfang;
+          o.anfang = kUnbekannt;
+          o.aufZeichen = aufZeichen;
+          FAnzahl += aufZeichen == offen ? 1 : 0;
+          offen = aufZeichen;
+          FPos = i + 1;
+        }
+        paar &= ~vorEnde;
+        if (!enden) break;
+        const size_t i = basis + Niedrigstes(enden);
+        enden &= enden - 1;
+        if (i < FPos) continue;  // the LF of a CR LF
+        Ereignis(i);
+        if (FTextEnde) return;
+      }
+      FPos = std::max(FPos, basis + kBlock);
+      return;
+    }
     while (ereignisse) {
       const size_t i = basis + Niedrigstes(ereignisse);
       ereignisse &= ereignisse - 1;
