@@ -16,6 +16,9 @@
 # the median wall time, the throughput, the ratio to wc -l and the peak RSS.
 #
 #   scripts/benchmark.sh [Dateien...]    e.g. scripts/benchmark.sh a d
+#
+# The check alone, without reading and writing files, is measured by
+# bench/pruefer.cpp (how to build and run it is in its head).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 wurzel=$(pwd)
