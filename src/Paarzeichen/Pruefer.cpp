@@ -914,12 +914,11 @@ class Zeilenabtaster final : public Pruefer::Abtaster {
       }
       // Every excerpt lies in the units looked at.
       const bool ascii = hoch == 0;
-      // The columns: the units from the last one counted up to the last
-      // finding, which are those looked at and maybe some before them.
+      // The columns: the units before those looked at are counted at once;
+      // from there on, when they are ASCII, each unit is one.
+      if (FZ.spalteVersatz < anfang) Spalte(z, anfang);
       const size_t von = FZ.spalteVersatz;
-      const bool spaltenDirekt =
-          sizeof(E) != 1 || !FAus.utf8 ||
-          (ascii && (von >= erster.anfang || AllesAscii(z + von, erster.anfang - von)));
+      const bool spaltenDirekt = sizeof(E) != 1 || !FAus.utf8 || ascii;
       Zeilenkopf();
       for (size_t k = FKopf; k < FAnzahl; ++k) {
         const Offen& o = FOffene[k];
