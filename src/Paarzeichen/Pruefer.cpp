@@ -1218,7 +1218,7 @@ void Pruefer::SetzeBlockverfahren(Verfahren v) {
 
 Pruefer::Pruefer(char16_t auf, char16_t zu, const Systemcodepage& cp, const Logkodierer& log,
                  Befundsenke& senke)
-    : FAuf(auf), FZu(zu), FCp(cp), FLog(log), FSenke(senke), FZustand(new Zustand(log, senke)) {
+    : FAuf(auf), FZu(zu), FCp(cp), FLog(log), FZustand(new Zustand(log, senke)) {
   auto teil = [&](char16_t gefunden, char16_t statt) {
     Text t = Formatiere(u": \"%s\" statt \"%s\" gefunden: \"", {Text(1, gefunden), Text(1, statt)});
     std::string s;

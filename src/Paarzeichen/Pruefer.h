@@ -75,7 +75,6 @@ class Pruefer {
   char16_t FAuf, FZu;
   const Systemcodepage FCp;  // a copy: the caller may pass a temporary
   const Logkodierer& FLog;
-  Befundsenke& FSenke;
   Quelle FQuelle = Quelle::Utf8Tolerant;
   bool FKopf = true;       // the byte-order mark is not yet known
   bool FByteweise = false;  // the scan runs on the file's bytes themselves
