@@ -1062,20 +1062,7 @@ class Zeilenabtaster final : public Pruefer::Abtaster {
       char* q = q0;
       std::memcpy(q, FKopfText, sizeof FKopfText);
       q += FKopfLaenge;
-      if (spalte < 1000) {
-        // Three digits, the first in the lowest byte, shifted past the zeros
-        // in front of them; three bytes written.
-        const uint32_t v = static_cast<uint32_t>(spalte);
-        const unsigned vorn = ((v - 10) >> 31) + ((v - 100) >> 31);  // v < 10, v < 100
-        const uint32_t ziffern =
-            ((0x30u + v / 100) | (0x30u + v / 10 % 10) << 8 | (0x30u + v % 10) << 16) >> (8 * vorn);
-        q[0] = static_cast<char>(ziffern);
-        q[1] = static_cast<char>(ziffern >> 8);
-        q[2] = static_cast<char>(ziffern >> 16);
-        q += 3 - vorn;
-      } else {
-        q += TausenderpunkteAscii(spalte, q);
-      }
+      q += TausenderpunkteAscii(spalte, q);
       const int t = o.aufZeichen ? 1 : 0;
       std::memcpy(q, FTeil[t], sizeof FTeil[t]);
       q += FTeilLaenge[t];

@@ -275,14 +275,15 @@ bool PosixZwischendatei::Einsetzen(const Text& name) {
   struct stat offen, neu;
   bool ok = ::fstat(altFd, &offen) == 0 && offen.st_dev == alt.st_dev &&
             offen.st_ino == alt.st_ino && ::flock(altFd, LOCK_EX | LOCK_NB) == 0 &&
-            ::fstat(FFd, &neu) == 0 && neu.st_dev == alt.st_dev &&
+            ::fstat(FFd, &neu) == 0 &&
             (neu.st_gid == alt.st_gid || ::fchown(FFd, static_cast<uid_t>(-1), alt.st_gid) == 0) &&
             ::fchmod(FFd, alt.st_mode & 07777) == 0;
   if (ok) {
     // Under a name of its own beside the log first, then in the log's place
     // in one step: at no moment is there no log or half a log.
     const std::string basis =
-        FOrdner + "/." + pfad.substr(pfad.rfind('/') + 1) + "." + std::to_string(::getpid()) + ".";
+        FOrdner + "/." + Bytes(DateinameVonPfad(name, Pfadtrenner())) + "." +
+        std::to_string(::getpid()) + ".";
     std::string zwischen;
     ok = false;
     for (int versuch = 0; versuch < 100 && !ok; ++versuch) {
