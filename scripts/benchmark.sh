@@ -37,6 +37,9 @@ cmake --build build-perf --target paarzeichen -j"$(nproc)" >/dev/null
 arbeit=$(mktemp -d "${TMPDIR:-/tmp}/paarzeichen-bench.XXXXXX")
 trap 'rm -rf "$arbeit"' EXIT
 cp build-perf/paarzeichen "$arbeit/"
+# The log beside the program's copy; its exit status (1 for findings) is no
+# failure of the measurement.
+export PAARZEICHEN_LOG="$arbeit/paarzeichen.log"
 c++ -O2 -std=c++17 -o "$arbeit/korpus" bench/korpus.cpp
 
 declare -A art=([a]=markup [b]=markup8 [c]=markup16 [d]=dicht [e]=langzeile [g]=riesig)
@@ -49,7 +52,7 @@ declare -A name=([a]="(a) ASCII-Markup" [b]="(b) UTF-8 mit Marke" [c]="(c) UTF-1
 lauf() {
   local rss=$arbeit/rss a b
   a=$EPOCHREALTIME
-  /usr/bin/time -f '%U %S %M' -o "$rss" "$@" </dev/null >/dev/null 2>&1
+  /usr/bin/time -f '%U %S %M' -o "$rss" "$@" </dev/null >/dev/null 2>&1 || true
   b=$EPOCHREALTIME
   echo "$(awk -v a="$a" -v b="$b" 'BEGIN { printf "%.4f", b - a }') $(tail -n 1 "$rss")"
 }

@@ -2,7 +2,8 @@
 # The program in a real terminal (tmux, detached, on a server of its own):
 # the question with the pre-selected "J" under the cursor, the answer keys,
 # the launch of the log viewer, the terminal settings after Ctrl+C and
-# Ctrl+Z, and the bell. Uses the program in build/ (PAARZEICHEN_BAU names
+# Ctrl+Z, the bell, and the exit status (1 for findings in a saved log,
+# whatever the answer and the viewer do). Uses the program in build/ (PAARZEICHEN_BAU names
 # another build directory) and builds it when it is missing.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -52,7 +53,9 @@ art=$2
 shift 2
 trap ':' INT
 PATH="$PWD/werkzeug:$PATH"
-export PATH
+# The log in the window's folder; the question names it with that path.
+PAARZEICHEN_LOG=paarzeichen.log
+export PATH PAARZEICHEN_LOG
 if [ "$art" = igncr ]; then stty igncr; fi
 stty -g >stty.vor
 if [ "$art" = vorrat ]; then
@@ -88,7 +91,7 @@ echo FERTIG
 exec sleep 600
 EOF
 
-# A folder of its own per window: the program (its log goes beside it), a
+# A folder of its own per window: the program and its log, a
 # file with one finding, and a stand-in for xdg-open that writes down its
 # arguments.
 ordner() {
@@ -269,7 +272,7 @@ starte ohne tty
 # Enter alone takes the pre-selected answer; the log goes to the viewer.
 if pruefe_frage enter J; then
   tm send-keys -t "$(ziel enter)" Enter
-  pruefe_ende enter 0 J ja && ok "enter: \"J\" unter dem Cursor, Enter startet xdg-open mit der Logdatei"
+  pruefe_ende enter 1 J ja && ok "enter: \"J\" unter dem Cursor, Enter startet xdg-open mit der Logdatei"
 fi
 
 # With the question on the last row of the window: "n" overwrites "J" in
@@ -279,7 +282,7 @@ if pruefe_frage kurz J; then
   if pruefe_frage kurz N; then
     tm send-keys -t "$(ziel kurz)" x Up Left
     tm send-keys -t "$(ziel kurz)" Enter
-    pruefe_ende kurz 0 N nein && ok "kurz: \"n\" zeigt \"N\" an derselben Stelle, Enter startet nichts"
+    pruefe_ende kurz 1 N nein && ok "kurz: \"n\" zeigt \"N\" an derselben Stelle, Enter startet nichts"
   fi
 fi
 
@@ -288,14 +291,14 @@ if pruefe_frage rand J; then
   tm send-keys -t "$(ziel rand)" n
   if pruefe_frage rand N; then
     tm send-keys -t "$(ziel rand)" Enter
-    pruefe_ende rand 0 N nein && ok "rand: die Antwort am Anfang der nächsten Zeile, unter dem Cursor"
+    pruefe_ende rand 1 N nein && ok "rand: die Antwort am Anfang der nächsten Zeile, unter dem Cursor"
   fi
 fi
 
 # A failing viewer is silent: nothing of it reaches the terminal.
 if pruefe_frage kaputt J; then
   tm send-keys -t "$(ziel kaputt)" Enter
-  if pruefe_ende kaputt 0 J ja; then
+  if pruefe_ende kaputt 1 J ja; then
     sleep 0.2
     if bild kaputt | grep -q KAPUTT; then
       fehler "kaputt: ein scheiternder Betrachter bleibt stumm" "$(zeige kaputt)"
@@ -310,13 +313,13 @@ fi
 if pruefe_frage tasten J; then
   tm send-keys -t "$(ziel tasten)" x Up Left Right F1 PageUp Home ä
   tm send-keys -t "$(ziel tasten)" Enter
-  pruefe_ende tasten 0 J ja && ok "tasten: x, Cursor- und Funktionstasten ändern nichts"
+  pruefe_ende tasten 1 J ja && ok "tasten: x, Cursor- und Funktionstasten ändern nichts"
 fi
 
 # Escape means no; the answer shown stays.
 if pruefe_frage escape J; then
   tm send-keys -t "$(ziel escape)" Escape
-  pruefe_ende escape 0 J nein && ok "escape: Escape heißt nein"
+  pruefe_ende escape 1 J nein && ok "escape: Escape heißt nein"
 fi
 
 # Ctrl+C at the question ends the program; the terminal is as before.
@@ -339,7 +342,7 @@ if pruefe_frage pause J; then
     tm send-keys -t "$(ziel pause)" n
     if pruefe_frage pause N; then
       tm send-keys -t "$(ziel pause)" Enter
-      pruefe_ende pause 0 N nein && [ $status -eq $vorher ] && ok "pause: Strg+Z gibt das Terminal frei, nach dem Fortsetzen geht die Frage weiter"
+      pruefe_ende pause 1 N nein && [ $status -eq $vorher ] && ok "pause: Strg+Z gibt das Terminal frei, nach dem Fortsetzen geht die Frage weiter"
     fi
   else
     fehler "pause: Strg+Z hält das Programm an"
@@ -353,7 +356,7 @@ if warte 5 zeigt_zeile vorrat '^BEREIT$'; then
     touch "$arbeit/vorrat/los"
     if pruefe_frage vorrat N; then
       tm send-keys -t "$(ziel vorrat)" Enter
-      pruefe_ende vorrat 0 N nein && ok "vorrat: eine vorher getippte Taste beantwortet die Frage"
+      pruefe_ende vorrat 1 N nein && ok "vorrat: eine vorher getippte Taste beantwortet die Frage"
     fi
   else
     fehler "vorrat: das Terminal zeigt die getippte Taste"
@@ -365,11 +368,11 @@ fi
 # Enter is Enter even when the terminal drops carriage returns.
 if pruefe_frage igncr J; then
   tm send-keys -t "$(ziel igncr)" Enter
-  pruefe_ende igncr 0 J ja && ok "igncr: Enter gilt auch bei \"stty igncr\""
+  pruefe_ende igncr 1 J ja && ok "igncr: Enter gilt auch bei \"stty igncr\""
 fi
 
 # Without a keyboard the question is answered "no" at once.
-pruefe_ende ohnetastatur 0 J nein && ok "ohnetastatur: ohne Tastatur heißt die Antwort sofort nein"
+pruefe_ende ohnetastatur 1 J nein && ok "ohnetastatur: ohne Tastatur heißt die Antwort sofort nein"
 
 # Output redirected to a file, keys from the terminal: the answers are
 # appended in the file without any control sequence, and the bell goes to
@@ -379,7 +382,7 @@ if warte 5 grep -qF "(J/N)? J" "$d/aus.txt" 2>/dev/null; then
   tm send-keys -t "$(ziel umgeleitet)" n
   tm send-keys -t "$(ziel umgeleitet)" Enter
   vorher=$status
-  pruefe_ende umgeleitet 0 "" nein || true
+  pruefe_ende umgeleitet 1 "" nein || true
   [ "$(tail -c 5 "$d/aus.txt")" = "? JN" ] ||
     fehler "umgeleitet: die Datei endet in \"? JN\"" "$(tail -n 1 "$d/aus.txt")"
   if LC_ALL=C grep -q "$(printf '[\001-\011\013-\037\177]')" "$d/aus.txt"; then
@@ -402,6 +405,7 @@ if warte 5 fertig hilfe && warte 5 fertig ohne; then
   sleep 0.2
   if [ "$(glocke hilfe)" = 0 ]; then ok "hilfe: kein Signalton"; else fehler "hilfe: kein Signalton bei -h"; fi
   grep -qx 0 "$arbeit/hilfe/rc" || fehler "hilfe: Exitcode $(cat "$arbeit/hilfe/rc")"
+  grep -qx 2 "$arbeit/ohne/rc" || fehler "ohne: Exitcode $(cat "$arbeit/ohne/rc") statt 2"
 else
   fehler "hilfe: das Programm endet"
 fi

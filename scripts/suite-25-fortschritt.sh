@@ -36,6 +36,8 @@ fehler() {
 
 cp "$programm" "$arbeit/paarzeichen"
 cd "$arbeit"
+# The file is correct and no log is written; should one be, it stays here.
+export PAARZEICHEN_LOG="$arbeit/paarzeichen.log"
 
 # A correct file in UTF-8 with « and » as the pair and letters beyond ASCII
 # nearly everywhere: decoded unit by unit, the slowest way through the

@@ -20,10 +20,12 @@ namespace {
 // The state of the run.
 Text Indatei;
 Text Logdatei;
+Text Logordner;  // made when the log is written; empty: its folder must exist
 Text AufZeichen;
 Text ZuZeichen;
 bool Fehlerhaft = false;
 uint32_t Fehlermodus = 0;
+Ausgang Ende = Ausgang::Fehler;
 
 const char16_t* const kJahre = u"2009-2019";
 const char16_t* const kVersion = u"V1.01";
@@ -32,7 +34,9 @@ void FehlermodusZurueck() { plattform::FehlermodusSetzen(Fehlermodus); }
 
 void Initialisiere() {
   Indatei.clear();
-  Logdatei = AendereEndung(plattform::Programmpfad(), u".log", plattform::Pfadtrenner());
+  const plattform::Logort ort = plattform::LogortBestimmen();
+  Logdatei = ort.datei;
+  Logordner = ort.anzulegen;
   AufZeichen.clear();
   ZuZeichen.clear();
   Fehlerhaft = false;
@@ -63,6 +67,10 @@ bool LeseParameter() {
   if (parameter.ParameterCount() > 0) {
     if (IstHilfeschalter(parameter.Parameter(1))) {
       ZeigeHilfe(false);
+      Ende = Ausgang::Ok;
+    } else if (IstVersionsschalter(parameter.Parameter(1))) {
+      // The header, written already, is the version.
+      Ende = Ausgang::Ok;
     } else {
       ZeigeHilfe(true);
       SchreibeZeile(Formatiere(u"Der Parameter \"%s\" existiert nicht!", {parameter.Parameter(1)}));
@@ -90,11 +98,13 @@ void ZeigeErgebnis(Befundspeicher& befunde) {
   SchreibeZeile(u"");
   if (!Fehlerhaft) {
     SchreibeZeile(Formatiere(u"Die Datei \"%s\" ist OK!", {Indatei}));
+    Ende = Ausgang::Ok;
     return;
   }
   plattform::Signalton();
   SchreibeZeile(Formatiere(u"Die Datei \"%s\" ist fehlerhaft!", {Indatei}));
   try {
+    if (!Logordner.empty()) plattform::OrdnerAnlegen(Logordner);
     // Many findings are in a temporary file beside the log already, which
     // becomes the log; otherwise the log is written here.
     if (!befunde.Einsetzen(Logdatei)) {
@@ -113,7 +123,9 @@ void ZeigeErgebnis(Befundspeicher& befunde) {
       if (antwort == u'J')
         plattform::StarteDokument(nullptr, u"WordPad", Logdatei, u"", u"open", 1);
     }
+    Ende = Ausgang::Befunde;
   } catch (...) {
+    Ende = Ausgang::Fehler;
     SchreibeZeile(
         Formatiere(u"Es trat ein Fehler beim Speichern der Logdatei \"%s\" auf!", {Logdatei}));
   }
@@ -154,6 +166,7 @@ void PruefeDatei() {
     plattform::AttributeNormal(Logdatei);
     ZeigeErgebnis(befunde);
   } catch (...) {
+    Ende = Ausgang::Fehler;
     plattform::Signalton();
     SchreibeZeile(u"");
     SchreibeZeile(Formatiere(u"Es trat ein Fehler beim Laden der Indatei \"%s\" auf!", {Indatei}));
@@ -161,6 +174,7 @@ void PruefeDatei() {
 }
 
 void FehlerZeigen(const std::string& klasse, const Text& nachricht) {
+  Ende = Ausgang::Fehler;
   plattform::Signalton();
   SchreibeZeile(u"");
   SchreibeZeile(T(klasse.c_str()) + u": " + nachricht);
@@ -169,6 +183,7 @@ void FehlerZeigen(const std::string& klasse, const Text& nachricht) {
 }  // namespace
 
 int Hauptprogramm() {
+  Ende = Ausgang::Fehler;
   try {
     try {
       Fehlermodus = plattform::FehlermodusAus();
@@ -186,12 +201,12 @@ int Hauptprogramm() {
   } catch (const EZkFehler& e) {
     // Only a failure of the console output gets here.
     plattform::MeldeFehler(T(e.Klasse().c_str()) + u": " + e.Nachricht());
-    return 1;
+    return Exitstatus(Ausgang::Ausgabefehler);
   } catch (...) {
     plattform::MeldeFehler(u"Exception: Unbekannter Fehler");
-    return 1;
+    return Exitstatus(Ausgang::Ausgabefehler);
   }
-  return 0;
+  return Exitstatus(Ende);
 }
 
 }  // namespace zk

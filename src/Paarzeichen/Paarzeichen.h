@@ -9,7 +9,7 @@
 
 namespace zk {
 
-// The whole run; returns the process exit code.
+// The whole run; returns the process exit code (Exitstatus in Schalter.h).
 int Hauptprogramm();
 
 // Called between the pieces of a long check with the bytes read so far and

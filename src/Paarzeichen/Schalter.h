@@ -1,5 +1,6 @@
 // How switches are written on this platform: the splitting of the process
-// arguments and the switches that ask for the help.
+// arguments and the switches that ask for the help or the version; and what
+// the exit status tells.
 #pragma once
 
 #include "../ZkParameter/ZkParameter.h"
@@ -14,5 +15,17 @@ extern const char16_t* const kHilfeKurz;
 extern const char16_t* const kHilfeBuchstabe;
 // True when the switch, as delivered, asks for the help.
 bool IstHilfeschalter(const Text& schalter);
+// True when the switch asks for the version ("--version"; none on Windows).
+bool IstVersionsschalter(const Text& schalter);
+
+// How a run ended.
+enum class Ausgang {
+  Ok,             // help or version shown, or the file checked without finding
+  Befunde,        // findings, and the log saved
+  Fehler,         // arguments refused, file missing or not loaded, log not saved
+  Ausgabefehler,  // the console output failed
+};
+// The exit status of the process for that end.
+int Exitstatus(Ausgang ausgang);
 
 }  // namespace zk

@@ -1,4 +1,5 @@
-// Switches begin with "-"; the shell has split the arguments.
+// Switches begin with "-"; the shell has split the arguments. The exit
+// status follows grep, diff and cmp: 0 fine, 1 findings, 2 trouble.
 #include "../ZkUtils/ZkPlattform.h"
 #include "Schalter.h"
 
@@ -13,6 +14,21 @@ TParamClass ParameterLesen() {
 
 bool IstHilfeschalter(const Text& schalter) {
   return schalter == kHilfeKurz || schalter == kHilfeBuchstabe || schalter == u"--help";
+}
+
+bool IstVersionsschalter(const Text& schalter) { return schalter == u"--version"; }
+
+int Exitstatus(Ausgang ausgang) {
+  switch (ausgang) {
+    case Ausgang::Ok:
+      return 0;
+    case Ausgang::Befunde:
+      return 1;
+    case Ausgang::Fehler:
+    case Ausgang::Ausgabefehler:
+      break;
+  }
+  return 2;
 }
 
 }  // namespace zk

@@ -1,4 +1,5 @@
-// Switches begin with "/", anywhere in an argument.
+// Switches begin with "/", anywhere in an argument. The exit code is 0 for
+// every end the program handles itself.
 #include "../ZkUtils/ZkPlattform.h"
 #include "Schalter.h"
 
@@ -14,5 +15,9 @@ TParamClass ParameterLesen() {
 bool IstHilfeschalter(const Text& schalter) {
   return schalter == kHilfeKurz || schalter == kHilfeBuchstabe;
 }
+
+bool IstVersionsschalter(const Text&) { return false; }
+
+int Exitstatus(Ausgang ausgang) { return ausgang == Ausgang::Ausgabefehler ? 1 : 0; }
 
 }  // namespace zk

@@ -320,3 +320,14 @@ void MeldeFehler(const Text& text) {
 
 }  // namespace plattform
 }  // namespace zk
+
+namespace zk {
+namespace plattform {
+
+// The log lies beside the program, in the program's own folder.
+Logort LogortBestimmen() { return {AendereEndung(Programmpfad(), u".log", Pfadtrenner()), u""}; }
+
+void OrdnerAnlegen(const Text&) {}
+
+}  // namespace plattform
+}  // namespace zk

@@ -1,5 +1,5 @@
 // The whole program from the outside: the built paarzeichen is copied into a
-// fresh folder (its log goes beside it), started with its standard input
+// fresh folder (PAARZEICHEN_LOG puts its log there too), started with its standard input
 // closed, /dev/null or a pipe, and a pseudo-terminal as its controlling
 // terminal, so that every bell it rings can be counted. Standard output,
 // standard error, the log file and the bells are compared byte for byte.
@@ -158,6 +158,11 @@ class Ordner {
   std::string FPfad;
 };
 
+mode_t Modus(const std::string& pfad) {
+  struct stat st;
+  return ::lstat(pfad.c_str(), &st) == 0 ? st.st_mode : 0;
+}
+
 enum class Eingabe { Geschlossen, DevNull, Rohr };
 
 struct Ergebnis {
@@ -182,10 +187,13 @@ void Lies(int fd, std::string& ziel) {
 }
 
 // Starts the program in the folder (its working directory), waits at most
-// ten seconds, and collects everything it left behind.
+// ten seconds, and collects everything it left behind. Its environment is
+// PATH and `umgebung`; without `umgebung`, PAARZEICHEN_LOG names the log in
+// the folder.
 Ergebnis Starte(const Ordner& ordner, const std::vector<std::string>& argumente,
                 Eingabe eingabe = Eingabe::Geschlossen, const std::string& rohrInhalt = "",
-                const std::string& programm = "", bool ausgabeZu = false) {
+                const std::string& programm = "", bool ausgabeZu = false,
+                std::vector<std::string> umgebung = {}) {
   Ergebnis e;
   int master = ::posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
   if (master < 0 || ::grantpt(master) != 0 || ::unlockpt(master) != 0) {
@@ -221,7 +229,11 @@ Ergebnis Starte(const Ordner& ordner, const std::vector<std::string>& argumente,
   std::vector<char*> argv{const_cast<char*>(prog.c_str())};
   for (const std::string& a : argumente) argv.push_back(const_cast<char*>(a.c_str()));
   argv.push_back(nullptr);
-  char* envp[] = {const_cast<char*>(pfadVariable.c_str()), nullptr};
+  if (umgebung.empty()) umgebung.push_back("PAARZEICHEN_LOG=" + ordner.Log());
+  umgebung.push_back(pfadVariable);
+  std::vector<char*> envp;
+  for (const std::string& v : umgebung) envp.push_back(const_cast<char*>(v.c_str()));
+  envp.push_back(nullptr);
   std::string verzeichnis = ordner.Pfad();
 
   pid_t pid = ::fork();
@@ -245,7 +257,7 @@ Ergebnis Starte(const Ordner& ordner, const std::vector<std::string>& argumente,
       ::dup2(aus[1], 1);
     ::dup2(fehl[1], 2);
     if (::chdir(verzeichnis.c_str()) != 0) ::_exit(126);
-    ::execve(prog.c_str(), argv.data(), envp);
+    ::execve(prog.c_str(), argv.data(), envp.data());
     ::_exit(127);
   }
   ::close(aus[1]);
@@ -326,6 +338,7 @@ struct Fall {
   LogErwartung log;
   std::string logInhalt;  // for LogErwartung::Neu
   int signale;            // bells on the terminal
+  int status;             // the exit status
 };
 
 void PrintTo(const Fall& f, std::ostream* os) { *os << f.name; }
@@ -355,50 +368,50 @@ const std::string kBefundLog =
 
 const Fall kFaelle[] = {
     {"OhneArgumente", MitAltemLog(nullptr), {},
-     Fest(Hilfe() + "Es wurde keine Indatei angegeben!\n"), LogErwartung::Unveraendert, "", 1},
-    {"HilfeKlein", MitAltemLog(nullptr), {"-h"}, Fest(Hilfe()), LogErwartung::Unveraendert, "", 0},
-    {"HilfeGross", MitAltemLog(nullptr), {"-H"}, Fest(Hilfe()), LogErwartung::Unveraendert, "", 0},
+     Fest(Hilfe() + "Es wurde keine Indatei angegeben!\n"), LogErwartung::Unveraendert, "", 1, 2},
+    {"HilfeKlein", MitAltemLog(nullptr), {"-h"}, Fest(Hilfe()), LogErwartung::Unveraendert, "", 0, 0},
+    {"HilfeGross", MitAltemLog(nullptr), {"-H"}, Fest(Hilfe()), LogErwartung::Unveraendert, "", 0, 0},
     {"HilfeFragezeichen", MitAltemLog(nullptr), {"-?"}, Fest(Hilfe()), LogErwartung::Unveraendert,
-     "", 0},
+     "", 0, 0},
     {"HilfeLang", MitAltemLog(nullptr), {"--help"}, Fest(Hilfe()), LogErwartung::Unveraendert, "",
-     0},
+     0, 0},
     // A switch wins over a file name, wherever it stands: no check runs.
     {"HilfeMitDatei", MitAltemLog(Datei("Text.txt", kBefundText)), {"Text.txt", "-h"},
-     Fest(Hilfe()), LogErwartung::Unveraendert, "", 0},
+     Fest(Hilfe()), LogErwartung::Unveraendert, "", 0, 0},
     {"UnbekannterSchalter", MitAltemLog(nullptr), {"-x"},
-     Fest(Hilfe() + "Der Parameter \"-X\" existiert nicht!\n"), LogErwartung::Unveraendert, "", 1},
+     Fest(Hilfe() + "Der Parameter \"-X\" existiert nicht!\n"), LogErwartung::Unveraendert, "", 1, 2},
     {"UnbekannterSchalterMitDatei", MitAltemLog(Datei("Text.txt", kBefundText)),
      {"-x", "Text.txt"}, Fest(Hilfe() + "Der Parameter \"-X\" existiert nicht!\n"),
-     LogErwartung::Unveraendert, "", 1},
+     LogErwartung::Unveraendert, "", 1, 2},
     {"HilfeAusgeschrieben", MitAltemLog(nullptr), {"-hilfe"},
      Fest(Hilfe() + "Der Parameter \"-Hilfe\" existiert nicht!\n"), LogErwartung::Unveraendert, "",
-     1},
+     1, 2},
     {"DateiMitStrichOhneEnde", MitAltemLog(Datei("-a.txt", "<>")), {"-a.txt"},
      Fest(Hilfe() + "Der Parameter \"-A.txt\" existiert nicht!\n"), LogErwartung::Unveraendert, "",
-     1},
+     1, 2},
     {"DateiMitStrichNachEnde", MitAltemLog(Datei("-a.txt", "<>")), {"--", "-a.txt"},
-     Fest(Ok("-a.txt")), LogErwartung::Unveraendert, "", 0},
+     Fest(Ok("-a.txt")), LogErwartung::Unveraendert, "", 0, 0},
     {"DateiFehlt", MitAltemLog(nullptr), {"fehlt.txt"}, Fest(Fehlt("fehlt.txt")),
-     LogErwartung::Unveraendert, "", 1},
+     LogErwartung::Unveraendert, "", 1, 2},
     {"OrdnerAlsDatei", MitAltemLog([](const Ordner& o) { ::mkdir(o.Pfad("Ordner").c_str(), 0755); }),
-     {"Ordner"}, Fest(Fehlt("Ordner")), LogErwartung::Unveraendert, "", 1},
+     {"Ordner"}, Fest(Fehlt("Ordner")), LogErwartung::Unveraendert, "", 1, 2},
     {"FifoAlsDatei",
      MitAltemLog([](const Ordner& o) { ::mkfifo(o.Pfad("Rohr.txt").c_str(), 0644); }),
-     {"Rohr.txt"}, Fest(Fehlt("Rohr.txt")), LogErwartung::Unveraendert, "", 1},
+     {"Rohr.txt"}, Fest(Fehlt("Rohr.txt")), LogErwartung::Unveraendert, "", 1, 2},
     {"GeraetAlsDatei", MitAltemLog(nullptr), {"/dev/zero"}, Fest(Fehlt("/dev/zero")),
-     LogErwartung::Unveraendert, "", 1},
+     LogErwartung::Unveraendert, "", 1, 2},
     {"DateiKorrekt", MitAltemLog(Datei("Text.txt", "<a>\r\n<b\nc>\r")), {"Text.txt"},
-     Fest(Ok("Text.txt")), LogErwartung::Unveraendert, "", 0},
+     Fest(Ok("Text.txt")), LogErwartung::Unveraendert, "", 0, 0},
     {"DateiLeer", MitAltemLog(Datei("Text.txt", "")), {"Text.txt"}, Fest(Ok("Text.txt")),
-     LogErwartung::Unveraendert, "", 0},
+     LogErwartung::Unveraendert, "", 0, 0},
     {"DateiNurMarke", MitAltemLog(Datei("Text.txt", kBom)), {"Text.txt"}, Fest(Ok("Text.txt")),
-     LogErwartung::Unveraendert, "", 0},
+     LogErwartung::Unveraendert, "", 0, 0},
     {"DateiMitBefunden", Datei("Text.txt", kBefundText), {"Text.txt"},
      [](const std::string& log) { return Fehlerhaft("Text.txt") + Frage(log); },
-     LogErwartung::Neu, kBefundLog, 1},
+     LogErwartung::Neu, kBefundLog, 1, 1},
     {"BefundeErsetzenAltenLog", MitAltemLog(Datei("Text.txt", "a ) b\n")), {"Text.txt", "(", ")"},
      [](const std::string& log) { return Fehlerhaft("Text.txt", "\"(\" und \")\"") + Frage(log); },
-     LogErwartung::Neu, kBom + "Zeile 1, Spalte 3: \")\" statt \"(\" gefunden: \"a ) b\"\r\n", 1},
+     LogErwartung::Neu, kBom + "Zeile 1, Spalte 3: \")\" statt \"(\" gefunden: \"a ) b\"\r\n", 1, 1},
     // A previous log that only its owner may read is replaced all the same.
     {"SchreibgeschuetzterLog",
      [](const Ordner& o) {
@@ -406,23 +419,23 @@ const Fall kFaelle[] = {
        o.Schreibe("Text.txt", "a > b\n");
      },
      {"Text.txt"}, [](const std::string& log) { return Fehlerhaft("Text.txt") + Frage(log); },
-     LogErwartung::Neu, kBom + "Zeile 1, Spalte 3: \">\" statt \"<\" gefunden: \"a > b\"\r\n", 1},
+     LogErwartung::Neu, kBom + "Zeile 1, Spalte 3: \">\" statt \"<\" gefunden: \"a > b\"\r\n", 1, 1},
     // Strict UTF-8 after the mark: a sequence cut off in the very last byte,
     // or a surrogate after a U+0000, fails the whole load.
     {"LadefehlerAmEnde", MitAltemLog(Datei("Text.txt", kBom + "<<>>\n" + std::string(5000, 'x') + "\xC3")),
-     {"Text.txt"}, Fest(Ladefehler("Text.txt")), LogErwartung::Unveraendert, "", 1},
+     {"Text.txt"}, Fest(Ladefehler("Text.txt")), LogErwartung::Unveraendert, "", 1, 2},
     {"LadefehlerNachNull", MitAltemLog(Datei("Text.txt", kBom + ">" + std::string(1, '\0') + "\xED\xA0\x80")),
-     {"Text.txt"}, Fest(Ladefehler("Text.txt")), LogErwartung::Unveraendert, "", 1},
+     {"Text.txt"}, Fest(Ladefehler("Text.txt")), LogErwartung::Unveraendert, "", 1, 2},
     {"LadefehlerOhneAltenLog", Datei("Text.txt", kBom + "\xC0\xAF<"), {"Text.txt"},
-     Fest(Ladefehler("Text.txt")), LogErwartung::Keiner, "", 1},
+     Fest(Ladefehler("Text.txt")), LogErwartung::Keiner, "", 1, 2},
     // The blank argument is dropped, so "x" becomes the opening character.
     {"LeeresArgumentFaellt", MitAltemLog(Datei("Text.txt", "x>")), {"Text.txt", "  ", "x"},
-     Fest(Ok("Text.txt", "\"x\" und \">\"")), LogErwartung::Unveraendert, "", 0},
+     Fest(Ok("Text.txt", "\"x\" und \">\"")), LogErwartung::Unveraendert, "", 0, 0},
     {"LangeZeichenArgumente", MitAltemLog(Datei("Text.txt", "[a]")), {"Text.txt", "[[", "]]]"},
-     Fest(Ok("Text.txt", "\"[\" und \"]\"")), LogErwartung::Unveraendert, "", 0},
+     Fest(Ok("Text.txt", "\"[\" und \"]\"")), LogErwartung::Unveraendert, "", 0, 0},
     // A lone "-" is no switch, so it can be a character of the pair.
     {"StrichAlsZeichen", MitAltemLog(Datei("Text.txt", "a - b + c")), {"Text.txt", "-", "+"},
-     Fest(Ok("Text.txt", "\"-\" und \"+\"")), LogErwartung::Unveraendert, "", 0},
+     Fest(Ok("Text.txt", "\"-\" und \"+\"")), LogErwartung::Unveraendert, "", 0, 0},
     // A character outside the BMP as the opening character: only its first
     // code unit counts, shown and logged as U+FFFD.
     {"ZeichenAusserhalbBmp", Datei("Text.txt", "\xF0\x9F\x98\x80\xF0\x9F\x98\x80>"),
@@ -433,19 +446,19 @@ const Fall kFaelle[] = {
      LogErwartung::Neu,
      kBom + "Zeile 1, Spalte 3: \"\xEF\xBF\xBD\" statt \">\" gefunden: "
             "\"\xF0\x9F\x98\x80\xF0\x9F\x98\x80>\"\r\n",
-     1},
+     1, 1},
     // A name that is no UTF-8 still opens; the message shows U+FFFD for the
     // byte.
     {"NameOhneUtf8", MitAltemLog(Datei("a\xFF.txt", "<>")), {"a\xFF.txt"},
-     Fest(Ok("a\xEF\xBF\xBD.txt")), LogErwartung::Unveraendert, "", 0},
+     Fest(Ok("a\xEF\xBF\xBD.txt")), LogErwartung::Unveraendert, "", 0, 0},
     {"PfadMitLeerzeichenUndStrich",
      MitAltemLog([](const Ordner& o) {
        ::mkdir(o.Pfad("sub dir").c_str(), 0755);
        o.Schreibe("sub dir/my-file.txt", "<a> <b>");
      }),
-     {"sub dir/my-file.txt"}, Fest(Ok("sub dir/my-file.txt")), LogErwartung::Unveraendert, "", 0},
+     {"sub dir/my-file.txt"}, Fest(Ok("sub dir/my-file.txt")), LogErwartung::Unveraendert, "", 0, 0},
     {"PfadMitLeerzeichenFehlt", MitAltemLog(nullptr), {"  sub dir/ "},
-     Fest(Fehlt("sub dir/")), LogErwartung::Unveraendert, "", 1},
+     Fest(Fehlt("sub dir/")), LogErwartung::Unveraendert, "", 1, 2},
     // The log cannot be created: the save message, no beep of its own.
     {"LogIstOrdner",
      [](const Ordner& o) {
@@ -454,7 +467,7 @@ const Fall kFaelle[] = {
      },
      {"Text.txt"},
      [](const std::string& log) { return Fehlerhaft("Text.txt") + Speicherfehler(log); },
-     LogErwartung::Unveraendert, "", 1},
+     LogErwartung::Unveraendert, "", 1, 2},
     // A FIFO in place of the log, with no reader: nothing waits for one.
     {"LogIstFifo",
      [](const Ordner& o) {
@@ -463,7 +476,15 @@ const Fall kFaelle[] = {
      },
      {"Text.txt"},
      [](const std::string& log) { return Fehlerhaft("Text.txt") + Speicherfehler(log); },
-     LogErwartung::Unveraendert, "", 1},
+     LogErwartung::Unveraendert, "", 1, 2},
+    // The version: the header alone, whatever follows; only "--version".
+    {"Version", MitAltemLog(nullptr), {"--version"}, Fest(""), LogErwartung::Unveraendert, "", 0,
+     0},
+    {"VersionMitDatei", MitAltemLog(Datei("Text.txt", kBefundText)), {"--version", "Text.txt"},
+     Fest(""), LogErwartung::Unveraendert, "", 0, 0},
+    {"VersionKurz", MitAltemLog(nullptr), {"-version"},
+     Fest(Hilfe() + "Der Parameter \"-Version\" existiert nicht!\n"), LogErwartung::Unveraendert,
+     "", 1, 2},
 };
 
 class Programmlauf : public ::testing::TestWithParam<Fall> {};
@@ -475,7 +496,7 @@ void PruefeLauf(const Fall& f, Eingabe eingabe, const std::string& rohr = "") {
 
   Ergebnis e = Starte(ordner, f.argumente, eingabe, rohr);
 
-  EXPECT_EQ(e.status, 0);
+  EXPECT_EQ(e.status, f.status);
   EXPECT_EQ(e.ausgabe, Kopf() + f.ausgabe(ordner.Log()));
   EXPECT_EQ(e.fehler, "");
   EXPECT_EQ(e.terminal, std::string(static_cast<size_t>(f.signale), '\a'))
@@ -542,7 +563,7 @@ TEST(Programmlauf, LogOrdnerNichtBeschreibbar) {
   ::chmod(ordner.Pfad().c_str(), 0555);
   Ergebnis e = Starte(ordner, {"Text.txt"});
   ::chmod(ordner.Pfad().c_str(), 0755);
-  EXPECT_EQ(e.status, 0);
+  EXPECT_EQ(e.status, 2);
   EXPECT_EQ(e.ausgabe, Kopf() + Fehlerhaft("Text.txt") + Speicherfehler(ordner.Log()));
   EXPECT_EQ(ordner.Inhalt("paarzeichen.log"), "<fehlt>");
 }
@@ -553,28 +574,86 @@ TEST(Programmlauf, AusgabeGeschlossen) {
   Ordner ordner;
   ordner.Schreibe("Text.txt", "<\n>>\n");
   Ergebnis e = Starte(ordner, {"Text.txt"}, Eingabe::Geschlossen, "", "", true);
-  EXPECT_EQ(e.status, 1);
+  EXPECT_EQ(e.status, 2);
   EXPECT_EQ(e.fehler, "EInOutError: Ungültiger Dateideskriptor\n");
   EXPECT_EQ(e.terminal, "\a");
   EXPECT_EQ(ordner.Inhalt("paarzeichen.log"),
             kBom + "Zeile 2, Spalte 2: \">\" statt \"<\" gefunden: \">>\"\r\n");
 }
 
-// Started through a link, the program still names itself and places its log
-// by its real file.
-TEST(Programmlauf, LogBeimEchtenProgramm) {
+// Started through a link, the program still names itself by its real file;
+// without PAARZEICHEN_LOG the log goes to the user's state folder, neither
+// beside the program nor beside the link.
+TEST(Programmlauf, UeberVerweisLogImHeimordner) {
   Ordner ordner, anderer;
   std::string link = anderer.Pfad("pz");
   ASSERT_EQ(::symlink(ordner.Pfad("paarzeichen").c_str(), link.c_str()), 0);
   anderer.Schreibe("Text.txt", ">");
-  Ergebnis e = Starte(anderer, {"Text.txt"}, Eingabe::Geschlossen, "", link);
-  EXPECT_EQ(e.status, 0);
-  EXPECT_EQ(e.ausgabe, Kopf() + Fehlerhaft("Text.txt") + Frage(ordner.Log()));
-  EXPECT_EQ(ordner.Inhalt("paarzeichen.log"),
+  Ergebnis e = Starte(anderer, {"Text.txt"}, Eingabe::Geschlossen, "", link, false,
+                      {"HOME=" + anderer.Pfad("heim")});
+  const std::string log = "heim/.local/state/paarzeichen/paarzeichen.log";
+  EXPECT_EQ(e.status, 1);
+  EXPECT_EQ(e.ausgabe, Kopf() + Fehlerhaft("Text.txt") + Frage(anderer.Pfad(log)));
+  EXPECT_EQ(anderer.Inhalt(log),
             kBom + "Zeile 1, Spalte 1: \">\" statt \"<\" gefunden: \">\"\r\n");
+  EXPECT_EQ(Modus(anderer.Pfad("heim/.local/state/paarzeichen")) & 07777, 0700u);
+  EXPECT_EQ(ordner.Inhalt("paarzeichen.log"), "<fehlt>");
   EXPECT_EQ(anderer.Inhalt("pz.log"), "<fehlt>");
 }
 
+
+// ---- the exit status ----
+//
+// Every outcome with its status, as scripts rely on it: 0 fine, 1 findings
+// in a saved log, 2 trouble. Neither the answer to the question (none
+// without a keyboard) nor the viewer changes it.
+TEST(Exitstatus, JedeZeileDerTabelle) {
+  struct Zeile {
+    const char* ausgang;
+    std::vector<std::string> argumente;
+    std::function<void(const Ordner&)> vorbereiten;
+    Eingabe eingabe;
+    bool ausgabeZu;
+    int status;
+  };
+  const auto befund = Datei("Text.txt", "a > b\n");
+  const Zeile zeilen[] = {
+      {"Datei geprüft, kein Befund", {"Text.txt"}, Datei("Text.txt", "<a>"), Eingabe::Geschlossen,
+       false, 0},
+      {"Hilfe -?", {"-?"}, nullptr, Eingabe::Geschlossen, false, 0},
+      {"Hilfe -h", {"-h"}, nullptr, Eingabe::Geschlossen, false, 0},
+      {"Hilfe -H", {"-H"}, nullptr, Eingabe::Geschlossen, false, 0},
+      {"Hilfe --help", {"--help"}, nullptr, Eingabe::Geschlossen, false, 0},
+      {"--version", {"--version"}, nullptr, Eingabe::Geschlossen, false, 0},
+      {"Befunde, Log gespeichert", {"Text.txt"}, befund, Eingabe::Geschlossen, false, 1},
+      {"Befunde, Log gespeichert, \"j\" aus einer Pipe", {"Text.txt"}, befund, Eingabe::Rohr, false,
+       1},
+      {"keine Datei genannt", {}, nullptr, Eingabe::Geschlossen, false, 2},
+      {"unbekannter Schalter", {"-x", "Text.txt"}, befund, Eingabe::Geschlossen, false, 2},
+      {"Datei fehlt", {"fehlt.txt"}, nullptr, Eingabe::Geschlossen, false, 2},
+      {"Ladefehler", {"Text.txt"}, Datei("Text.txt", kBom + "\xC3"), Eingabe::Geschlossen, false,
+       2},
+      {"Befunde, Log nicht gespeichert",
+       {"Text.txt"},
+       [](const Ordner& o) {
+         o.Schreibe("Text.txt", ">");
+         ::mkdir(o.Log().c_str(), 0755);
+       },
+       Eingabe::Geschlossen, false, 2},
+      {"Konsolenausgabe scheitert, Befunde und Log gespeichert", {"Text.txt"}, befund,
+       Eingabe::Geschlossen, true, 2},
+      {"Konsolenausgabe scheitert, Hilfe", {"-h"}, nullptr, Eingabe::Geschlossen, true, 2},
+      {"Konsolenausgabe scheitert, kein Befund", {"Text.txt"}, Datei("Text.txt", "<>"),
+       Eingabe::Geschlossen, true, 2},
+  };
+  for (const Zeile& z : zeilen) {
+    SCOPED_TRACE(z.ausgang);
+    Ordner ordner;
+    if (z.vorbereiten) z.vorbereiten(ordner);
+    Ergebnis e = Starte(ordner, z.argumente, z.eingabe, "j\n", "", z.ausgabeZu);
+    EXPECT_EQ(e.status, z.status);
+  }
+}
 
 // ---- a log larger than the program holds in memory ----
 //
@@ -615,11 +694,6 @@ std::set<std::string> Namen(const Ordner& o) {
 
 const std::set<std::string> kNamenMitLog = {"paarzeichen", "paarzeichen.log", "Text.txt",
                                             "werkzeug"};
-
-mode_t Modus(const std::string& pfad) {
-  struct stat st;
-  return ::lstat(pfad.c_str(), &st) == 0 ? st.st_mode : 0;
-}
 
 // Whatever the earlier log was, it ends as the new log in the same kind:
 // its permissions (a read-only one made writable), a link to it, a second
@@ -694,7 +768,7 @@ TEST(GrosserLog, ErsetztDenAltenInJederArt) {
     ordner.Schreibe("Text.txt", datei);
     if (art.vorbereiten) art.vorbereiten(ordner);
     Ergebnis e = Starte(ordner, {"Text.txt"});
-    EXPECT_EQ(e.status, 0);
+    EXPECT_EQ(e.status, 1);
     EXPECT_EQ(e.ausgabe, Kopf() + Fehlerhaft("Text.txt") + Frage(ordner.Log()));
     EXPECT_EQ(e.terminal, "\a");
     EXPECT_TRUE(ordner.Inhalt("paarzeichen.log") == log) << "the log differs";
@@ -713,7 +787,7 @@ TEST(GrosserLog, GesperrterAlterLogBleibt) {
   ASSERT_EQ(::flock(fd, LOCK_EX), 0);
   Ergebnis e = Starte(ordner, {"Text.txt"});
   ::close(fd);
-  EXPECT_EQ(e.status, 0);
+  EXPECT_EQ(e.status, 2);
   EXPECT_EQ(e.ausgabe, Kopf() + Fehlerhaft("Text.txt") + Speicherfehler(ordner.Log()));
   EXPECT_EQ(ordner.Inhalt("paarzeichen.log"), kAlterLog);
   EXPECT_EQ(Namen(ordner), kNamenMitLog);
@@ -726,7 +800,7 @@ TEST(GrosserLog, LadefehlerNachVielenBefunden) {
   ordner.Schreibe("Text.txt", kBom + VieleBefunde() + "\xC3");
   ordner.Schreibe("paarzeichen.log", kAlterLog);
   Ergebnis e = Starte(ordner, {"Text.txt"});
-  EXPECT_EQ(e.status, 0);
+  EXPECT_EQ(e.status, 2);
   EXPECT_EQ(e.ausgabe, Kopf() + Ladefehler("Text.txt"));
   EXPECT_EQ(ordner.Inhalt("paarzeichen.log"), kAlterLog);
   EXPECT_EQ(Namen(ordner), kNamenMitLog);

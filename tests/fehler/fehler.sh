@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Faults injected for real, end to end: the program copied into a folder of
-# its own (its log goes beside it), run with standard output on a full
+# its own (PAARZEICHEN_LOG puts its log beside it), run with standard output on a full
 # device or a pipe without reader, a log that cannot be written, a file-size
 # limit, a file under check that cannot be read, vanishes or shrinks, the
 # question in a real terminal (tmux) ended by Ctrl+C, SIGTERM or resized,
@@ -9,7 +9,8 @@
 #   tests/fehler/fehler.sh PROGRAMM
 #
 # Each case prints "ok" or "FEHLER" with the reason; the exit code is 1 when
-# any case failed. Works as root (unprivileged cases run as uid 65534 via
+# any case failed. The exit status the cases expect: 1 for findings in a
+# saved log, 2 for every failure, 130/143 for a signal. Works as root (unprivileged cases run as uid 65534 via
 # setpriv) and as an ordinary user.
 set -uo pipefail
 
@@ -31,6 +32,9 @@ trap aufraeumen EXIT
 export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1:halt_on_error=1:exitcode=99}:verify_asan_link_order=0"
 export UBSAN_OPTIONS="${UBSAN_OPTIONS:-halt_on_error=1:print_stacktrace=1:exitcode=98}"
 export LC_ALL=C.UTF-8
+# Every run starts in its program's folder: the log goes there, and the
+# question names it with that folder's path.
+export PAARZEICHEN_LOG=paarzeichen.log
 
 fehler=0
 ergebnis() {  # name, reason ("" = passed)
@@ -101,7 +105,7 @@ for fall in ohne_argumente befunde ok; do
   (cd "$d" && exec timeout -k 5 60 "$d/paarzeichen" "${args[@]}" >/dev/full 2>"$d/err" <&-)
   rc=$?
   grund=""
-  [ "$rc" -eq 1 ] || grund="Exit-Code $rc statt 1"
+  [ "$rc" -eq 2 ] || grund="Exit-Code $rc statt 2"
   hat_zeile "$d/err" "EInOutError: Auf dem Gerät ist kein Speicherplatz mehr verfügbar" ||
     grund="$grund; Standardfehler: $(head -c 300 "$d/err")"
   ergebnis "Ausgabe nach /dev/full ($fall)" "$grund"
@@ -120,7 +124,7 @@ for fall in ohne_argumente befunde; do
   } | { exec 0<&-; : >"$weg"; }
   rc=${PIPESTATUS[0]}
   grund=""
-  [ "$rc" -eq 1 ] || grund="Exit-Code $rc statt 1"
+  [ "$rc" -eq 2 ] || grund="Exit-Code $rc statt 2"
   hat_zeile "$d/err" "EInOutError: Die Pipe wurde beendet" ||
     grund="$grund; Standardfehler: $(head -c 300 "$d/err")"
   ergebnis "Ausgabe in geschlossene Pipe ($fall)" "$grund"
@@ -130,7 +134,7 @@ done
 
 pruefe_speicherfehler() {  # case name, folder, extra reason
   local d=$2 grund=$3
-  [ "$rc" -eq 0 ] || grund="$grund; Exit-Code $rc"
+  [ "$rc" -eq 2 ] || grund="$grund; Exit-Code $rc statt 2"
   [ -s "$d/err" ] && grund="$grund; Standardfehler: $(head -c 300 "$d/err")"
   hat_zeile "$d/aus" 'Die Datei "befunde.txt" ist fehlerhaft!' || grund="$grund; kein Urteil"
   hat_zeile "$d/aus" "$(speicher_meldung "$d/paarzeichen.log")" || grund="$grund; keine Speichermeldung"
@@ -147,7 +151,7 @@ grund=""
 [ -d "$d/paarzeichen.log" ] && [ -z "$(ls -A "$d/paarzeichen.log")" ] || grund="Ordner verändert"
 pruefe_speicherfehler "Logdatei ist ein Ordner" "$d" "$grund"
 
-# The folder of the program is not writable.
+# The folder of the log (the program's) is not writable.
 ordner
 printf '%s' "$befunde_text" >"$d/befunde.txt"
 chmod 555 "$d"
@@ -158,7 +162,7 @@ mv "$arbeit/aus.$nr" "$d/aus"
 mv "$arbeit/err.$nr" "$d/err"
 grund=""
 [ -e "$d/paarzeichen.log" ] && grund="Logdatei doch angelegt"
-pruefe_speicherfehler "Ordner des Programms nicht beschreibbar" "$d" "$grund"
+pruefe_speicherfehler "Ordner der Logdatei nicht beschreibbar" "$d" "$grund"
 
 # An existing log that may not be changed (immutable), where chattr works.
 ordner
@@ -196,7 +200,7 @@ platte_voll() {  # findings, limit in KiB, name
   cmp -s -n "$groesse" "$d/paarzeichen.log" "$voll/paarzeichen.log" || grund="$grund; Teildatei ist kein Anfang des Logs"
   [ "$(ls -A "$d" | sort | tr '\n' ' ')" = "aus err paarzeichen paarzeichen.log viele.txt " ] ||
     grund="$grund; im Ordner: $(ls -A "$d" | tr '\n' ' ')"
-  [ "$rc" -eq 0 ] || grund="$grund; Exit-Code $rc"
+  [ "$rc" -eq 2 ] || grund="$grund; Exit-Code $rc statt 2"
   [ -s "$d/err" ] && grund="$grund; Standardfehler: $(head -c 300 "$d/err")"
   hat_zeile "$d/aus" "$(speicher_meldung "$d/paarzeichen.log")" || grund="$grund; keine Speichermeldung"
   ergebnis "$3 (RLIMIT_FSIZE $kib KiB, $groesse Bytes bleiben)" "${grund#; }"
@@ -291,7 +295,7 @@ fi
 
 pruefe_ladefehler() {  # case name, folder, shown name, extra reason
   local d=$2 grund=$4
-  [ "$rc" -eq 0 ] || grund="$grund; Exit-Code $rc"
+  [ "$rc" -eq 2 ] || grund="$grund; Exit-Code $rc statt 2"
   [ -s "$d/err" ] && grund="$grund; Standardfehler: $(head -c 300 "$d/err")"
   hat_zeile "$d/aus" "$(lade_meldung "$3")" || grund="$grund; keine Lademeldung"
   grep -qF 'Prüfe Datei' "$d/aus" && grund="$grund; Prüfzeile trotz Ladefehler"
@@ -357,7 +361,7 @@ for ((i = 0; i < ${#namen[@]}; i += 2)); do
   printf '%s' "$befunde_text" >"$d/$name"
   lauf "$d" "$name"
   grund=""
-  [ "$rc" -eq 0 ] || grund="Exit-Code $rc"
+  [ "$rc" -eq 1 ] || grund="Exit-Code $rc statt 1"
   [ -s "$d/err" ] && grund="$grund; Standardfehler: $(head -c 300 "$d/err")"
   hat_zeile "$d/aus" "Prüfe Datei \"$gezeigt\"...Fehler!" || grund="$grund; Prüfzeile fehlt"
   hat_zeile "$d/aus" "Die Datei \"$gezeigt\" ist fehlerhaft!" || grund="$grund; Urteil fehlt"
@@ -378,7 +382,7 @@ ordner "$boese_ordner"
 printf '%s' "$befunde_text" >"$d/befunde.txt"
 lauf "$d" befunde.txt
 grund=""
-[ "$rc" -eq 0 ] || grund="Exit-Code $rc"
+[ "$rc" -eq 1 ] || grund="Exit-Code $rc statt 1"
 [ -s "$d/err" ] && grund="$grund; Standardfehler: $(head -c 300 "$d/err")"
 [ -s "$d/paarzeichen.log" ] || grund="$grund; keine Logdatei im Ordner"
 log_gezeigt="$arbeit/$nr/$boese_gezeigt/paarzeichen.log"
@@ -498,7 +502,7 @@ EOF
     warte frage_da "$ziel" N || grund="$grund; n zeigt kein N"
     tmux -L "$tmuxname" send-keys -t "$ziel" Enter
     if warte fertig "$s"; then
-      [ "$(cat "$s/rc")" -eq 0 ] || grund="$grund; Exit-Code $(cat "$s/rc")"
+      [ "$(cat "$s/rc")" -eq 1 ] || grund="$grund; Exit-Code $(cat "$s/rc") statt 1"
       [ "$(cat "$s/vorher")" = "$(cat "$s/nachher")" ] || grund="$grund; Terminal-Einstellungen verändert"
       sleep 0.3
       [ -e "$arbeit/aufruf" ] && grund="$grund; Logdatei trotz Nein geöffnet"
@@ -528,7 +532,7 @@ EOF
     else
       grund="$grund; xdg-open nicht gestartet"
     fi
-    [ -e "$s/rc" ] && [ "$(cat "$s/rc")" -eq 0 ] || grund="$grund; Exit-Code $(cat "$s/rc" 2>/dev/null)"
+    [ -e "$s/rc" ] && [ "$(cat "$s/rc")" -eq 1 ] || grund="$grund; Exit-Code $(cat "$s/rc" 2>/dev/null) statt 1"
   fi
   ergebnis "Terminal: J startet xdg-open mit dem Logpfad als einem Argument" "${grund#; }"
 fi
