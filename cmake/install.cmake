@@ -1,0 +1,11 @@
+# What `cmake --install` puts under the prefix on POSIX: the program, its
+# man page, and the user's README with the copyright. The Windows program
+# is used from its own folder and installs nothing.
+if(NOT WIN32)
+  include(GNUInstallDirs)
+  set(PAARZEICHEN_DOCDIR ${CMAKE_INSTALL_DATAROOTDIR}/doc/paarzeichen)
+  install(TARGETS paarzeichen RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+  install(FILES ${CMAKE_SOURCE_DIR}/man/paarzeichen.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+  install(FILES ${CMAKE_SOURCE_DIR}/README.md ${CMAKE_SOURCE_DIR}/packaging/copyright
+          DESTINATION ${PAARZEICHEN_DOCDIR})
+endif()

@@ -1,0 +1,92 @@
+#!/usr/bin/env bash
+# Builds the Debian package paarzeichen_<version>_<arch>.deb: the program
+# built on its own (build-deb) with Debian's hardening flags, installed into
+# a staging folder under /usr, stripped, the man page and the changelog
+# compressed as Debian keeps them, the dependencies taken from the shared
+# libraries the program needs (dpkg-shlibdeps), owners root. The last line
+# of the output is the package's path.
+#
+#   scripts/package-deb.sh [ZIELORDNER]     (default: the build folder)
+#
+# PAARZEICHEN_DEB_BAU names another build folder.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+wurzel=$(pwd)
+bau=${PAARZEICHEN_DEB_BAU:-build-deb}
+ziel=${1:-$bau}
+
+for werkzeug in dpkg-deb dpkg-shlibdeps dpkg-buildflags dpkg-architecture strip gzip; do
+  command -v "$werkzeug" >/dev/null || { echo "Es fehlt: $werkzeug (scripts/install-deps.sh)" >&2; exit 1; }
+done
+
+jobs=$(nproc)
+[ "$jobs" -le 8 ] || jobs=8
+export DEB_BUILD_MAINT_OPTIONS=hardening=+all
+cmake -S . -B "$bau" -DCMAKE_BUILD_TYPE=Release -DPAARZEICHEN_TESTS=OFF \
+  -DCMAKE_INSTALL_PREFIX=/usr \
+  -DCMAKE_CXX_FLAGS="$(dpkg-buildflags --get CPPFLAGS) $(dpkg-buildflags --get CXXFLAGS)" \
+  -DCMAKE_EXE_LINKER_FLAGS="$(dpkg-buildflags --get LDFLAGS)" >/dev/null
+cmake --build "$bau" --target paarzeichen -j"$jobs" >/dev/null
+
+# The version is the program's own, as its header shows it ("V1.01"), and
+# the changelog's latest entry must name it.
+version=$("$bau/paarzeichen" --version </dev/null | sed -n 's/^paarzeichen V\([0-9][0-9.]*\) .*/\1/p')
+[ -n "$version" ] || { echo "Die Version steht nicht im Programmkopf" >&2; exit 1; }
+chronik=$(sed -n '1s/^paarzeichen (\([^)]*\)).*/\1/p' packaging/changelog)
+[ "$chronik" = "$version" ] ||
+  { echo "packaging/changelog nennt $chronik, das Programm $version" >&2; exit 1; }
+arch=$(dpkg-architecture -qDEB_HOST_ARCH)
+
+stufe=$(mktemp -d "${TMPDIR:-/tmp}/paarzeichen-deb.XXXXXX")
+trap 'rm -rf "$stufe"' EXIT
+# The layout dpkg-shlibdeps expects: debian/control and debian/<package>.
+mkdir -p "$stufe/debian"
+printf 'Source: paarzeichen\n\nPackage: paarzeichen\nArchitecture: any\n' >"$stufe/debian/control"
+paket=$stufe/debian/paarzeichen
+DESTDIR=$paket cmake --install "$bau" --prefix /usr >/dev/null
+doc=$paket/usr/share/doc/paarzeichen
+strip --remove-section=.comment --remove-section=.note --strip-unneeded "$paket/usr/bin/paarzeichen"
+gzip -9n "$paket/usr/share/man/man1/paarzeichen.1"
+gzip -9n -c packaging/changelog >"$doc/changelog.gz"
+find "$paket" -type d -exec chmod 0755 {} +
+find "$paket" -type f -exec chmod 0644 {} +
+chmod 0755 "$paket/usr/bin/paarzeichen"
+
+abhaengig=$(cd "$stufe" && dpkg-shlibdeps -O -e debian/paarzeichen/usr/bin/paarzeichen 2>/dev/null |
+            sed -n 's/^shlibs:Depends=//p')
+[ -n "$abhaengig" ] || { echo "dpkg-shlibdeps fand keine Abhängigkeiten" >&2; exit 1; }
+groesse=$(du -sk --apparent-size "$paket" | cut -f1)
+
+mkdir -m 0755 "$paket/DEBIAN"
+(cd "$paket" && find usr -type f -print0 | LC_ALL=C sort -z | xargs -0 md5sum) >"$paket/DEBIAN/md5sums"
+cat >"$paket/DEBIAN/control" <<KONTROLLE
+Package: paarzeichen
+Version: $version
+Architecture: $arch
+Maintainer: Zk-Software <info@zk-software.example>
+Installed-Size: $groesse
+Depends: $abhaengig
+Section: utils
+Priority: optional
+Description: check a text file for correctly paired characters
+ paarzeichen checks one text file for correctly set pairs of an opening and
+ a closing character: "<" and ">" by default, or any two characters named on
+ the command line. Each finding goes with its line, column and a short
+ excerpt into a log file of the user's own; the exit status tells scripts
+ whether the file is correct (0), has findings (1) or could not be checked
+ (2). Files in UTF-8 or UTF-16 are read, with or without byte-order mark.
+ .
+ paarzeichen prüft eine Textdatei, ob Paarzeichen richtig gesetzt sind:
+ standardmäßig "<" und ">", oder zwei beliebige Zeichen von der
+ Kommandozeile. Jeder Befund steht mit Zeile, Spalte und einem kurzen
+ Auszug in einer Logdatei des Benutzers; der Exit-Status sagt Skripten, ob
+ die Datei richtig ist (0), Befunde hat (1) oder nicht geprüft werden konnte
+ (2). Gelesen werden Dateien in UTF-8 oder UTF-16, mit oder ohne
+ Byte-Order-Mark.
+KONTROLLE
+chmod 0644 "$paket/DEBIAN/control" "$paket/DEBIAN/md5sums"
+
+mkdir -p "$ziel"
+deb=$(realpath "$ziel")/paarzeichen_${version}_${arch}.deb
+dpkg-deb --root-owner-group -Zxz --build "$paket" "$deb" >/dev/null
+echo "$deb"

@@ -1,0 +1,325 @@
+#!/usr/bin/env bash
+# The program installed as a Linux user gets it: the man page renders
+# without a warning; `cmake --install` into a DESTDIR and into a prefix of
+# the user's own; the installed program run from another folder as an
+# unprivileged user with a home of its own (the log's place by HOME,
+# XDG_STATE_HOME and PAARZEICHEN_LOG, the folder's mode); and the Debian
+# package built by scripts/package-deb.sh: its fields, its files, lintian,
+# and the unpacked program run as that user. As root the user is uid 65534
+# (setpriv); as another user the runs are that user's own. Uses build/
+# (PAARZEICHEN_BAU names another build folder) and builds it when missing.
+set -uo pipefail
+cd "$(dirname "$0")/.."
+wurzel=$(pwd)
+beginn=$(date +%s)
+
+bau=${PAARZEICHEN_BAU:-build}
+if [ ! -x "$bau/paarzeichen" ]; then
+  cmake -S . -B "$bau" -DCMAKE_BUILD_TYPE=Release >/dev/null || exit 1
+  cmake --build "$bau" --target paarzeichen -j"$(nproc)" >/dev/null || exit 1
+fi
+
+arbeit=$(realpath "$(mktemp -d "${TMPDIR:-/tmp}/paarzeichen-installation.XXXXXX")")
+chmod 755 "$arbeit"
+trap 'rm -rf "$arbeit"' EXIT
+
+status=0
+ergebnis() {  # name, reason ("" = passed)
+  if [ -z "$2" ]; then
+    echo "ok      $1"
+  else
+    echo "FEHLER  $1: $2"
+    status=1
+  fi
+}
+
+if [ "$(id -u)" -eq 0 ]; then
+  benutzer=65534:65534
+  als_benutzer() { setpriv --reuid=65534 --regid=65534 --clear-groups -- "$@"; }
+  gib_benutzer() { chown -R "$benutzer" "$@"; }
+else
+  benutzer=$(id -u):$(id -g)
+  als_benutzer() { "$@"; }
+  gib_benutzer() { :; }
+fi
+echo "# Läufe als uid:gid $benutzer"
+
+modus() { stat -c %a "$1" 2>/dev/null || echo fehlt; }
+frage() { printf 'Soll die Logdatei "%s" mit WordPad gestartet werden, (J/N)? J' "$1"; }
+speicher_meldung() { printf 'Es trat ein Fehler beim Speichern der Logdatei "%s" auf!' "$1"; }
+log_von_a_b='\xef\xbb\xbfZeile 1, Spalte 3: ">" statt "<" gefunden: "a > b"\r\n'
+
+# ---------------------------------------------------------------- man page
+
+grund=""
+meldungen=$(groff -man -ww -z man/paarzeichen.1 2>&1) || grund="groff endet mit Fehler"
+[ -z "$meldungen" ] || grund="$grund; groff: $meldungen"
+meldungen=$(mandoc -T lint -W style man/paarzeichen.1 2>&1) || grund="$grund; mandoc endet mit Fehler"
+[ -z "$meldungen" ] || grund="$grund; mandoc: $meldungen"
+for abschnitt in NAME '\(:UBERSICHT' BESCHREIBUNG OPTIONEN EXIT-STATUS UMGEBUNG DATEIEN \
+                 KODIERUNGEN BEISPIELE 'SIEHE AUCH'; do
+  grep -qxF ".SH $abschnitt" man/paarzeichen.1 || grund="$grund; Abschnitt $abschnitt fehlt"
+done
+ergebnis "Handbuchseite ohne Warnung (groff -ww, mandoc -T lint)" "${grund#; }"
+
+# ---------------------------------------------------------------- cmake --install
+
+ziel=$arbeit/ziel
+grund=""
+DESTDIR=$ziel cmake --install "$bau" --prefix /usr/local >"$arbeit/install.txt" 2>&1 ||
+  grund="cmake --install: $(tail -n 3 "$arbeit/install.txt")"
+erwartet="usr/local/bin/paarzeichen
+usr/local/share/doc/paarzeichen/README.md
+usr/local/share/doc/paarzeichen/copyright
+usr/local/share/man/man1/paarzeichen.1"
+[ "$(cd "$ziel" && find . -type f -printf '%P\n' | LC_ALL=C sort)" = "$erwartet" ] ||
+  grund="$grund; Dateien: $(cd "$ziel" && find . -type f -printf '%P ')"
+[ "$(modus "$ziel/usr/local/bin/paarzeichen")" = 755 ] || grund="$grund; Programm nicht 0755"
+cmp -s man/paarzeichen.1 "$ziel/usr/local/share/man/man1/paarzeichen.1" || grund="$grund; Handbuchseite"
+ergebnis "DESTDIR=… cmake --install --prefix /usr/local" "${grund#; }"
+
+grund=""
+eigen=$arbeit/eigen
+cmake --install "$bau" --prefix "$eigen/.local" >"$arbeit/install.txt" 2>&1 ||
+  grund="cmake --install: $(tail -n 3 "$arbeit/install.txt")"
+for f in bin/paarzeichen share/man/man1/paarzeichen.1 share/doc/paarzeichen/copyright; do
+  [ -f "$eigen/.local/$f" ] || grund="$grund; $f fehlt"
+done
+ergebnis "cmake --install --prefix ~/.local" "${grund#; }"
+
+# The installed program belongs to root (or the building user) in a folder
+# the running user may not write: its log cannot go beside it.
+[ "$(id -u)" -eq 0 ] && chown -R root:root "$ziel"
+installiert=$ziel/usr/local/bin/paarzeichen
+
+# ---------------------------------------------------------------- runs as the user
+
+# A home of its own and a working folder with a file of one finding and a
+# correct one, both the user's.
+nr=0
+heim=
+werk=
+neu() {
+  nr=$((nr + 1))
+  heim=$arbeit/heim.$nr
+  werk=$arbeit/werk.$nr
+  mkdir -p "$heim" "$werk/logs"
+  printf 'a > b\n' >"$werk/befund.txt"
+  printf '<a> <b>\n' >"$werk/ok.txt"
+  chmod 755 "$heim" "$werk"
+  gib_benutzer "$heim" "$werk"
+}
+
+# lauf PROGRAMM DATEI [VAR=WERT...]: the program run from the working folder
+# as the user, with only PATH, HOME (unless OHNE_HOME is set) and the given
+# variables, standard input from /dev/null, under the umask $maske.
+rc=0
+maske=022
+lauf() {
+  local programm=$1 datei=$2
+  shift 2
+  local umgebung=(PATH=/usr/bin:/bin)
+  [ -n "${OHNE_HOME:-}" ] || umgebung+=("HOME=$heim")
+  (cd "$werk" && als_benutzer sh -c 'umask "$0"; exec "$@"' "$maske" \
+     env -i "${umgebung[@]}" "$@" "$programm" "$datei" </dev/null >"$arbeit/aus" 2>"$arbeit/err")
+  rc=$?
+}
+
+# pruefe_log NAME LOG [ORDNER MODUS]: the run had a finding, saved in LOG,
+# and the question names LOG; ORDNER (the log's new folder) has MODUS.
+pruefe_log() {
+  local name=$1 log=$2 ordner=${3:-} erwarteter_modus=${4:-} grund=""
+  [ "$rc" -eq 1 ] || grund="Exit-Status $rc statt 1"
+  [ -s "$arbeit/err" ] && grund="$grund; Standardfehler: $(head -c 300 "$arbeit/err")"
+  grep -qxF "$(frage "$log")" "$arbeit/aus" ||
+    grund="$grund; die Frage nennt nicht $log: $(grep -F '(J/N)' "$arbeit/aus")"
+  [ "$(od -An -c "$log" 2>/dev/null)" = "$(printf "$log_von_a_b" | od -An -c)" ] ||
+    grund="$grund; Log: $(od -An -c "$log" 2>/dev/null | head -n 2)"
+  if [ -n "$ordner" ]; then
+    [ "$(modus "$ordner")" = "$erwarteter_modus" ] ||
+      grund="$grund; Ordner $ordner hat Modus $(modus "$ordner") statt $erwarteter_modus"
+  fi
+  [ -z "$(ls -A "$(dirname "$installiert")" | grep -vx paarzeichen)" ] ||
+    grund="$grund; neben dem Programm: $(ls -A "$(dirname "$installiert")")"
+  ergebnis "$name" "${grund#; }"
+}
+
+zustand() { echo "$heim/.local/state/paarzeichen"; }
+
+neu
+lauf "$installiert" befund.txt
+pruefe_log "Log in ~/.local/state/paarzeichen/, Ordner 0700" "$(zustand)/paarzeichen.log" "$(zustand)" 700
+grund=""
+for o in "$heim/.local" "$heim/.local/state"; do
+  [ "$(modus "$o")" = 700 ] || grund="$grund; $o hat Modus $(modus "$o")"
+done
+[ -z "$(ls -A "$werk/logs")" ] && [ "$(ls -A "$werk" | LC_ALL=C sort | tr '\n' ' ')" = "befund.txt logs ok.txt " ] ||
+  grund="$grund; im Arbeitsordner: $(ls -A "$werk" | tr '\n' ' ')"
+ergebnis "die neuen Ordner darüber ebenfalls 0700, nichts im Arbeitsordner" "${grund#; }"
+
+# A second run replaces the log; a run without findings keeps it.
+printf 'x > y\n' >"$werk/befund.txt"
+lauf "$installiert" befund.txt
+grund=""
+[ "$rc" -eq 1 ] || grund="Exit-Status $rc"
+grep -qF '"x > y"' "$(zustand)/paarzeichen.log" || grund="$grund; Log nicht ersetzt"
+lauf "$installiert" ok.txt
+[ "$rc" -eq 0 ] || grund="$grund; ohne Befund Exit-Status $rc"
+grep -qF '"x > y"' "$(zustand)/paarzeichen.log" || grund="$grund; ein Lauf ohne Befund ändert den Log"
+ergebnis "zweiter Lauf ersetzt den Log, ein Lauf ohne Befund lässt ihn" "${grund#; }"
+
+neu
+lauf "$installiert" ok.txt
+grund=""
+[ "$rc" -eq 0 ] || grund="Exit-Status $rc"
+[ -e "$heim/.local" ] && grund="$grund; ~/.local angelegt"
+ergebnis "ohne Befund entsteht kein Ordner" "${grund#; }"
+
+neu
+maske=000
+lauf "$installiert" befund.txt
+maske=022
+pruefe_log "umask 000: der neue Ordner bleibt 0700" "$(zustand)/paarzeichen.log" "$(zustand)" 700
+
+# A state folder that exists keeps its mode.
+neu
+mkdir -p "$(zustand)"
+chmod 755 "$heim/.local" "$heim/.local/state" "$(zustand)"
+gib_benutzer "$heim"
+lauf "$installiert" befund.txt
+pruefe_log "ein vorhandener Ordner behält seinen Modus (0755)" "$(zustand)/paarzeichen.log" "$(zustand)" 755
+
+neu
+lauf "$installiert" befund.txt "XDG_STATE_HOME=$heim/zustand/"
+pruefe_log "XDG_STATE_HOME absolut" "$heim/zustand/paarzeichen/paarzeichen.log" "$heim/zustand/paarzeichen" 700
+
+for wert in "" zustand; do
+  neu
+  lauf "$installiert" befund.txt "XDG_STATE_HOME=$wert"
+  pruefe_log "XDG_STATE_HOME ${wert:-leer}${wert:+ (relativ)}: ~/.local/state" "$(zustand)/paarzeichen.log"
+  [ -e "$werk/zustand" ] && ergebnis "XDG_STATE_HOME relativ" "Ordner im Arbeitsordner angelegt"
+done
+
+neu
+lauf "$installiert" befund.txt "PAARZEICHEN_LOG=$werk/logs/absolut.log" "XDG_STATE_HOME=$heim/zustand"
+pruefe_log "PAARZEICHEN_LOG absolut" "$werk/logs/absolut.log"
+[ -e "$heim/zustand" ] || [ -e "$heim/.local" ] && ergebnis "PAARZEICHEN_LOG absolut" "Zustandsordner angelegt"
+
+# Relative: taken from the working folder, shown absolute ("." pieces gone).
+for wert in logs/relativ.log ./logs//punkt.log; do
+  neu
+  lauf "$installiert" befund.txt "PAARZEICHEN_LOG=$wert"
+  pruefe_log "PAARZEICHEN_LOG relativ ($wert), absolut gezeigt" "$werk/logs/$(basename "$wert")"
+done
+
+neu
+lauf "$installiert" befund.txt "PAARZEICHEN_LOG=fehlt/x.log"
+grund=""
+[ "$rc" -eq 2 ] || grund="Exit-Status $rc statt 2"
+grep -qxF "$(speicher_meldung "$werk/fehlt/x.log")" "$arbeit/aus" || grund="$grund; keine Speichermeldung: $(tail -n 1 "$arbeit/aus")"
+[ -e "$werk/fehlt" ] && grund="$grund; der Ordner wurde angelegt"
+[ -e "$heim/.local" ] && grund="$grund; ~/.local angelegt"
+ergebnis "PAARZEICHEN_LOG in einem fehlenden Ordner: Speichermeldung, Status 2" "${grund#; }"
+
+neu
+lauf "$installiert" befund.txt "PAARZEICHEN_LOG="
+pruefe_log "PAARZEICHEN_LOG leer: ~/.local/state" "$(zustand)/paarzeichen.log" "$(zustand)" 700
+
+# Without HOME the home is the user's entry in the password database. Only
+# when that folder does not exist (nobody's /nonexistent) can the run be
+# made without writing into a real home: the save message names the path.
+if [ "$(id -u)" -eq 0 ]; then
+  pwheim=$(getent passwd 65534 | cut -d: -f6)
+  if [ -n "$pwheim" ] && [ ! -e "$pwheim" ]; then
+    neu
+    OHNE_HOME=1 lauf "$installiert" befund.txt
+    grund=""
+    [ "$rc" -eq 2 ] || grund="Exit-Status $rc statt 2"
+    grep -qxF "$(speicher_meldung "$pwheim/.local/state/paarzeichen/paarzeichen.log")" "$arbeit/aus" ||
+      grund="$grund; $(tail -n 1 "$arbeit/aus")"
+    ergebnis "ohne HOME: der Heimordner aus der Passwortdatenbank ($pwheim)" "${grund#; }"
+  else
+    echo "--      ohne HOME: der Heimordner von uid 65534 ($pwheim) existiert, übersprungen"
+  fi
+else
+  echo "--      ohne HOME: nur als root (der eigene Heimordner bliebe nicht unberührt), übersprungen"
+fi
+
+neu
+lauf "$installiert" --version
+grund=""
+[ "$rc" -eq 0 ] || grund="Exit-Status $rc"
+[ "$(sed -n 2p "$arbeit/aus")" = "paarzeichen V1.01 (B0101)" ] && [ "$(wc -l <"$arbeit/aus")" -eq 5 ] ||
+  grund="$grund; Ausgabe: $(head -c 300 "$arbeit/aus")"
+ergebnis "--version des installierten Programms" "${grund#; }"
+
+# ---------------------------------------------------------------- Debian package
+
+paketbau=$arbeit/paketbau
+if ! scripts/package-deb.sh "$arbeit/paket" >"$arbeit/paket.txt" 2>&1; then
+  ergebnis "scripts/package-deb.sh" "$(tail -n 5 "$arbeit/paket.txt")"
+else
+  deb=$(tail -n 1 "$arbeit/paket.txt")
+  version=$("$bau/paarzeichen" --version </dev/null | sed -n 's/^paarzeichen V\([0-9.]*\) .*/\1/p')
+  arch=$(dpkg --print-architecture)
+  grund=""
+  [ "$deb" = "$arbeit/paket/paarzeichen_${version}_${arch}.deb" ] && [ -f "$deb" ] ||
+    grund="letzte Zeile: $deb"
+  feld() { dpkg-deb -f "$deb" "$1"; }
+  [ "$(feld Package)" = paarzeichen ] || grund="$grund; Package: $(feld Package)"
+  [ "$(feld Version)" = "$version" ] || grund="$grund; Version: $(feld Version)"
+  [ "$(feld Architecture)" = "$arch" ] || grund="$grund; Architecture: $(feld Architecture)"
+  [ "$(feld Section)" = utils ] || grund="$grund; Section: $(feld Section)"
+  [[ "$(feld Maintainer)" == *" <"*"@"*">" ]] || grund="$grund; Maintainer: $(feld Maintainer)"
+  [[ "$(feld Depends)" == *"libc6 (>= "* ]] || grund="$grund; Depends: $(feld Depends)"
+  feld Description | grep -q 'checks one text file' || grund="$grund; englische Beschreibung fehlt"
+  feld Description | grep -q 'prüft eine Textdatei' || grund="$grund; deutsche Beschreibung fehlt"
+  ergebnis "Paket: Name, Felder (Depends: $(feld Depends))" "${grund#; }"
+
+  # The files with owner and mode, exactly.
+  grund=""
+  inhalt=$(dpkg-deb -c "$deb" | awk '{ print $1, $2, $6 }')
+  erwartet="drwxr-xr-x root/root ./
+drwxr-xr-x root/root ./usr/
+drwxr-xr-x root/root ./usr/bin/
+-rwxr-xr-x root/root ./usr/bin/paarzeichen
+drwxr-xr-x root/root ./usr/share/
+drwxr-xr-x root/root ./usr/share/doc/
+drwxr-xr-x root/root ./usr/share/doc/paarzeichen/
+-rw-r--r-- root/root ./usr/share/doc/paarzeichen/README.md
+-rw-r--r-- root/root ./usr/share/doc/paarzeichen/changelog.gz
+-rw-r--r-- root/root ./usr/share/doc/paarzeichen/copyright
+drwxr-xr-x root/root ./usr/share/man/
+drwxr-xr-x root/root ./usr/share/man/man1/
+-rw-r--r-- root/root ./usr/share/man/man1/paarzeichen.1.gz"
+[ "$inhalt" = "$erwartet" ] || grund="Inhalt: $(diff <(echo "$erwartet") <(echo "$inhalt") | tr '\n' ' ')"
+  entpackt=$arbeit/entpackt
+  dpkg-deb -x "$deb" "$entpackt" && chmod 755 "$entpackt"
+  programm=$entpackt/usr/bin/paarzeichen
+  readelf -S "$programm" | grep -Eq '\.(symtab|debug_)' && grund="$grund; Programm nicht gestrippt"
+  readelf -d "$programm" | grep -q 'BIND_NOW' || grund="$grund; ohne BIND_NOW"
+  readelf -l "$programm" | grep -q 'GNU_RELRO' || grund="$grund; ohne RELRO"
+  doc=$entpackt/usr/share/doc/paarzeichen
+  [ "$(head -n 1 "$doc/copyright")" = "Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/" ] ||
+    grund="$grund; copyright nicht im maschinenlesbaren Format"
+  [ "$(zcat "$doc/changelog.gz" | head -n 1 | sed 's/ (\(.*\)).*/ \1/')" = "paarzeichen $version" ] ||
+    grund="$grund; changelog: $(zcat "$doc/changelog.gz" | head -n 1)"
+  meldungen=$(zcat "$entpackt/usr/share/man/man1/paarzeichen.1.gz" | groff -man -ww -z 2>&1)
+  [ -z "$meldungen" ] || grund="$grund; Handbuchseite: $meldungen"
+  ergebnis "Paket: Dateien, Eigentümer root, Modi, gestrippt, copyright, changelog.gz" "${grund#; }"
+
+  # lintian: no error; what it says beyond that is shown.
+  if lintian --fail-on error --tag-display-limit 0 -I "$deb" >"$arbeit/lintian.txt" 2>&1; then
+    ergebnis "Paket: lintian ohne Fehler" ""
+  else
+    ergebnis "Paket: lintian ohne Fehler" "$(grep -v 'root privileges' "$arbeit/lintian.txt" | head -n 20)"
+  fi
+  grep -v 'root privileges' "$arbeit/lintian.txt" | sed 's/^/#   lintian: /'
+
+  neu
+  lauf "$programm" befund.txt
+  pruefe_log "Paket: das entpackte Programm als Benutzer, Log in ~/.local/state" "$(zustand)/paarzeichen.log" "$(zustand)" 700
+fi
+
+echo "# Installations-Suite: $(($(date +%s) - beginn)) s"
+exit $status
