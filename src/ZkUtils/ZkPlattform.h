@@ -1,6 +1,6 @@
 // The operating system as the program sees it: its own path and arguments,
-// files, the beep, the error mode, upper-casing, the code page and the
-// launch of a document. One implementation per platform
+// files, the beep, the error mode, upper-casing, the code page, the launch
+// of a document and the log's place. One implementation per platform
 // (ZkPlattform_posix.cpp, ZkPlattform_win32.cpp).
 #pragma once
 
