@@ -29,6 +29,15 @@ void Befundspeicher::FehlerWerfen() const {
 }
 
 bool Befundspeicher::Einsetzen(const Text& name) {
+  // What memory holds goes into a file of its own as well: the old log is
+  // replaced in one step, never rewritten where it lies. Where no file can
+  // be made, the log is written from memory.
+  if (!FDatei && !FFehler) {
+    try {
+      FDatei = FAuslagerung();
+    } catch (const ESpeicherfehler&) {
+    }
+  }
   if (!FDatei) return false;
   if (!FFehler && !FSpeicher.empty()) Auslagern();
   if (!FDatei->Einsetzen(name)) return false;

@@ -30,8 +30,9 @@ class Befundspeicher : public Befundsenke {
   // The same into a file, the spilled part copied by the system where it can.
   void Ausgeben(plattform::Schreibdatei& ziel);
   // Makes the temporary file, with everything stored, the file `name`
-  // (Zwischendatei::Einsetzen); false, and `name` untouched, where there is
-  // no temporary file or it cannot become `name`: then Ausgeben writes it.
+  // (Zwischendatei::Einsetzen), made now where memory held everything;
+  // false, and `name` untouched, where there is no temporary file or it
+  // cannot become `name`: then Ausgeben writes it.
   bool Einsetzen(const Text& name);
   // Closes the temporary file (a thread writing it ends) and frees the
   // memory; nothing is stored afterwards.

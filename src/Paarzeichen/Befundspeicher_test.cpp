@@ -102,41 +102,49 @@ TEST(Befundspeicher, VolleAuslagerungGibtDenAnfangUndDannDenFehler) {
 }
 
 // Putting the temporary file in place first hands it what is still in
-// memory; where it cannot be put in place, nothing is lost for the copy.
+// memory; where memory held everything, the file is made for it then.
+// Where it cannot be put in place, nothing is lost for the copy.
 TEST(Befundspeicher, EinsetzenMitDemRestAusDemSpeicher) {
-  for (bool einsetzbar : {true, false}) {
-    SCOPED_TRACE(einsetzbar);
-    std::string datei;
-    VolleDatei* d = nullptr;
-    Befundspeicher speicher(
-        [&] {
-          d = new VolleDatei(datei, size_t{1} << 20);
-          d->einsetzbar = einsetzbar;
-          return std::unique_ptr<plattform::Zwischendatei>(d);
-        },
-        100);
-    std::string erwartet;
-    for (int i = 1; i <= 50; ++i) {
-      speicher.Anhaengen(Zeile(i));
-      erwartet += Zeile(i);
+  for (size_t grenze : {size_t{100}, size_t{1} << 20}) {
+    for (bool einsetzbar : {true, false}) {
+      SCOPED_TRACE(testing::Message() << grenze << " " << einsetzbar);
+      std::string datei;
+      VolleDatei* d = nullptr;
+      Befundspeicher speicher(
+          [&] {
+            d = new VolleDatei(datei, size_t{1} << 20);
+            d->einsetzbar = einsetzbar;
+            return std::unique_ptr<plattform::Zwischendatei>(d);
+          },
+          grenze);
+      std::string erwartet;
+      for (int i = 1; i <= 50; ++i) {
+        speicher.Anhaengen(Zeile(i));
+        erwartet += Zeile(i);
+      }
+      EXPECT_EQ(d != nullptr, grenze < erwartet.size());
+      EXPECT_EQ(speicher.Einsetzen(u"p.log"), einsetzbar);
+      ASSERT_NE(d, nullptr);
+      EXPECT_EQ(d->eingesetzt, u"p.log");
+      EXPECT_EQ(datei, erwartet);
+      std::string aus;
+      speicher.Ausgeben([&](const char* p, size_t n) { aus.append(p, n); });
+      EXPECT_EQ(aus, erwartet);
+      // Freed, it holds nothing more.
+      speicher.Freigeben();
+      aus.clear();
+      speicher.Ausgeben([&](const char* p, size_t n) { aus.append(p, n); });
+      EXPECT_EQ(aus, "");
     }
-    ASSERT_NE(d, nullptr);
-    EXPECT_EQ(speicher.Einsetzen(u"p.log"), einsetzbar);
-    EXPECT_EQ(d->eingesetzt, u"p.log");
-    EXPECT_EQ(datei, erwartet);
-    std::string aus;
-    speicher.Ausgeben([&](const char* p, size_t n) { aus.append(p, n); });
-    EXPECT_EQ(aus, erwartet);
-    // Freed, it holds nothing more.
-    speicher.Freigeben();
-    aus.clear();
-    speicher.Ausgeben([&](const char* p, size_t n) { aus.append(p, n); });
-    EXPECT_EQ(aus, "");
   }
-  // Without a temporary file there is nothing to put in place.
+  // Without a temporary file there is nothing to put in place, and the
+  // copy has everything.
   Befundspeicher klein([] { return std::unique_ptr<plattform::Zwischendatei>(); });
   klein.Anhaengen(Zeile(1));
   EXPECT_FALSE(klein.Einsetzen(u"p.log"));
+  std::string aus;
+  klein.Ausgeben([&](const char* p, size_t n) { aus.append(p, n); });
+  EXPECT_EQ(aus, Zeile(1));
 }
 
 // A temporary file that cannot be made: memory keeps the lines it had, the

@@ -43,6 +43,9 @@ void Initialisiere() {
   SchreibeZeile(u"");
   Programmkopf(kJahre, kVersion);
   SchreibeZeile(u"");
+  // The header is passed on at once: an output that fails ends the run
+  // here, before anything is checked or written.
+  Konsole().Leeren();
 }
 
 void ZeigeHilfe(bool mitSignal) {
@@ -105,8 +108,9 @@ void ZeigeErgebnis(Befundspeicher& befunde) {
   SchreibeZeile(Formatiere(u"Die Datei \"%s\" ist fehlerhaft!", {Indatei}));
   try {
     if (!Logordner.empty()) plattform::OrdnerAnlegen(Logordner);
-    // Many findings are in a temporary file beside the log already, which
-    // becomes the log; otherwise the log is written here.
+    // The findings go into a new file beside the log, which takes its
+    // place; where that would change what the old log is, it is written
+    // over here.
     if (!befunde.Einsetzen(Logdatei)) {
       auto log = plattform::ErzeugeZumSchreiben(Logdatei);
       befunde.Ausgeben(*log);

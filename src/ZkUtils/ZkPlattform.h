@@ -108,7 +108,8 @@ class Zwischendatei {
 std::unique_ptr<Zwischendatei> ErzeugeZwischendatei();
 // A temporary file for the findings of the log `logname`, where the system
 // allows in the log's own folder, so that it can become the log by
-// Einsetzen; otherwise the same as ErzeugeZwischendatei.
+// Einsetzen; otherwise the same as ErzeugeZwischendatei. New logs that
+// earlier runs, ended by a kill, left beside the log are removed first.
 std::unique_ptr<Zwischendatei> ErzeugeLogentwurf(const Text& logname);
 
 }  // namespace plattform

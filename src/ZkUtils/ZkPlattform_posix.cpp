@@ -1,4 +1,5 @@
 // The platform on Linux and other POSIX systems.
+#include <dirent.h>
 #include <fcntl.h>
 #include <locale.h>
 #include <pwd.h>
@@ -45,6 +46,48 @@ int SchreibeAlles(int fd, const char* p, size_t n) {
     n -= static_cast<size_t>(k);
   }
   return 0;
+}
+
+// The beginning of the name a new log has beside the log `name` before it
+// takes the log's place: ".<log's file name>." and then "<pid>.<n>".
+std::string Restname(const Text& name) {
+  return "." + Bytes(DateinameVonPfad(name, Pfadtrenner())) + ".";
+}
+
+// A decimal number of digits only, without sign or blanks; false otherwise.
+bool Zahl(const char* s, const char* ende, unsigned long& wert) {
+  if (s == ende) return false;
+  wert = 0;
+  for (; s != ende; ++s) {
+    if (*s < '0' || *s > '9' || wert > (ULONG_MAX - 9) / 10) return false;
+    wert = wert * 10 + static_cast<unsigned long>(*s - '0');
+  }
+  return true;
+}
+
+// Removes the new logs that runs ended by a kill left under their own name
+// beside the log `name` in `ordner`: those of processes that no longer
+// exist, owned by this user.
+void RaeumeReste(const std::string& ordner, const Text& name) {
+  DIR* d = ::opendir(ordner.c_str());
+  if (!d) return;
+  const std::string anfang = Restname(name);
+  while (const dirent* e = ::readdir(d)) {
+    const char* n = e->d_name;
+    if (std::strncmp(n, anfang.c_str(), anfang.size()) != 0) continue;
+    const char* p = n + anfang.size();
+    const char* punkt = std::strchr(p, '.');
+    unsigned long pid, nr;
+    if (!punkt || !Zahl(p, punkt, pid) || !Zahl(punkt + 1, punkt + std::strlen(punkt), nr) ||
+        pid == 0 || pid > static_cast<unsigned long>(INT_MAX))
+      continue;
+    if (::kill(static_cast<pid_t>(pid), 0) == 0 || errno != ESRCH) continue;
+    struct stat st;
+    if (::fstatat(::dirfd(d), n, &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(st.st_mode) &&
+        st.st_uid == ::geteuid())
+      ::unlinkat(::dirfd(d), n, 0);
+  }
+  ::closedir(d);
 }
 
 }  // namespace
@@ -236,6 +279,9 @@ class PosixZwischendatei : public Zwischendatei {
   }
 
  private:
+  enum class Ersetzung { Erfolgt, Nicht, Nochmal };
+  // One attempt of Einsetzen; Nochmal when the log changed meanwhile.
+  Ersetzung Ersetze(const Text& name);
   // Gives the file the name `ziel`; false when it exists or cannot be made.
   bool Verlinke(const std::string& ziel) const;
 
@@ -252,53 +298,76 @@ bool PosixZwischendatei::Verlinke(const std::string& ziel) const {
   return ::linkat(FFd, "", AT_FDCWD, ziel.c_str(), AT_EMPTY_PATH) == 0;
 }
 
+bool GleicheDatei(const struct stat& a, const struct stat& b) {
+  return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
+
 bool PosixZwischendatei::Einsetzen(const Text& name) {
   if (FOrdner.empty()) return false;
+  // Another run may put its log in place meanwhile; then this one looks
+  // again at what is there now.
+  for (int versuch = 0; versuch < 8; ++versuch) {
+    const Ersetzung e = Ersetze(name);
+    if (e != Ersetzung::Nochmal) return e == Ersetzung::Erfolgt;
+  }
+  return false;
+}
+
+PosixZwischendatei::Ersetzung PosixZwischendatei::Ersetze(const Text& name) {
   const std::string pfad = Bytes(name);
   struct stat alt;
   if (::lstat(pfad.c_str(), &alt) != 0) {
-    // No log yet: the file gets its name (a log made meanwhile stays).
-    return errno == ENOENT && Verlinke(pfad);
+    // No log yet: the file gets its name; a log made meanwhile is looked at.
+    if (errno != ENOENT) return Ersetzung::Nicht;
+    if (Verlinke(pfad)) return Ersetzung::Erfolgt;
+    return errno == EEXIST ? Ersetzung::Nochmal : Ersetzung::Nicht;
   }
   // Only a plain file of this user's, under this one name and without
   // extended attributes, is replaced by another: of any other the new file
   // would change what the old one was (a link's target, the other names,
   // the owner, an access list).
-  if (!S_ISREG(alt.st_mode) || alt.st_nlink != 1 || alt.st_uid != ::geteuid()) return false;
+  if (!S_ISREG(alt.st_mode) || alt.st_nlink != 1 || alt.st_uid != ::geteuid())
+    return Ersetzung::Nicht;
   ssize_t attribute = ::llistxattr(pfad.c_str(), nullptr, 0);
-  if (attribute > 0 || (attribute < 0 && errno != ENOTSUP)) return false;
+  if (attribute > 0 || (attribute < 0 && errno != ENOTSUP)) return Ersetzung::Nicht;
   // A lock another run holds on the old log is kept to: the copy that
   // follows meets it and reports it.
   int altFd = ::open(pfad.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
   if (altFd < 0)
     altFd = ::open(pfad.c_str(), O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-  if (altFd < 0) return false;
-  struct stat offen, neu;
-  bool ok = ::fstat(altFd, &offen) == 0 && offen.st_dev == alt.st_dev &&
-            offen.st_ino == alt.st_ino && ::flock(altFd, LOCK_EX | LOCK_NB) == 0 &&
-            ::fstat(FFd, &neu) == 0 &&
-            (neu.st_gid == alt.st_gid || ::fchown(FFd, static_cast<uid_t>(-1), alt.st_gid) == 0) &&
-            ::fchmod(FFd, alt.st_mode & 07777) == 0;
-  if (ok) {
+  if (altFd < 0) return Ersetzung::Nicht;
+  struct stat offen, jetzt, neu;
+  Ersetzung ergebnis = Ersetzung::Nicht;
+  if (::fstat(altFd, &offen) != 0 || !GleicheDatei(offen, alt)) {
+    ergebnis = Ersetzung::Nochmal;
+  } else if (::flock(altFd, LOCK_EX | LOCK_NB) != 0) {
+    ergebnis = Ersetzung::Nicht;
+  } else if (::lstat(pfad.c_str(), &jetzt) != 0 || !GleicheDatei(jetzt, offen)) {
+    // Locked only once it was no longer the log: what is there now may be
+    // held by a run that writes it.
+    ergebnis = Ersetzung::Nochmal;
+  } else if (::fstat(FFd, &neu) == 0 &&
+             (neu.st_gid == alt.st_gid ||
+              ::fchown(FFd, static_cast<uid_t>(-1), alt.st_gid) == 0) &&
+             ::fchmod(FFd, alt.st_mode & 07777) == 0) {
     // Under a name of its own beside the log first, then in the log's place
     // in one step: at no moment is there no log or half a log.
-    const std::string basis =
-        FOrdner + "/." + Bytes(DateinameVonPfad(name, Pfadtrenner())) + "." +
-        std::to_string(::getpid()) + ".";
+    const std::string basis = FOrdner + "/" + Restname(name) + std::to_string(::getpid()) + ".";
     std::string zwischen;
-    ok = false;
-    for (int versuch = 0; versuch < 100 && !ok; ++versuch) {
+    bool verlinkt = false;
+    for (int versuch = 0; versuch < 100 && !verlinkt; ++versuch) {
       zwischen = basis + std::to_string(versuch);
-      ok = Verlinke(zwischen);
-      if (!ok && errno != EEXIST) break;
+      verlinkt = Verlinke(zwischen);
+      if (!verlinkt && errno != EEXIST) break;
     }
-    if (ok && ::rename(zwischen.c_str(), pfad.c_str()) != 0) {
+    if (verlinkt && ::rename(zwischen.c_str(), pfad.c_str()) == 0) {
+      ergebnis = Ersetzung::Erfolgt;
+    } else if (verlinkt) {
       ::unlink(zwischen.c_str());
-      ok = false;
     }
   }
   ::close(altFd);
-  return ok;
+  return ergebnis;
 }
 
 }  // namespace
@@ -319,22 +388,38 @@ std::unique_ptr<Lesedatei> OeffneZumLesen(const Text& name) {
 }
 
 std::unique_ptr<Schreibdatei> ErzeugeZumSchreiben(const Text& name) {
-  int fd = ::open(Bytes(name).c_str(), O_WRONLY | O_CREAT | O_CLOEXEC | O_NOCTTY | O_NONBLOCK,
-                  0666);
-  if (fd < 0) throw ESpeicherfehler(Systemmeldung(errno));
-  struct stat st;
-  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-    ::close(fd);
-    throw ESpeicherfehler(u"Keine Datei");
+  const std::string pfad = Bytes(name);
+  for (int versuch = 0;; ++versuch) {
+    int fd = ::open(pfad.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC | O_NOCTTY | O_NONBLOCK, 0666);
+    if (fd < 0) throw ESpeicherfehler(Systemmeldung(errno));
+    struct stat st, jetzt;
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+      ::close(fd);
+      throw ESpeicherfehler(u"Keine Datei");
+    }
+    // Held exclusively while it is written.
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+      int code = errno;
+      ::close(fd);
+      throw ESpeicherfehler(Systemmeldung(code));
+    }
+    // Once locked, the file must still be the one at the log's path: a run
+    // that put its new log there meanwhile left this one without a name,
+    // and what is written into it would be lost. Then the path is opened
+    // again.
+    if (::stat(pfad.c_str(), &jetzt) != 0 || !GleicheDatei(jetzt, st)) {
+      ::close(fd);
+      if (versuch < 8) continue;
+      throw ESpeicherfehler(Systemmeldung(EAGAIN));
+    }
+    if (::ftruncate(fd, 0) != 0) {
+      int code = errno;
+      ::close(fd);
+      throw ESpeicherfehler(Systemmeldung(code));
+    }
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    return std::unique_ptr<Schreibdatei>(new PosixSchreibdatei(fd));
   }
-  // Held exclusively while it is written.
-  if (::flock(fd, LOCK_EX | LOCK_NB) != 0 || ::ftruncate(fd, 0) != 0) {
-    int code = errno;
-    ::close(fd);
-    throw ESpeicherfehler(Systemmeldung(code));
-  }
-  ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
-  return std::unique_ptr<Schreibdatei>(new PosixSchreibdatei(fd));
 }
 
 std::unique_ptr<Zwischendatei> ErzeugeZwischendatei() {
@@ -358,6 +443,7 @@ std::unique_ptr<Zwischendatei> ErzeugeLogentwurf(const Text& logname) {
       schnitt == std::string::npos ? "." : schnitt == 0 ? "/" : pfad.substr(0, schnitt);
   int fd = ::open(ordner.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0666);
   if (fd < 0) return ErzeugeZwischendatei();
+  RaeumeReste(ordner, logname);
   return std::unique_ptr<Zwischendatei>(new PosixZwischendatei(fd, ordner));
 }
 

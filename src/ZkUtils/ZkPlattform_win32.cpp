@@ -9,6 +9,7 @@
 #include <shellapi.h>
 
 #include <cstring>
+#include <string>
 
 #include "../ZkParameter/ZkKommandozeile.h"
 #include "ZkFehler.h"
@@ -241,9 +242,59 @@ class Win32Zwischendatei : public Zwischendatei {
     return gelesen;
   }
 
- private:
+ protected:
   HANDLE FH;
 };
+
+// A new log in the log's own folder, which takes the log's place at the
+// end. Until then it is marked for deletion: however the program ends
+// before, even killed, the system removes it.
+class Win32Logentwurf : public Win32Zwischendatei {
+ public:
+  Win32Logentwurf(HANDLE h, Text name) : Win32Zwischendatei(h), FName(std::move(name)) {}
+  bool Einsetzen(const Text& name) override;
+  // Marks the file to be removed when it is closed, or takes the mark back.
+  bool Loeschen(bool ja) {
+    FILE_DISPOSITION_INFO info;
+    info.DeleteFile = ja ? TRUE : FALSE;
+    return ::SetFileInformationByHandle(FH, FileDispositionInfo, &info, sizeof info) != 0;
+  }
+
+ private:
+  Text FName;
+};
+
+bool Win32Logentwurf::Einsetzen(const Text& name) {
+  HANDLE alt = ::CreateFileW(W(name), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                             nullptr, OPEN_EXISTING,
+                             FILE_FLAG_OPEN_REPARSE_POINT | FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+  if (alt != INVALID_HANDLE_VALUE) {
+    // Only a plain file under this one name is replaced by another: of a
+    // link or a file with a second name the new file would change what the
+    // old one was.
+    BY_HANDLE_FILE_INFORMATION info;
+    const bool schlicht =
+        ::GetFileInformationByHandle(alt, &info) && info.nNumberOfLinks == 1 &&
+        !(info.dwFileAttributes & (FILE_ATTRIBUTE_REPARSE_POINT | FILE_ATTRIBUTE_DIRECTORY));
+    ::CloseHandle(alt);
+    if (!schlicht) return false;
+    // An old log that another process holds open keeps to the rules of
+    // writing it over: shared with no one. The copy that follows meets the
+    // same refusal and reports it.
+    HANDLE probe = ::CreateFileW(W(name), GENERIC_WRITE, 0, nullptr, OPEN_EXISTING,
+                                 FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (probe == INVALID_HANDLE_VALUE) return false;
+    ::CloseHandle(probe);
+  } else if (::GetLastError() != ERROR_FILE_NOT_FOUND) {
+    return false;
+  }
+  // In the log's place in one step: at no moment is there no log or half a
+  // log.
+  if (!Loeschen(false)) return false;
+  if (::MoveFileExW(W(FName), W(name), MOVEFILE_REPLACE_EXISTING)) return true;
+  Loeschen(true);
+  return false;
+}
 
 }  // namespace
 
@@ -295,9 +346,71 @@ std::unique_ptr<Zwischendatei> ErzeugeZwischendatei() {
   return std::unique_ptr<Zwischendatei>(new Win32Zwischendatei(h));
 }
 
-// The findings are copied into the log at the end (the temporary folder
-// serves for every log).
-std::unique_ptr<Zwischendatei> ErzeugeLogentwurf(const Text&) { return ErzeugeZwischendatei(); }
+namespace {
+
+// True when no process with this id runs any more.
+bool ProzessBeendet(DWORD pid) {
+  HANDLE h = ::OpenProcess(SYNCHRONIZE, FALSE, pid);
+  if (!h) return ::GetLastError() == ERROR_INVALID_PARAMETER;
+  const bool beendet = ::WaitForSingleObject(h, 0) == WAIT_OBJECT_0;
+  ::CloseHandle(h);
+  return beendet;
+}
+
+// Removes the new logs that runs ended by a kill left beside the log, in
+// the short moments when they were not marked for deletion: named
+// ".<log's file name>.<pid>.<n>", of processes that no longer run.
+void RaeumeReste(const Text& ordner, const Text& anfang) {
+  WIN32_FIND_DATAW fund;
+  HANDLE suche = ::FindFirstFileW(W(ordner + anfang + u"*"), &fund);
+  if (suche == INVALID_HANDLE_VALUE) return;
+  do {
+    const Text n = AusW(fund.cFileName, std::wcslen(fund.cFileName));
+    const size_t punkt = n.find(u'.', anfang.size());
+    if (n.compare(0, anfang.size(), anfang) != 0 || punkt == Text::npos || punkt == anfang.size() ||
+        punkt + 1 == n.size())
+      continue;
+    const Text pid = n.substr(anfang.size(), punkt - anfang.size()), nr = n.substr(punkt + 1);
+    if (pid.find_first_not_of(u"0123456789") != Text::npos || pid.size() > 9 ||
+        nr.find_first_not_of(u"0123456789") != Text::npos ||
+        (fund.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY))
+      continue;
+    DWORD zahl = 0;
+    for (char16_t c : pid) zahl = zahl * 10 + static_cast<DWORD>(c - u'0');
+    if (ProzessBeendet(zahl)) ::DeleteFileW(W(ordner + n));
+  } while (::FindNextFileW(suche, &fund));
+  ::FindClose(suche);
+}
+
+}  // namespace
+
+std::unique_ptr<Zwischendatei> ErzeugeLogentwurf(const Text& logname) {
+  // In the log's folder, so that it can become the log, and a small
+  // temporary drive does not cut a log whose own drive has room; where the
+  // folder does not allow it, in the temporary folder.
+  const size_t schnitt = logname.find_last_of(u"\\/:");
+  const Text ordner = schnitt == Text::npos ? Text() : logname.substr(0, schnitt + 1);
+  const Text anfang = u"." + logname.substr(schnitt == Text::npos ? 0 : schnitt + 1) + u".";
+  RaeumeReste(ordner, anfang);
+  const std::string pid = std::to_string(::GetCurrentProcessId());
+  const Text basis = ordner + anfang + Text(pid.begin(), pid.end()) + u".";
+  for (int versuch = 0; versuch < 100; ++versuch) {
+    const std::string nr = std::to_string(versuch);
+    const Text name = basis + Text(nr.begin(), nr.end());
+    HANDLE h = ::CreateFileW(W(name), GENERIC_READ | GENERIC_WRITE | DELETE, FILE_SHARE_DELETE,
+                             nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (h == INVALID_HANDLE_VALUE) {
+      if (::GetLastError() == ERROR_FILE_EXISTS) continue;
+      break;
+    }
+    std::unique_ptr<Win32Logentwurf> entwurf(new Win32Logentwurf(h, name));
+    if (entwurf->Loeschen(true)) return std::unique_ptr<Zwischendatei>(entwurf.release());
+    entwurf.reset();
+    ::DeleteFileW(W(name));
+    break;
+  }
+  return ErzeugeZwischendatei();
+}
 
 void MeldeFehler(const Text& text) {
   HANDLE h = ::GetStdHandle(STD_ERROR_HANDLE);

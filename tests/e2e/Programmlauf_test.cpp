@@ -568,17 +568,18 @@ TEST(Programmlauf, LogOrdnerNichtBeschreibbar) {
   EXPECT_EQ(ordner.Inhalt("paarzeichen.log"), "<fehlt>");
 }
 
-// With its standard output closed the program still writes its log, and
-// the failing output ends it with the failure on standard error.
+// With its standard output closed the header cannot be passed on: the run
+// ends there with the failure on standard error, before the check, and the
+// old log stays. The one beep is the failure's, not that of findings.
 TEST(Programmlauf, AusgabeGeschlossen) {
   Ordner ordner;
   ordner.Schreibe("Text.txt", "<\n>>\n");
+  ordner.Schreibe("paarzeichen.log", kAlterLog);
   Ergebnis e = Starte(ordner, {"Text.txt"}, Eingabe::Geschlossen, "", "", true);
   EXPECT_EQ(e.status, 2);
   EXPECT_EQ(e.fehler, "EInOutError: Ungültiger Dateideskriptor\n");
   EXPECT_EQ(e.terminal, "\a");
-  EXPECT_EQ(ordner.Inhalt("paarzeichen.log"),
-            kBom + "Zeile 2, Spalte 2: \">\" statt \"<\" gefunden: \">>\"\r\n");
+  EXPECT_EQ(ordner.Inhalt("paarzeichen.log"), kAlterLog);
 }
 
 // Started through a link, the program still names itself by its real file;

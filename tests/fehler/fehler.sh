@@ -2,9 +2,10 @@
 # Faults injected for real, end to end: the program copied into a folder of
 # its own (PAARZEICHEN_LOG puts its log beside it), run with standard output on a full
 # device or a pipe without reader, a log that cannot be written, a file-size
-# limit, a file under check that cannot be read, vanishes or shrinks, the
-# question in a real terminal (tmux) ended by Ctrl+C, SIGTERM or resized,
-# and hostile file and folder names.
+# limit, a file under check that cannot be read, vanishes or shrinks,
+# another run that replaces the log meanwhile, SIGKILL while the log is
+# replaced, the question in a real terminal (tmux) ended by Ctrl+C, SIGTERM
+# or resized, and hostile file and folder names.
 #
 #   tests/fehler/fehler.sh PROGRAMM
 #
@@ -92,11 +93,14 @@ unprivilegiert() {
 
 # ---------------------------------------------------------------- output
 
-# Standard output on a full device: the failure escapes every handler.
+# Standard output on a full device: the failure escapes every handler. The
+# header is passed on before the check, so the run ends there and the old
+# log stays as it was.
 for fall in ohne_argumente befunde ok; do
   ordner
   printf '%s' "$befunde_text" >"$d/befunde.txt"
   printf 'a < b >\n' >"$d/ok.txt"
+  printf 'alt\r\n' >"$d/paarzeichen.log"
   case $fall in
     ohne_argumente) args=() ;;
     befunde) args=(befunde.txt) ;;
@@ -108,13 +112,15 @@ for fall in ohne_argumente befunde ok; do
   [ "$rc" -eq 2 ] || grund="Exit-Code $rc statt 2"
   hat_zeile "$d/err" "EInOutError: Auf dem Gerät ist kein Speicherplatz mehr verfügbar" ||
     grund="$grund; Standardfehler: $(head -c 300 "$d/err")"
-  ergebnis "Ausgabe nach /dev/full ($fall)" "$grund"
+  [ "$(cat "$d/paarzeichen.log")" = $'alt\r' ] || grund="$grund; alte Logdatei verändert"
+  ergebnis "Ausgabe nach /dev/full ($fall)" "${grund#; }"
 done
 
 # Standard output a pipe whose reader has gone before the first write.
 for fall in ohne_argumente befunde; do
   ordner
   printf '%s' "$befunde_text" >"$d/befunde.txt"
+  printf 'alt\r\n' >"$d/paarzeichen.log"
   args=()
   [ $fall = befunde ] && args=(befunde.txt)
   weg="$d/leser-weg"
@@ -127,7 +133,8 @@ for fall in ohne_argumente befunde; do
   [ "$rc" -eq 2 ] || grund="Exit-Code $rc statt 2"
   hat_zeile "$d/err" "EInOutError: Die Pipe wurde beendet" ||
     grund="$grund; Standardfehler: $(head -c 300 "$d/err")"
-  ergebnis "Ausgabe in geschlossene Pipe ($fall)" "$grund"
+  [ "$(cat "$d/paarzeichen.log")" = $'alt\r' ] || grund="$grund; alte Logdatei verändert"
+  ergebnis "Ausgabe in geschlossene Pipe ($fall)" "${grund#; }"
 done
 
 # ---------------------------------------------------------------- log file
@@ -212,12 +219,19 @@ platte_voll 200000 1024 "Platte voll beim Schreiben eines großen Logs während 
 
 # A hook for the moment between the existence check and the reading: an
 # LD_PRELOAD library that removes a file named "verschwindet*" when it is
-# opened, and halves a file named "schrumpft*" at its first read.
+# opened, and halves a file named "schrumpft*" at its first read. With
+# FLOCK_ERSETZT set, the first lock on a file named "paarzeichen.log" is
+# taken only after that file was replaced by the one the variable names, as
+# another run puts its new log in place; with FLOCK_SPERRT that run holds
+# the new log locked, as one that writes it in place.
 cat >"$arbeit/haken.cpp" <<'EOF'
 #include <dlfcn.h>
 #include <fcntl.h>
 #include <stdarg.h>
+#include <stdio.h>
+#include <stdlib.h>
 #include <string.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <string>
@@ -287,6 +301,25 @@ extern "C" ssize_t read(int fd, void* p, size_t n) {
   return echt(fd, p, n);
 }
 extern "C" ssize_t __read_chk(int fd, void* p, size_t n, size_t) { return read(fd, p, n); }
+
+extern "C" int flock(int fd, int op) {
+  static auto echt = reinterpret_cast<int (*)(int, int)>(dlsym(RTLD_NEXT, "flock"));
+  static bool ersetzt = false;
+  const char* ersatz = getenv("FLOCK_ERSETZT");
+  char ziel[4096];
+  std::string fdpfad = "/proc/self/fd/" + std::to_string(fd);
+  ssize_t n = ersatz && !ersetzt ? readlink(fdpfad.c_str(), ziel, sizeof ziel - 1) : -1;
+  if (n > 0) {
+    ziel[n] = 0;
+    const char* s = strrchr(ziel, '/');
+    if (s && strcmp(s + 1, "paarzeichen.log") == 0 && rename(ersatz, ziel) == 0) {
+      ersetzt = true;
+      const char* sperrt = getenv("FLOCK_SPERRT");
+      if (sperrt && *sperrt) echt(open(ziel, O_RDONLY), LOCK_EX);  // held to the end
+    }
+  }
+  return echt(fd, op);
+}
 EOF
 haken="$arbeit/haken.so"
 if ! c++ -std=c++17 -shared -fPIC -O1 -o "$haken" "$arbeit/haken.cpp" -ldl 2>"$arbeit/haken.err"; then
@@ -336,6 +369,119 @@ rc=$?
 grund=""
 [ "$(stat -c %s "$d/schrumpft.txt")" -lt "$vorher" ] || grund="der Haken hat nicht gewirkt"
 pruefe_ladefehler "Indatei schrumpft beim Lesen" "$d" schrumpft.txt "$grund"
+
+# ---------------------------------------------------------------- another run meanwhile
+
+# The log of befunde.txt, for comparison.
+ordner
+printf '%s' "$befunde_text" >"$d/befunde.txt"
+lauf "$d" befunde.txt
+befunde_log="$d/paarzeichen.log"
+
+# Another run puts its log in place between this run's opening of the old
+# log and its lock. Written over where it lies (the old log has a second
+# name): the file now at the log's path is opened again and gets the log,
+# the old file keeps what it had. Replaced (a plain old log) while the other
+# run holds its log locked: that lock is kept to, the save message.
+for fall in zweiter_name gesperrt; do
+  ordner
+  printf '%s' "$befunde_text" >"$d/befunde.txt"
+  printf 'alt' >"$d/paarzeichen.log"
+  printf 'fremd' >"$d/fremd"
+  sperrt=
+  if [ $fall = zweiter_name ]; then
+    ln "$d/paarzeichen.log" "$d/zweiter.log"
+  else
+    sperrt=1
+  fi
+  (cd "$d" && FLOCK_ERSETZT="$d/fremd" FLOCK_SPERRT=$sperrt LD_PRELOAD="$haken" \
+    exec timeout -k 5 60 "$d/paarzeichen" befunde.txt >"$d/aus" 2>"$d/err" <&-)
+  rc=$?
+  grund=""
+  [ -e "$d/fremd" ] && grund="der Haken hat nicht gewirkt"
+  if [ $fall = zweiter_name ]; then
+    [ "$rc" -eq 1 ] || grund="$grund; Exit-Code $rc statt 1"
+    cmp -s "$d/paarzeichen.log" "$befunde_log" || grund="$grund; Logdatei: $(head -c 100 "$d/paarzeichen.log")"
+    [ "$(cat "$d/zweiter.log")" = alt ] || grund="$grund; in die ersetzte Datei geschrieben"
+    grep -qF '(J/N)?' "$d/aus" || grund="$grund; keine Frage"
+    ergebnis "Anderer Lauf ersetzt den Log vor der Sperre: neu geöffnet" "${grund#; }"
+  else
+    [ "$(cat "$d/paarzeichen.log")" = fremd ] || grund="$grund; Log des anderen Laufs ersetzt"
+    pruefe_speicherfehler "Anderer Lauf ersetzt den Log vor der Sperre und hält ihn gesperrt" "$d" "$grund"
+  fi
+done
+
+# ---------------------------------------------------------------- kills
+
+# New logs that runs ended by a kill left beside the log under their own
+# name go with the next run that writes the log: those of processes that no
+# longer exist; those of a running process and other names stay.
+ordner
+printf '%s' "$befunde_text" >"$d/befunde.txt"
+printf 'alt' >"$d/paarzeichen.log"
+sleep 60 &
+lebt=$!
+tot=$(sh -c 'echo $$')
+rest_tot=".paarzeichen.log.$tot.0"
+bleiben=(".paarzeichen.log.$lebt.0" ".paarzeichen.log.$tot" ".paarzeichen.log.$tot.x" ".anderes.log.$tot.0")
+for n in "$rest_tot" ".paarzeichen.log.$tot.17" "${bleiben[@]}"; do printf 'rest' >"$d/$n"; done
+lauf "$d" befunde.txt
+kill "$lebt"
+wait "$lebt" 2>/dev/null
+grund=""
+[ "$rc" -eq 1 ] || grund="Exit-Code $rc statt 1"
+cmp -s "$d/paarzeichen.log" "$befunde_log" || grund="$grund; Logdatei falsch"
+for n in "$rest_tot" ".paarzeichen.log.$tot.17"; do [ -e "$d/$n" ] && grund="$grund; $n bleibt"; done
+for n in "${bleiben[@]}"; do [ -e "$d/$n" ] || grund="$grund; $n entfernt"; done
+ergebnis "Reste beendeter Läufe werden entfernt" "${grund#; }"
+
+# SIGKILL at random moments while a new log replaces an old one, for a log
+# held in memory and one written beside the log during the check: each time
+# the old log is whole or the new one complete. A kill between naming the
+# new log and putting it in place leaves it under its own name; the next
+# run removes it, and after a last complete run nothing else is left.
+abbrechen() {  # findings, kills, name
+  local zeilen=$1 anzahl=$2 referenz beginn dauer i warte alt=0 neu=0 reste=0 grund="" n
+  ordner
+  referenz=$d
+  zeilen_mit_befund "$zeilen" >"$referenz/viele.txt"
+  beginn=$(date +%s%N)
+  lauf "$referenz" viele.txt
+  dauer=$((($(date +%s%N) - beginn) / 1000))  # microseconds
+  ordner
+  cp "$referenz/viele.txt" "$d/viele.txt"
+  zeilen_mit_befund 500 | sed 's/>/</' >"$d/alt.log"
+  for ((i = 0; i < anzahl; i++)); do
+    cp "$d/alt.log" "$d/paarzeichen.log"
+    warte=$((RANDOM * 32768 + RANDOM))
+    warte=$((warte % (dauer * 11 / 10 + 1)))
+    (cd "$d" && exec "$d/paarzeichen" viele.txt >/dev/null 2>&1 <&-) &
+    sleep "$((warte / 1000000)).$(printf '%06d' $((warte % 1000000)))"
+    kill -KILL $! 2>/dev/null
+    wait $! 2>/dev/null
+    if cmp -s "$d/paarzeichen.log" "$d/alt.log"; then
+      alt=$((alt + 1))
+    elif cmp -s "$d/paarzeichen.log" "$referenz/paarzeichen.log"; then
+      neu=$((neu + 1))
+    else
+      grund="$grund; Kill $i nach $warte µs: Logdatei mit $(stat -c %s "$d/paarzeichen.log") Bytes"
+    fi
+    for n in $(ls -A "$d"); do
+      case $n in
+        paarzeichen | paarzeichen.log | viele.txt | alt.log) ;;
+        .paarzeichen.log.[0-9]*.[0-9]*) reste=$((reste + 1)) ;;
+        *) grund="$grund; Kill $i: $n bleibt" ;;
+      esac
+    done
+  done
+  lauf "$d" viele.txt
+  cmp -s "$d/paarzeichen.log" "$referenz/paarzeichen.log" || grund="$grund; letzter Lauf: Logdatei falsch"
+  [ "$(ls -A "$d" | sort | tr '\n' ' ')" = "alt.log aus err paarzeichen paarzeichen.log viele.txt " ] ||
+    grund="$grund; nach dem letzten Lauf im Ordner: $(ls -A "$d" | tr '\n' ' ')"
+  ergebnis "$3: $anzahl Kills ($alt alter Log, $neu neuer, $reste Reste gesehen, Lauf $((dauer / 1000)) ms)" "${grund#; }"
+}
+abbrechen 20000 "${KILLS_KLEIN:-150}" "Kill beim Ersetzen eines kleinen Logs"
+abbrechen 200000 "${KILLS_GROSS:-40}" "Kill beim Ersetzen eines großen Logs"
 
 # ---------------------------------------------------------------- hostile names
 

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -44,6 +45,7 @@ class Ordner {
     }
     RemoveDirectoryW(FPfad.c_str());
   }
+  const std::wstring& Pfad() const { return FPfad; }
   // The full name of an entry; it is removed with the folder.
   Text Name(const std::wstring& name) {
     FNamen.insert(FNamen.begin(), FPfad + L"\\" + name);
@@ -251,36 +253,122 @@ TEST(Win32Dateien, SchreibdateiExklusivUndGekuerzt) {
   EXPECT_THROW(pf::ErzeugeZumSchreiben(o.Name(L"fehlt\\log.txt")), zk::ESpeicherfehler);
 }
 
+// The entries of a folder that match a pattern.
+int Anzahl(const std::wstring& muster) {
+  WIN32_FIND_DATAW fd;
+  HANDLE f = FindFirstFileW(muster.c_str(), &fd);
+  if (f == INVALID_HANDLE_VALUE) return 0;
+  int n = 0;
+  do ++n;
+  while (FindNextFileW(f, &fd));
+  FindClose(f);
+  return n;
+}
+
+std::string AllesZurueck(pf::Zwischendatei& z) {
+  std::string s;
+  char puffer[7];
+  bool anfang = true;
+  for (size_t n; (n = z.LiesAbAnfang(puffer, sizeof puffer, anfang)) > 0; anfang = false)
+    s.append(puffer, n);
+  return s;
+}
+
 TEST(Win32Dateien, ZwischendateiGibtAllesZurueckUndVerschwindet) {
   wchar_t tmp[MAX_PATH + 1];
   GetTempPathW(MAX_PATH + 1, tmp);
-  auto zaehle = [&] {
-    WIN32_FIND_DATAW fd;
-    HANDLE f = FindFirstFileW((std::wstring(tmp) + L"pz*.tmp").c_str(), &fd);
-    if (f == INVALID_HANDLE_VALUE) return 0;
-    int n = 0;
-    do ++n;
-    while (FindNextFileW(f, &fd));
-    FindClose(f);
-    return n;
-  };
-  int vorher = zaehle();
+  const std::wstring muster = std::wstring(tmp) + L"pz*.tmp";
+  int vorher = Anzahl(muster);
   {
     auto z = pf::ErzeugeZwischendatei();
     std::string daten;
     for (int i = 0; i < 3000; ++i) daten += "Zeile " + std::to_string(i) + "\r\n";
     z->Schreibe(daten.data(), 1000);
     z->Schreibe(daten.data() + 1000, daten.size() - 1000);
-    for (int runde = 0; runde < 2; ++runde) {
-      std::string zurueck;
-      char puffer[777];
-      bool anfang = true;
-      for (size_t n; (n = z->LiesAbAnfang(puffer, sizeof puffer, anfang)) > 0; anfang = false)
-        zurueck.append(puffer, n);
-      EXPECT_EQ(zurueck, daten);
-    }
+    // Twice: read from the start again.
+    EXPECT_EQ(AllesZurueck(*z), daten);
+    EXPECT_EQ(AllesZurueck(*z), daten);
   }
-  EXPECT_EQ(zaehle(), vorher);
+  EXPECT_EQ(Anzahl(muster), vorher);
+}
+
+// The new log is made in the log's own folder, also when the temporary
+// folder cannot take it, and takes the old log's place in one step, with
+// the attributes of a new file. Dropped before, it leaves nothing behind.
+// An old log that another process holds open (even sharing it for
+// deletion) or that has a second name is not replaced: the caller writes
+// it over, and the new log is still there to be read.
+TEST(Win32Dateien, LogentwurfImOrdnerDesLogs) {
+  Ordner o;
+  const std::wstring reste = o.Pfad() + L"\\.*.log.*";
+  Text log = o.Datei(L"p.log", "alt");
+  Text neuerLog = o.Name(L"neu.log");
+  wchar_t tmp[MAX_PATH + 1], temp[MAX_PATH + 1];
+  DWORD nTmp = GetEnvironmentVariableW(L"TMP", tmp, MAX_PATH + 1);
+  DWORD nTemp = GetEnvironmentVariableW(L"TEMP", temp, MAX_PATH + 1);
+  const std::wstring fehlt = o.Pfad() + L"\\kein-temp\\";
+  SetEnvironmentVariableW(L"TMP", fehlt.c_str());
+  SetEnvironmentVariableW(L"TEMP", fehlt.c_str());
+  EXPECT_THROW(pf::ErzeugeZwischendatei(), zk::ESpeicherfehler);
+  {
+    auto e = pf::ErzeugeLogentwurf(log);
+    e->Schreibe("verworfen", 9);
+  }
+  EXPECT_EQ(Anzahl(reste), 0) << "a dropped new log stays";
+  for (const Text& ziel : {log, neuerLog}) {
+    auto e = pf::ErzeugeLogentwurf(ziel);
+    e->Schreibe("neu", 3);
+    EXPECT_TRUE(e->Einsetzen(ziel));
+    e.reset();
+    EXPECT_EQ(Inhalt(ziel), "neu");
+    EXPECT_EQ(GetFileAttributesW(W(ziel)) & (FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN |
+                                             FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_TEMPORARY),
+              0u);
+  }
+  SetEnvironmentVariableW(L"TMP", nTmp ? tmp : nullptr);
+  SetEnvironmentVariableW(L"TEMP", nTemp ? temp : nullptr);
+  EXPECT_EQ(Anzahl(reste), 0);
+
+  Text alt = o.Datei(L"alt.log", "alt");
+  HANDLE anderer = CreateFileW(W(alt), GENERIC_READ,
+                               FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                               OPEN_EXISTING, 0, nullptr);
+  ASSERT_NE(anderer, INVALID_HANDLE_VALUE);
+  {
+    auto e = pf::ErzeugeLogentwurf(alt);
+    e->Schreibe("neu", 3);
+    EXPECT_FALSE(e->Einsetzen(alt));
+    EXPECT_EQ(AllesZurueck(*e), "neu");
+  }
+  CloseHandle(anderer);
+  EXPECT_EQ(Inhalt(alt), "alt");
+  Text zweiter = o.Name(L"zweiter.log");
+  if (CreateHardLinkW(W(zweiter), W(alt), nullptr)) {
+    auto e = pf::ErzeugeLogentwurf(alt);
+    e->Schreibe("neu", 3);
+    EXPECT_FALSE(e->Einsetzen(alt));
+    EXPECT_EQ(AllesZurueck(*e), "neu");
+    e.reset();
+    EXPECT_EQ(Inhalt(alt), "alt");
+  } else {
+    std::printf("keine harten Verweise hier: der zweite Name ist nicht geprüft\n");
+  }
+  EXPECT_EQ(Anzahl(reste), 0);
+}
+
+// New logs that runs ended by a kill left beside the log go with the next
+// new log: those of processes that no longer run; those of a running
+// process and other names stay.
+TEST(Win32Dateien, LogentwurfEntferntResteBeendeterLaeufe) {
+  Ordner o;
+  Text log = o.Name(L"p.log");
+  const std::wstring eigen = std::to_wstring(GetCurrentProcessId());
+  Text tot = o.Datei(L".p.log.999999996.0", "rest");
+  Text bleiben[] = {o.Datei(L".p.log." + eigen + L".7", "rest"), o.Datei(L".p.log.x.0", "rest"),
+                    o.Datei(L".p.log.999999996", "rest"), o.Datei(L".q.log.999999996.0", "rest")};
+  auto e = pf::ErzeugeLogentwurf(log);
+  EXPECT_EQ(GetFileAttributesW(W(tot)), INVALID_FILE_ATTRIBUTES);
+  for (const Text& n : bleiben) EXPECT_NE(GetFileAttributesW(W(n)), INVALID_FILE_ATTRIBUTES);
 }
 
 TEST(Win32System, Fehlermodus) {

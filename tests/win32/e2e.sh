@@ -271,6 +271,79 @@ Die Datei \"ansi.txt\" ist fehlerhaft!
 Es trat ein Fehler beim Speichern der Logdatei \"$WD\\Paarzeichen.log\" auf!
 " 1 =
 rmdir "$LOG"
+# A log that another process holds open stays as it is: the new log does
+# not take its place, and writing it over is refused. The save message.
+printf 'ALT\r\n' >"$LOG"
+sperre lesen Paarzeichen.log lauf log-offen 'Paarzeichen.exe ansi.txt' "$KOPF
+$PRUEFE
+Prüfe Datei \"ansi.txt\"...Fehler!
+
+Die Datei \"ansi.txt\" ist fehlerhaft!
+Es trat ein Fehler beim Speichern der Logdatei \"$WD\\Paarzeichen.log\" auf!
+" 1
+# No new log of any run is left beside the log.
+faelle=$((faelle + 1))
+reste=$(cd "$D" && ls -A | grep '^\.Paarzeichen\.log\.')
+if [ -z "$reste" ]; then echo "ok   keine-reste"
+else echo "FEHLER keine-reste: $reste"; fehler=$((fehler + 1)); fi
+
+# Killed at random moments while a large log (8 MB, written beside the log
+# during the check) and a smaller one (3 MB, held in memory) replace an old
+# one: each time the old log is whole or the new one complete. Once Wine
+# has seen the process end, the new log is gone, or, killed in the moment
+# between making it and marking it for deletion or between taking the mark
+# back and the rename, left as ".Paarzeichen.log.<pid>.<n>", which the next
+# run removes; after a last complete run nothing is left. Wine's start
+# varies too much for a plain random delay: the kill falls at a random
+# moment after the new log appeared, up to the time a whole run needs from
+# there.
+entwurf_da() { compgen -G "$D/.Paarzeichen.log.*" >/dev/null; }
+starte_bis_entwurf() {  # file under check; the pid in $p
+  (cd "$D" && exec wine Paarzeichen.exe "$1" </dev/null >/dev/null 2>&1) &
+  p=$!
+  until entwurf_da || ! kill -0 "$p" 2>/dev/null; do :; done
+}
+toeten() {  # name, file under check, kills
+  local name=$1 datei=$2 anzahl=$3 i beginn dauer warte alt=0 neu=0 reste=0 grund="" n
+  faelle=$((faelle + 1))
+  rm -f "$LOG" "$D"/.Paarzeichen.log.*
+  starte_bis_entwurf "$datei"
+  beginn=$(date +%s%N)
+  wait "$p"
+  dauer=$((($(date +%s%N) - beginn) / 1000))
+  cp "$LOG" "$A/$name.neu"
+  for ((i = 0; i < anzahl; i++)); do
+    printf 'ALT\r\n' >"$LOG"
+    warte=$(((RANDOM * 32768 + RANDOM) % (dauer * 12 / 10 + 1)))
+    starte_bis_entwurf "$datei"
+    sleep "$((warte / 1000000)).$(printf '%06d' $((warte % 1000000)))"
+    kill -KILL "$p" 2>/dev/null
+    wait "$p" 2>/dev/null
+    for n in $(seq 20); do
+      entwurf_da || break
+      sleep 0.1
+    done
+    if [ "$(cat "$LOG")" = $'ALT\r' ]; then alt=$((alt + 1))
+    elif cmp -s "$LOG" "$A/$name.neu"; then neu=$((neu + 1))
+    else grund="$grund; Kill $i nach $warte µs: Log mit $(stat -c %s "$LOG") Bytes"; fi
+    entwurf_da && reste=$((reste + 1))
+  done
+  (cd "$D" && w 60 wine Paarzeichen.exe "$datei" </dev/null >/dev/null 2>&1)
+  cmp -s "$LOG" "$A/$name.neu" || grund="$grund; letzter Lauf: Log weicht ab"
+  entwurf_da && grund="$grund; nach dem letzten Lauf: $(cd "$D" && ls -A | grep '^\.Paarzeichen')"
+  if [ -z "$grund" ]; then
+    echo "ok   $name: $anzahl Kills ($alt alter Log, $neu neuer, $reste mit Rest, $((dauer / 1000)) ms ab dem Entwurf)"
+  else
+    echo "FEHLER $name:$grund"
+    fehler=$((fehler + 1))
+  fi
+}
+awk 'BEGIN { for (i = 0; i < 150000; i++) printf "a > b\r\n" }' >"$D/viele.txt"
+toeten kill-grosser-log viele.txt 20
+awk 'BEGIN { for (i = 0; i < 60000; i++) printf "a > b\r\n" }' >"$D/viele.txt"
+toeten kill-kleiner-log viele.txt 20
+rm -f "$D/viele.txt"
+
 # ---- a file beyond 2 GiB, read whole by the 32-bit program ----
 # 22,310,000 lines of 101 bytes (2.1 GiB), then the line with the finding.
 frei=$(df -Pk "$D" | awk 'NR == 2 { print $4 }')
@@ -292,6 +365,19 @@ faelle=$((faelle + 1))
 rc=$?
 if [ $rc -eq 1 ] && grep -q '^EInOutError: ' "$A/geschlossen.err"; then echo "ok   ausgabe-geschlossen"
 else echo "FEHLER ausgabe-geschlossen: Exit-Code $rc, $(cat "$A/geschlossen.err")"; fehler=$((fehler + 1)); fi
+
+# Output on a full device with findings: the header is passed on before
+# the check, so the run ends there and the old log stays.
+faelle=$((faelle + 1))
+printf 'ALT\r\n' >"$LOG"
+(cd "$D" && w 60 wine Paarzeichen.exe befunde.txt </dev/null >/dev/full 2>"$A/voll.err")
+rc=$?
+if [ $rc -eq 1 ] && grep -q '^EInOutError: ' "$A/voll.err" && [ "$(cat "$LOG")" = $'ALT\r' ]; then
+  echo "ok   ausgabe-voll"
+else
+  echo "FEHLER ausgabe-voll: Exit-Code $rc, $(cat "$A/voll.err"), Log: $(head -c 100 "$LOG")"
+  fehler=$((fehler + 1))
+fi
 
 echo "Wine-Ende-zu-Ende: $faelle Fälle, $fehler fehlgeschlagen"
 [ $fehler -eq 0 ]
