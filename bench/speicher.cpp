@@ -16,9 +16,9 @@
 //   wort               letters without a blank: OK
 //   wortfund, wortfund16  letters, one ">" in the middle: the excerpt is
 //                      the whole line
-//   ungueltig          "ab" and a byte 0xFF (never UTF-8, one U+FFFD each),
-//                      one ">" in the middle
-//   ungueltig16        "ab" and a lone surrogate U+D800, one ">" in the middle
+//   ungueltig          bytes 0xFF (never UTF-8, one U+FFFD each), every 16th
+//                      an "a", one ">" in the middle
+//   ungueltig16        the same with lone surrogates U+D800
 //
 // The log is UTF-8 with a byte-order mark and CR LF, as on Linux.
 #include <cstdint>
@@ -142,10 +142,10 @@ void WortLog(Ausgabe& a, Wortart art, uint64_t n, uint64_t mitte) {
       a.Byte('>');
     } else if (art == Wortart::Buchstaben) {
       a.Byte(Buchstabe(i));
-    } else if (i % 3 == 2) {
-      a.Text("\xEF\xBF\xBD", 3);
+    } else if (i % 16 == 0) {
+      a.Byte('a');
     } else {
-      a.Byte(i % 3 ? 'b' : 'a');
+      a.Text("\xEF\xBF\xBD", 3);
     }
   }
   Ende(a);
@@ -159,10 +159,10 @@ void WortEingabe(Ausgabe& a, Wortart art, bool utf16, uint64_t n, uint64_t mitte
       u = '>';
     else if (art == Wortart::Buchstaben)
       u = static_cast<uint16_t>(Buchstabe(i));
-    else if (i % 3 == 2)
-      u = art == Wortart::Ungueltig16 ? 0xD800 : 0xFF;  // 0xFF: the byte itself
+    else if (i % 16 == 0)
+      u = 'a';
     else
-      u = i % 3 ? 'b' : 'a';
+      u = art == Wortart::Ungueltig16 ? 0xD800 : 0xFF;  // 0xFF: the byte itself
     if (utf16)
       a.Einheit16(u);
     else

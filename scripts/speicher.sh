@@ -26,8 +26,9 @@
 # and the generator writes the expected log from the rule of the excerpt.
 # Before the big rows every kind is checked once at a few small sizes: the
 # generator's log against bench/referenz.pl (an independent plain version of
-# the check; not for invalid UTF-8, which Perl decodes otherwise) and
-# against the program. A big row streams the expected log into cmp.
+# the check; not for invalid UTF-8 and lone surrogates, which Perl decodes
+# otherwise) and against the program. A big row streams the expected log
+# into cmp.
 #
 # The script reports every row (RSS, time, ok/FEHLER) and exits with 1 when
 # any row failed.
@@ -176,7 +177,7 @@ for z in "${zeilen[@]}"; do
       status=1
     fi
     # The plain version takes quadratic time on a line full of findings.
-    if [ "$art" != ungueltig ] && [ "$bytes" -lt 10000 ] && command -v perl >/dev/null; then
+    if [[ $art != ungueltig* ]] && [ "$bytes" -lt 10000 ] && command -v perl >/dev/null; then
       perl bench/referenz.pl "$probe/t.txt" '<' '>' "$probe/referenz.log" >/dev/null 2>&1
       if ! cmp -s "$probe/referenz.log" <("$gen" log "$art" "$bytes"); then
         echo "Probe $art $bytes Bytes: FEHLER: der Generator und bench/referenz.pl geben verschiedene Logs"
