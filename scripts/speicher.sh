@@ -13,9 +13,10 @@
 #   PAARZEICHEN=PROGRAMM     the program to run (default: a Release build
 #                            made here in build-perf/)
 #   SPEICHER_WINE=1          also the Windows program (build-win/, built
-#                            here) under Wine, on the rows marked below: its
-#                            log is checked; its RSS is that of the Wine
-#                            process and shown only
+#                            here) under Wine, on the rows marked below; its
+#                            RSS is that of the Wine process, so the limit
+#                            there is raised by what Wine alone takes (a run
+#                            on a tiny file, about 16 MiB)
 #   TMPDIR                   where the files go (removed afterwards)
 #
 # Not yet part of CI, which is to call it as
@@ -92,6 +93,15 @@ if [ -n "${SPEICHER_WINE:-}" ]; then
   wine_umgebung_anlegen || exit 1
   mkdir "$arbeit/wine"
   cp build-win/Paarzeichen.exe "$arbeit/wine/"
+  # What Wine itself takes: the peak RSS of a run on a file of four bytes
+  # (the first run also starts the wineserver and is not counted).
+  printf 'a<b>' >"$arbeit/wine/t.txt"
+  for i in 1 2; do
+    (cd "$arbeit/wine" && /usr/bin/time -f '%M' -o "$arbeit/wine/zeit" \
+      wine ./Paarzeichen.exe t.txt </dev/null >/dev/null 2>&1)
+  done
+  wine_basis=$(tail -n 1 "$arbeit/wine/zeit")
+  echo "Wine allein: $((wine_basis / 1024)) MiB Spitzen-RSS; unter Wine gilt die Grenze zuzüglich dessen" >&2
 fi
 
 status=0
@@ -208,10 +218,12 @@ for z in "${zeilen[@]}"; do
       rm -f "$arbeit/$plattform/t.txt"
       gesamt=$(awk -v a="$beginn" -v b="$EPOCHREALTIME" 'BEGIN { printf "%.0f", b - a }')
       rss_mib=$(awk -v r="$rss" 'BEGIN { printf "%.1f MiB", r / 1024 }')
-      if [ "$plattform" = linux ] && [ "$rss" -gt "$grenze" ]; then
-        befund+="RSS über $((grenze / 1024)) MiB; "
+      erlaubt=$grenze
+      if [ "$plattform" = wine ]; then
+        erlaubt=$((grenze + wine_basis))
+        rss_mib+=" (Wine allein $((wine_basis / 1024)) MiB)"
       fi
-      [ "$plattform" = wine ] && rss_mib="($rss_mib)"
+      [ "$rss" -gt "$erlaubt" ] && befund+="RSS über $((erlaubt / 1024)) MiB; "
       if [ -z "$befund" ]; then ergebnis=ok; else ergebnis="FEHLER: ${befund%; }"; status=1; fi
       zeile="| $text | $(numfmt --grouping "$dateibytes") | $plattform | $rss_mib | $zeit s | $(numfmt --grouping "$logbytes") | $ergebnis |"
       echo "$zeile   [Zeile samt Erzeugen und Vergleich: $gesamt s]"
