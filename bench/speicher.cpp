@@ -126,48 +126,63 @@ void ListeLog(Ausgabe& a, uint64_t m) {
   }
 }
 
-// ---- one word of n units, unit i given by `einheit`, with one ">" at index
-// `mitte`: a single word, so the excerpt is the whole line.
-char Buchstabe(uint64_t i) { return static_cast<char>('a' + i % 26); }
-
+// ---- one word of n units with one ">" at index `mitte` (none when mitte
+// is n): a single word, so the excerpt is the whole line. Unit i depends on
+// i modulo the period of its kind only.
 enum class Wortart { Buchstaben, Ungueltig8, Ungueltig16 };
 
-// The units of the word as log bytes (UTF-8): a lone surrogate and an
+uint64_t Periode(Wortart art) { return art == Wortart::Buchstaben ? 26 : 16; }
+
+// Unit i (not the ">") as it stands in the file.
+std::string Eingabeeinheit(Wortart art, bool utf16, uint64_t i) {
+  uint16_t u;
+  if (art == Wortart::Buchstaben)
+    u = static_cast<uint16_t>('a' + i % 26);
+  else if (i % 16 == 0)
+    u = 'a';
+  else
+    u = art == Wortart::Ungueltig16 ? 0xD800 : 0xFF;  // 0xFF: the byte itself
+  if (!utf16) return std::string(1, static_cast<char>(u));
+  return {static_cast<char>(u & 0xFF), static_cast<char>(u >> 8)};
+}
+
+// Unit i (not the ">") as it stands in the log: a lone surrogate and an
 // invalid byte are both written as U+FFFD.
+std::string Logeinheit(Wortart art, uint64_t i) {
+  if (art == Wortart::Buchstaben) return std::string(1, static_cast<char>('a' + i % 26));
+  return i % 16 == 0 ? "a" : "\xEF\xBF\xBD";
+}
+
+// Units 0 to n-1 by `einheit`, the ">" (as `pfeil`) at `mitte`; whole
+// periods at a time where the ">" is not.
+template <typename F>
+void Wort(Ausgabe& a, uint64_t n, uint64_t mitte, uint64_t periode, const std::string& pfeil,
+          F einheit) {
+  std::string block;
+  const uint64_t blockEinheiten = periode * 4096;
+  for (uint64_t i = 0; i < blockEinheiten; ++i) block += einheit(i);
+  for (uint64_t i = 0; i < n;) {
+    if (i % periode == 0 && n - i >= blockEinheiten && (mitte < i || mitte >= i + blockEinheiten)) {
+      a.Text(block);
+      i += blockEinheiten;
+      continue;
+    }
+    a.Text(i == mitte ? pfeil : einheit(i));
+    ++i;
+  }
+}
+
 void WortLog(Ausgabe& a, Wortart art, uint64_t n, uint64_t mitte) {
   a.Text(kBom, 3);
   Anfang(a, mitte + 1);
-  for (uint64_t i = 0; i < n; ++i) {
-    if (i == mitte) {
-      a.Byte('>');
-    } else if (art == Wortart::Buchstaben) {
-      a.Byte(Buchstabe(i));
-    } else if (i % 16 == 0) {
-      a.Byte('a');
-    } else {
-      a.Text("\xEF\xBF\xBD", 3);
-    }
-  }
+  Wort(a, n, mitte, Periode(art), ">", [art](uint64_t i) { return Logeinheit(art, i); });
   Ende(a);
 }
 
 void WortEingabe(Ausgabe& a, Wortart art, bool utf16, uint64_t n, uint64_t mitte) {
   if (utf16) a.Text("\xFF\xFE", 2);
-  for (uint64_t i = 0; i < n; ++i) {
-    uint16_t u;
-    if (i == mitte)
-      u = '>';
-    else if (art == Wortart::Buchstaben)
-      u = static_cast<uint16_t>(Buchstabe(i));
-    else if (i % 16 == 0)
-      u = 'a';
-    else
-      u = art == Wortart::Ungueltig16 ? 0xD800 : 0xFF;  // 0xFF: the byte itself
-    if (utf16)
-      a.Einheit16(u);
-    else
-      a.Byte(static_cast<char>(u));
-  }
+  Wort(a, n, mitte, Periode(art), utf16 ? std::string(">\0", 2) : std::string(">"),
+       [art, utf16](uint64_t i) { return Eingabeeinheit(art, utf16, i); });
 }
 
 // The same text repeated: `muster` (ASCII) k times, as UTF-8 or UTF-16 LE.
