@@ -67,11 +67,20 @@ done
 case $groesse in voll | klein) ;; *) echo "SPEICHER_GROESSE: voll oder klein"; exit 1 ;; esac
 
 arbeit=$(mktemp -d "${TMPDIR:-/tmp}/paarzeichen-speicher.XXXXXX")
+wine_eigen=
 aufraeumen() {
-  [ -n "${WINEPREFIX:-}" ] && wine_umgebung_entfernen
+  [ -n "$wine_eigen" ] && wine_umgebung_entfernen
   rm -rf "$arbeit"
 }
 trap aufraeumen EXIT
+# The largest row holds 3.2 GB of input, another 8.4 GB of log (klein: 1 GB).
+noetig=$((12 << 20))
+[ "$groesse" = klein ] && noetig=$((2 << 20))
+frei=$(df -Pk "$arbeit" | awk 'NR == 2 { print $4 }')
+if [ "${frei:-0}" -lt "$noetig" ]; then
+  echo "Zu wenig Platz in $arbeit: $((frei >> 20)) GiB frei, $((noetig >> 20)) GiB nötig (TMPDIR wählt den Ort)"
+  exit 1
+fi
 
 programm=${PAARZEICHEN:-}
 if [ -z "$programm" ]; then
@@ -90,6 +99,7 @@ if [ -n "${SPEICHER_WINE:-}" ]; then
     cmake --build build-win --target paarzeichen -j"$jobs" >/dev/null || exit 1
   . tests/win32/umgebung.sh
   echo "Wine-Präfix anlegen ..." >&2
+  wine_eigen=1
   wine_umgebung_anlegen || exit 1
   mkdir "$arbeit/wine"
   cp build-win/Paarzeichen.exe "$arbeit/wine/"
