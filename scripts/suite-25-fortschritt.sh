@@ -76,43 +76,60 @@ else
   ok "umgeleitete Ausgabe ohne Anzeige"
 fi
 
-# The same run in the terminal, watched while it runs.
-tm new-session -d -x 120 -y 40 -s pz \
-  "sh -c './paarzeichen gross.txt « » </dev/null; echo \"ENDE \$?\" >ende; exec sleep 600'"
-gesehen=
-for ((i = 0; i < 600; i++)); do
-  bild=$(tm capture-pane -p -t pz)
-  if [ -z "$gesehen" ] && grep -Eq '^[0-9]{1,3} % gelesen$' <<<"$bild"; then
-    gesehen=$(grep -E '^[0-9]{1,3} % gelesen$' <<<"$bild")
-  fi
-  [ -e ende ] && break
-  sleep 0.05
-done
-if [ ! -e ende ]; then
-  fehler "der Lauf im Terminal endet nicht"
-elif [ "$(cat ende)" != "ENDE 0" ]; then
-  fehler "Exit-Code im Terminal: $(cat ende)"
-fi
-if [ -n "$gesehen" ]; then
-  ok "die Anzeige erscheint während der Prüfung: \"$gesehen\""
-elif [ -z "$lang" ]; then
-  echo "ok - # SKIP Anzeige: die Prüfung dauert hier nur $dauer s"
-else
-  fehler "keine Anzeige während der Prüfung"
-fi
-
-# Afterwards the screen holds exactly the lines of the redirected run: the
-# display left nothing behind.
 normal() {
   sed 's/ *$//' | awk '{ z[NR] = $0 } END { n = NR; while (n > 0 && z[n] == "") n--
                                              for (i = 1; i <= n; i++) print z[i] }'
 }
-bild=$(tm capture-pane -p -t pz | normal)
-erwartet=$(normal <aus.txt)
-if [ "$bild" = "$erwartet" ]; then
-  ok "der Bildschirm danach gleicht der umgeleiteten Ausgabe"
+
+# The run on file $1 in the terminal, watched while it runs; afterwards the
+# screen holds exactly the lines of the redirected run (aus.txt): the
+# display left nothing behind. $2 names the case.
+im_terminal() {
+  local datei=$1 fall=$2 gesehen= bild erwartet i
+  rm -f ende
+  tm new-session -d -x 120 -y 40 -s pz \
+    "sh -c './paarzeichen $datei « » </dev/null; echo \"ENDE \$?\" >ende; exec sleep 600'"
+  for ((i = 0; i < 600; i++)); do
+    bild=$(tm capture-pane -p -t pz)
+    if [ -z "$gesehen" ] && grep -Eq '^[0-9]{1,3} % gelesen$' <<<"$bild"; then
+      gesehen=$(grep -E '^[0-9]{1,3} % gelesen$' <<<"$bild")
+    fi
+    [ -e ende ] && break
+    sleep 0.05
+  done
+  if [ ! -e ende ]; then
+    fehler "$fall: der Lauf im Terminal endet nicht"
+  elif [ "$(cat ende)" != "ENDE 0" ]; then
+    fehler "$fall: Exit-Code im Terminal: $(cat ende)"
+  fi
+  if [ -n "$gesehen" ]; then
+    ok "$fall: die Anzeige erscheint während der Prüfung: \"$gesehen\""
+  elif [ -z "$lang" ]; then
+    echo "ok - # SKIP $fall: Anzeige: die Prüfung dauert hier nur $dauer s"
+  else
+    fehler "$fall: keine Anzeige während der Prüfung"
+  fi
+  bild=$(tm capture-pane -p -t pz | normal)
+  erwartet=$(normal <aus.txt)
+  if [ "$bild" = "$erwartet" ]; then
+    ok "$fall: der Bildschirm danach gleicht der umgeleiteten Ausgabe"
+  else
+    fehler "$fall: Bildschirm danach" "--- erwartet:" "$erwartet" "--- Bildschirm:" "$bild"
+  fi
+  tm kill-session -t pz
+}
+im_terminal gross.txt "ganze Datei"
+
+# The same text, then a U+0000 and a gap of 64 GiB: the reading stops at the
+# U+0000, with the display at a few per cent, and the display is erased all
+# the same.
+printf '\0' >>gross.txt
+if truncate -s +64G gross.txt 2>/dev/null &&
+  [ "$(stat -c %b gross.txt)" -lt $(( ($(stat -c %s gross.txt) >> 9) / 2 )) ]; then
+  ./paarzeichen gross.txt '«' '»' </dev/null >aus.txt
+  im_terminal gross.txt "Ende beim Nullzeichen"
 else
-  fehler "Bildschirm danach" "--- erwartet:" "$erwartet" "--- Bildschirm:" "$bild"
+  echo "ok - # SKIP Ende beim Nullzeichen: der Ordner erlaubt keine Dateien mit Lücken"
 fi
 
 exit $status

@@ -148,6 +148,8 @@ void LadeUndPruefe(Befundspeicher& befunde) {
     if (n == 0) break;
     pruefer.Verarbeite(n);
     anzeige.Gelesen(n);
+    // What follows a U+0000 is not part of the text.
+    if (pruefer.Textende()) break;
   }
   pruefer.Abschliessen();
   anzeige.Beenden();

@@ -565,6 +565,7 @@ class Pruefer::Abtaster {
  public:
   virtual ~Abtaster() = default;
   virtual void Abschliessen() = 0;
+  virtual bool Textende() const = 0;  // a U+0000 ended the text
   uint64_t zeile = 0;  // 0-based index of the current line
   bool offen = false;  // a pair is open
 };
@@ -692,6 +693,7 @@ class Zeilenabtaster final : public Pruefer::Abtaster {
   void Abschliessen() override {
     if (!FTextEnde) ZeileBeenden(FEnde);
   }
+  bool Textende() const override { return FTextEnde; }
 
  private:
   void Abtasten() {
@@ -1220,6 +1222,10 @@ Pruefer::Pruefer(char16_t auf, char16_t zu, const Systemcodepage& cp, const Logk
 Pruefer::~Pruefer() = default;
 
 bool Pruefer::Fehlerhaft() const { return Befunde() > 0; }
+
+bool Pruefer::Textende() const {
+  return FAbtaster && FQuelle != Quelle::Utf8Streng && FAbtaster->Textende();
+}
 
 uint64_t Pruefer::Befunde() const {
   return FZustand->aus.befunde + (FAbtaster && FAbtaster->offen && FAbgeschlossen ? 1 : 0);

@@ -47,6 +47,10 @@ class Pruefer {
   // Log lines written, the end message included once Abschliessen ran.
   uint64_t Befunde() const;
   Quelle Erkannt() const { return FQuelle; }
+  // True once a U+0000 ended the text: the rest of the file can change
+  // nothing and need not be read. Never for UTF-8 with its mark, where an
+  // invalid byte after the U+0000 still fails the load.
+  bool Textende() const;
 
   // The size of the pieces the caller should read at most. The fuzz build
   // makes it small, so that short inputs reach the buffer management.

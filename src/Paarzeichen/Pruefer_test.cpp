@@ -559,5 +559,78 @@ TEST(Pruefer, EinzelbyteCodepage) {
                         doppelt);
 }
 
+
+// After the first U+0000 the rest of the file can change nothing, so the
+// check says when reading may stop: once the U+0000 has arrived, wherever
+// the pieces end, but never for UTF-8 with its mark, where a later invalid
+// byte still fails the load.
+TEST(Pruefer, TextendeNachDemErstenNullzeichen) {
+  const Systemcodepage utf8 = Systemcodepage::Utf8();
+  const Systemcodepage cp1252 = Systemcodepage::Einzelbyte(Tabelle1252());
+  struct Art {
+    const char* name;
+    std::string (*kodiere)(const Text&);
+    const Systemcodepage& cp;
+    char16_t auf, zu;
+    Quelle quelle;
+    size_t einheit;  // bytes of a code unit
+  };
+  auto ohneMarke = [](const Text& t) { return NachUtf8(t); };
+  auto mitMarke = [](const Text& t) { return "\xEF\xBB\xBF" + NachUtf8(t); };
+  auto le = [](const Text& t) { return Utf16(t, true); };
+  auto be = [](const Text& t) { return Utf16(t, false); };
+  auto einzel = [](const Text& t) { return Cp1252(t); };
+  const Art arten[] = {
+      {"UTF-8 ohne Marke", ohneMarke, utf8, u'<', u'>', Quelle::Utf8Tolerant, 1},
+      {"UTF-8 ohne Marke, dekodiert", ohneMarke, utf8, u'«', u'»', Quelle::Utf8Tolerant, 1},
+      {"UTF-8 mit Marke", mitMarke, utf8, u'<', u'>', Quelle::Utf8Streng, 1},
+      {"UTF-8 mit Marke, dekodiert", mitMarke, utf8, u'«', u'»', Quelle::Utf8Streng, 1},
+      {"Einzelbyte", einzel, cp1252, u'<', u'>', Quelle::Einzelbyte, 1},
+      {"UTF-16LE", le, utf8, u'<', u'>', Quelle::Utf16LE, 2},
+      {"UTF-16BE", be, utf8, u'«', u'»', Quelle::Utf16BE, 2},
+  };
+  static const Utf8Logkodierer log;
+  for (const Art& art : arten) {
+    SCOPED_TRACE(art.name);
+    const Text vorher = Text(u"a") + art.zu + u" b";
+    const std::string datei = art.kodiere(vorher + Text(1, u'\0') + u"c" + art.zu);
+    const size_t null = art.kodiere(vorher).size();  // where the U+0000 begins
+    // Where the pieces end, and after which of them the text is over.
+    struct Fall {
+      const char* name;
+      std::vector<size_t> enden;
+      std::vector<bool> textende;
+    };
+    std::vector<Fall> faelle = {
+        {"im ersten Stück", {datei.size()}, {true}},
+        {"in einem späteren Stück", {null, datei.size()}, {false, true}},
+        {"gleich nach dem Nullzeichen", {null, null + art.einheit, datei.size()},
+         {false, true, true}},
+    };
+    if (art.einheit == 2)
+      faelle.push_back({"Einheit über zwei Stücke", {null + 1, datei.size()}, {false, true}});
+    for (const Fall& f : faelle) {
+      SCOPED_TRACE(f.name);
+      Sammler senke;
+      Pruefer p(art.auf, art.zu, art.cp, log, senke);
+      EXPECT_FALSE(p.Textende());
+      size_t i = 0;
+      for (size_t k = 0; k < f.enden.size(); ++k) {
+        size_t platz;
+        uint8_t* ziel = p.Puffer(platz);
+        ASSERT_GE(platz, f.enden[k] - i);
+        std::memcpy(ziel, datei.data() + i, f.enden[k] - i);
+        p.Verarbeite(f.enden[k] - i);
+        i = f.enden[k];
+        EXPECT_EQ(p.Textende(), f.textende[k] && art.quelle != Quelle::Utf8Streng)
+            << "nach Stück " << k + 1;
+      }
+      p.Abschliessen();
+      EXPECT_EQ(p.Erkannt(), art.quelle);
+      EXPECT_EQ(senke.FBytes, Befund(1, 2, Text(1, art.zu), Text(1, art.auf), vorher));
+    }
+  }
+}
+
 }  // namespace
 }  // namespace zk

@@ -19,11 +19,13 @@
 #include <cerrno>
 #include <chrono>
 #include <climits>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <functional>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 extern char** environ;
@@ -426,6 +428,14 @@ const Fall kFaelle[] = {
      {"Text.txt"}, Fest(Ladefehler("Text.txt")), LogErwartung::Unveraendert, "", 1, 2},
     {"LadefehlerNachNull", MitAltemLog(Datei("Text.txt", kBom + ">" + std::string(1, '\0') + "\xED\xA0\x80")),
      {"Text.txt"}, Fest(Ladefehler("Text.txt")), LogErwartung::Unveraendert, "", 1, 2},
+    // The same far behind the U+0000, pieces later; without the mark the
+    // bytes after it are not even read.
+    {"LadefehlerWeitNachNull",
+     MitAltemLog(Datei("Text.txt", kBom + ">" + std::string(3 << 20, '\0') + "\xC3")), {"Text.txt"},
+     Fest(Ladefehler("Text.txt")), LogErwartung::Unveraendert, "", 1, 2},
+    {"OhneMarkeNichtsNachNull",
+     MitAltemLog(Datei("Text.txt", "x" + std::string(3 << 20, '\0') + "\xC3>")), {"Text.txt"},
+     Fest(Ok("Text.txt")), LogErwartung::Unveraendert, "", 0, 0},
     {"LadefehlerOhneAltenLog", Datei("Text.txt", kBom + "\xC0\xAF<"), {"Text.txt"},
      Fest(Ladefehler("Text.txt")), LogErwartung::Keiner, "", 1, 2},
     // The blank argument is dropped, so "x" becomes the opening character.
@@ -528,6 +538,43 @@ const Fall& FallNamens(const char* name) {
   for (const Fall& f : kFaelle)
     if (std::strcmp(f.name, name) == 0) return f;
   throw std::runtime_error(name);
+}
+
+// Bytes read so far by this process and the children it has waited for.
+long long GeleseneBytes() {
+  FILE* f = std::fopen("/proc/self/io", "r");
+  long long n = -1;
+  char zeile[128];
+  while (f && std::fgets(zeile, sizeof zeile, f))
+    if (std::sscanf(zeile, "rchar: %lld", &n) == 1) break;
+  if (f) std::fclose(f);
+  return n;
+}
+
+// A U+0000 ends the text, so a huge file of zeros after its first byte is
+// correct at once: of a sparse 64 GiB file only the beginning is read.
+TEST(Programmlauf, NullzeichenBeendetDasLesen) {
+  if (GeleseneBytes() < 0) GTEST_SKIP() << "keine Zählung der gelesenen Bytes (/proc/self/io)";
+  const std::pair<const char*, std::string> anfaenge[] = {
+      {"ohne Marke", "x"}, {"UTF-16LE", "\xFF\xFEx"}, {"UTF-16BE", "\xFE\xFF\0x"}};
+  for (const auto& anfang : anfaenge) {
+    SCOPED_TRACE(anfang.first);
+    Ordner ordner;
+    ordner.Schreibe("Text.txt", anfang.second);
+    const off_t groesse = off_t{64} << 30;
+    struct stat st;
+    if (::truncate(ordner.Pfad("Text.txt").c_str(), groesse) != 0 ||
+        ::stat(ordner.Pfad("Text.txt").c_str(), &st) != 0 || st.st_size != groesse ||
+        st.st_blocks > 2048)
+      GTEST_SKIP() << "der Ordner erlaubt keine Dateien mit Lücken";
+    const long long vorher = GeleseneBytes();
+    Ergebnis e = Starte(ordner, {"Text.txt"});
+    const long long gelesen = GeleseneBytes() - vorher;
+    EXPECT_EQ(e.status, 0);
+    EXPECT_EQ(e.ausgabe, Kopf() + Ok("Text.txt"));
+    EXPECT_EQ(ordner.Inhalt("paarzeichen.log"), "<fehlt>");
+    EXPECT_LT(gelesen, 64 << 20) << "gelesene Bytes";
+  }
 }
 
 // The question is answered "no" without waiting whatever the standard input
