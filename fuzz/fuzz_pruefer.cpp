@@ -5,6 +5,7 @@
 // and every log line parsed back and checked against its line.
 #include <cstring>
 
+#include "Blockverfahren/Blockverfahren.h"
 #include "Paarzeichen/Meldungen.h"
 #include "Paarzeichen/Pruefer.h"
 #include "Referenz.h"
@@ -67,7 +68,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* daten, size_t groesse) {
   const size_t n = groesse - 6;
 
   // The block method of the scan (each one the machine offers).
-  zk::Pruefer::SetzeBlockverfahren(static_cast<zk::Pruefer::Verfahren>(samen >> 6));
+  zk::SetzeBlockverfahren(static_cast<zk::Verfahren>(samen >> 6));
   const zk::Systemcodepage cp =
       cp1252 ? zk::Systemcodepage::Einzelbyte(zk::Tabelle1252()) : zk::Systemcodepage::Utf8();
   zk::Utf8Logkodierer log;

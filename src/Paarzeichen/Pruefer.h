@@ -58,13 +58,6 @@ class Pruefer {
   // The scan over the lines (defined with the check).
   class Abtaster;
 
-  // How blocks of the file are compared: the widest way the processor
-  // offers is taken; tests may choose a narrower one (a wider one than the
-  // processor offers is not taken). Applies to checks created afterwards.
-  enum class Verfahren { Skalar, Sse2, Avx2, Avx512 };
-  static Verfahren Blockverfahren();
-  static void SetzeBlockverfahren(Verfahren v);
-
  private:
   struct Zustand;
   void ModusFestlegen();

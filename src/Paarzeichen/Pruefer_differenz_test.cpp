@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "../Blockverfahren/Blockverfahren.h"
 #include "../ZkUtils/ZkFehler.h"
 #include "Meldungen.h"
 #include "Pruefer.h"
@@ -367,30 +368,24 @@ class Erzeuger {
   std::string FBytes;
 };
 
-std::vector<Pruefer::Verfahren> AlleVerfahren() {
-  std::vector<Pruefer::Verfahren> v;
-  for (auto x : {Pruefer::Verfahren::Skalar, Pruefer::Verfahren::Sse2, Pruefer::Verfahren::Avx2,
-                 Pruefer::Verfahren::Avx512})
-    if (x <= Pruefer::Blockverfahren()) v.push_back(x);
-  return v;
-}
+std::vector<Verfahren> AlleVerfahren() { return VerfuegbareVerfahren(); }
 
 // Sets the block method for the test's time.
 class MitVerfahren {
  public:
-  explicit MitVerfahren(Pruefer::Verfahren v) : FAlt(Pruefer::Blockverfahren()) {
-    Pruefer::SetzeBlockverfahren(v);
+  explicit MitVerfahren(Verfahren v) : FAlt(Blockverfahren()) {
+    SetzeBlockverfahren(v);
   }
-  ~MitVerfahren() { Pruefer::SetzeBlockverfahren(FAlt); }
+  ~MitVerfahren() { SetzeBlockverfahren(FAlt); }
 
  private:
-  Pruefer::Verfahren FAlt;
+  Verfahren FAlt;
 };
 
 void Vergleiche(const std::string& datei, Paar paar, bool einzelbyte, std::mt19937_64& zufall,
                 const std::string& name) {
   const Ergebnis m = Modell(datei, paar.auf, paar.zu, einzelbyte);
-  for (Pruefer::Verfahren v : AlleVerfahren()) {
+  for (Verfahren v : AlleVerfahren()) {
     MitVerfahren mit(v);
     const Ergebnis e = Echt(datei, paar.auf, paar.zu, einzelbyte, zufall);
     SCOPED_TRACE(name + ", Verfahren " + std::to_string(static_cast<int>(v)) + ", " +
