@@ -3,663 +3,16 @@
 #include <algorithm>
 #include <cstring>
 
-#include "../Blockverfahren/Bits.h"
 #include "../Blockverfahren/Blockverfahren.h"
 #include "../ZkUtils/ZkFehler.h"
-#include "Meldungen.h"
+#include "Logzeilen.h"
+#include "Zeilenabtaster.h"
 
 namespace zk {
 
 namespace {
 
 Text LadefehlerText() { return u"Die Datei enthält ungültige Zeichen"; }
-
-// The first index in [i, n) whose unit is U+0000, CR, LF, a or b.
-template <class E>
-inline size_t SucheNaechstes(const E* p, size_t i, size_t n, E a, E b) {
-  for (; i < n; ++i) {
-    const E c = p[i];
-    if (c == a || c == b || c == kCR || c == kLF || c == 0) return i;
-  }
-  return n;
-}
-
-inline bool AllesAscii(const uint8_t* p, size_t n) {
-  uint8_t oder = 0;
-  for (size_t i = 0; i < n; ++i) oder |= p[i];
-  return oder < 0x80;
-}
-
-inline bool AllesAscii(const char16_t* p, size_t n) {
-  char16_t oder = 0;
-  for (size_t i = 0; i < n; ++i) oder |= p[i];
-  return oder < 0x80;
-}
-
-}  // namespace
-
-// The scan of the current line; see Zeilenabtaster below.
-class Pruefer::Abtaster {
- public:
-  virtual ~Abtaster() = default;
-  virtual void Abschliessen() = 0;
-  uint64_t zeile = 0;  // 0-based index of the current line
-  bool offen = false;  // a pair is open
-};
-
-namespace {
-
-// What the scan needs besides its units: the texts of the messages, where
-// they go and how an excerpt that is not ASCII is decoded and encoded.
-struct Ausgabe {
-  const Logkodierer& log;
-  Befundsenke& senke;
-  std::string teilAuf;  // from ': "' to the excerpt, opening character found
-  std::string teilZu;   // the same, closing character found
-  // The log lines not yet handed on are the first `laenge` bytes of `text`;
-  // the bytes after them are room for the next lines, written in place.
-  std::string text;
-  size_t laenge = 0;
-  std::string zwischen;  // a text encoded on its own before it is appended
-  uint64_t befunde = 0;
-  const std::array<char16_t, 256>* tabelle = nullptr;  // single-byte files
-  bool utf8 = false;                                   // UTF-8 files
-  bool logUtf8 = false;  // the log is UTF-8: well-formed UTF-8 goes in unchanged
-
-  // Log lines go on in portions of about this size, also in the middle of a
-  // piece, so that many long excerpts do not gather in memory.
-  static constexpr size_t kPortion = 64 << 10;
-
-  // Room for n bytes after the log lines; Geschrieben tells how many of
-  // them were used. The room stays when a portion goes on, so that it is
-  // made (and zeroed) only now and then.
-  char* Platz(size_t n) {
-    if (text.size() - laenge < n) text.resize(std::max(laenge + n, kPortion + (kPortion >> 2)));
-    return &text[0] + laenge;
-  }
-  void Geschrieben(size_t n) { laenge += n; }
-  void Anhaengen(const char* p, size_t n) {
-    std::memcpy(Platz(n), p, n);
-    laenge += n;
-  }
-  void Anhaengen(const std::string& s) { Anhaengen(s.data(), s.size()); }
-
-  void Weitergeben() {
-    if (laenge >= kPortion) Abgeben();
-  }
-  // Hands on what is there.
-  void Abgeben() {
-    if (laenge == 0) return;
-    text.resize(laenge);
-    senke.Anhaengen(text);
-    laenge = 0;
-  }
-};
-
-// A finding whose excerpt is not yet written. Indices count from the start
-// of the part of the line still kept.
-struct Offen {
-  size_t versatz;   // the finding
-  size_t anfang;    // the start of its excerpt (a word start)
-  bool aufZeichen;  // an opening character while a pair was open
-};
-
-// What is known of the current line; indices as in Offen.
-struct Zeilenstand {
-  size_t ersterWort = kUnbekannt;  // the line's first word start
-  // The units before this index are this many UTF-16 code units; counted on
-  // as the findings are written, which is in the order of the line.
-  size_t spalteVersatz = 0;
-  uint64_t spalteEinheiten = 0;
-  // The last two word starts (wort2 < wort1) before index `geprueft`.
-  size_t wort1 = kUnbekannt, wort2 = kUnbekannt;
-  size_t geprueft = 0;
-  size_t naechsterVersuch = 0;  // kept length at which waiting excerpts are tried again
-};
-
-// Scans units of type E (bytes of an ASCII-compatible file, or UTF-16 code
-// units). The buffer [0, ende) holds the current line from `anfang`;
-// [pos, ende) is not yet scanned.
-//
-// A line longer than kLang units is not kept whole: what lies before the
-// second-last word start and before the excerpts still to be written can no
-// longer be part of any excerpt and is dropped.
-template <class E>
-class Zeilenabtaster final : public Pruefer::Abtaster {
- public:
-  static constexpr size_t kBlock = 64 / sizeof(E);
-  static constexpr size_t kLang = 2 * Pruefer::kStueck;
-  // Units after the end of the data that are never given out as room: an
-  // excerpt is copied in pieces of 16 bytes that may read into them.
-  static constexpr size_t kRand = 64;
-
-  Zeilenabtaster(E auf, E zu, Ausgabe& aus)
-      : FAuf(auf), FZu(zu), FAus(aus), FLauf(Blockfunktionen().Fuer<E>().lauf),
-        FLeer(Blockfunktionen().Fuer<E>().leer) {
-    FOffene.resize(64);
-    for (int a = 0; a < 2; ++a) {
-      const std::string& t = a ? FAus.teilAuf : FAus.teilZu;
-      FTeilKurz = FTeilKurz && t.size() <= sizeof FTeil[a];
-      if (FTeilKurz) std::memcpy(FTeil[a], t.data(), t.size());
-      FTeilLaenge[a] = t.size();
-    }
-  }
-
-  // Room for at least Pruefer::kStueck further units after the line so far.
-  E* Platz(size_t& platz) {
-    if (FEnde - FAnfang > kLang && !FTextEnde) Kuerzen();
-    if (FAnfang > 0 && FPuf.size() - FEnde < Pruefer::kStueck + kRand) {
-      std::memmove(FPuf.data(), FPuf.data() + FAnfang, (FEnde - FAnfang) * sizeof(E));
-      FPos -= FAnfang;
-      FEnde -= FAnfang;
-      FAnfang = 0;
-    }
-    if (FPuf.size() - FEnde < Pruefer::kStueck + kRand)
-      FPuf.resize(std::max(FPuf.size() * 2, FEnde + Pruefer::kStueck + kRand));
-    platz = FPuf.size() - FEnde - kRand;
-    return FPuf.data() + FEnde;
-  }
-
-  // Where the units written into the room given by Platz stand.
-  const E* Neu() const { return FPuf.data() + FEnde; }
-  // n units were written into the room given by Platz.
-  void Hinzu(size_t n) {
-    FEnde += n;
-    Abtasten();
-  }
-
-  void Abschliessen() override {
-    if (!FTextEnde) ZeileBeenden(FEnde);
-  }
-
- private:
-  void Abtasten() {
-    if (FTextEnde) {
-      FEnde = FPos;  // everything after the first U+0000 is ignored
-      return;
-    }
-    E* b = FPuf.data();
-    if (FCrOffen && FPos < FEnde) {
-      FCrOffen = false;
-      if (b[FPos] == kLF) FAnfang = ++FPos;
-    }
-    while (FPos < FEnde) {
-      // While findings wait for the end of their line, up to that line end.
-      Laufstand s{FPos, FAnfang, zeile, offen};
-      FLauf(b, FEnde, FAuf, FZu, FKopf < FAnzahl, s);
-      if (s.zeile != zeile) NeueZeile();
-      FPos = s.pos;
-      FAnfang = s.anfang;
-      zeile = s.zeile;
-      offen = s.offen;
-      if (FPos >= FEnde) break;
-      if (s.block)
-        LangsamImBlock(s.ereignisse, s.paar);
-      else
-        Langsam(std::min(FPos + kBlock, FEnde));
-      if (FTextEnde) return;
-    }
-  }
-
-  // The scan unit by unit up to `grenze`.
-  void Langsam(size_t grenze) {
-    while (FPos < grenze) {
-      const size_t i = SucheNaechstes(FPuf.data(), FPos, grenze, FAuf, FZu);
-      if (i == grenze) {
-        FPos = grenze;
-        return;
-      }
-      Ereignis(i);
-      if (FTextEnde) return;
-    }
-  }
-
-  // The block at FPos event by event; bit k of `ereignisse` marks unit k,
-  // of `paar` a pair character. With two different characters, the pair
-  // characters before a line end are taken without a branch of their own:
-  // after each, a pair is open exactly when it opens, and it is a finding
-  // when it is the same as the one before.
-  void LangsamImBlock(uint64_t ereignisse, uint64_t paar) {
-    const size_t basis = FPos;
-    if (FAuf != FZu) {
-      if (FOffene.size() < FAnzahl + kBlock) FOffene.resize(2 * (FAnzahl + kBlock));
-      const E* b = FPuf.data();
-      uint64_t enden = ereignisse & ~paar;
-      for (;;) {
-        const uint64_t vorEnde = enden ? (enden & (0 - enden)) - 1 : ~uint64_t{0};
-        for (uint64_t q = paar & vorEnde; q; q &= q - 1) {
-          const size_t i = basis + Niedrigstes(q);
-          const bool aufZeichen = b[i] == FAuf;
-          Offen& o = FOffene[FAnzahl];  // kept when it is a finding
-          o.versatz = i - FAnfang;
-          o.anfang = kUnbekannt;
-          o.aufZeichen = aufZeichen;
-          FAnzahl += aufZeichen == offen ? 1 : 0;
-          offen = aufZeichen;
-          FPos = i + 1;
-        }
-        paar &= ~vorEnde;
-        if (!enden) break;
-        const size_t i = basis + Niedrigstes(enden);
-        enden &= enden - 1;
-        if (i < FPos) continue;  // the LF of a CR LF
-        Ereignis(i);
-        if (FTextEnde) return;
-      }
-      FPos = std::max(FPos, basis + kBlock);
-      return;
-    }
-    while (ereignisse) {
-      const size_t i = basis + Niedrigstes(ereignisse);
-      ereignisse &= ereignisse - 1;
-      if (i < FPos) continue;  // the LF of a CR LF
-      Ereignis(i);
-      if (FTextEnde) return;
-    }
-    FPos = std::max(FPos, basis + kBlock);
-  }
-
-  // A pair character, a line end or U+0000 at index i.
-  void Ereignis(size_t i) {
-    E* b = FPuf.data();
-    const E c = b[i];
-    if (c == FAuf || c == FZu) {
-      if (!offen && c == FAuf)
-        offen = true;
-      else if (offen && c == FZu)
-        offen = false;
-      else
-        Befund(i, c == FAuf);
-      FPos = i + 1;
-      return;
-    }
-    // An LF whose CR the block scan passed ends the line at the CR.
-    ZeileBeenden(c == kLF && i > FAnfang && b[i - 1] == kCR ? i - 1 : i);
-    if (c == 0) {
-      FTextEnde = true;
-      FPos = FEnde = FAnfang = i;
-      return;
-    }
-    size_t naechste = i + 1;
-    if (c == kCR) {
-      if (naechste < FEnde) {
-        if (b[naechste] == kLF) ++naechste;
-      } else {
-        FCrOffen = true;
-      }
-    }
-    FPos = FAnfang = naechste;
-    ++zeile;
-  }
-
-  void NeueZeile() {
-    FAnzahl = 0;
-    FKopf = 0;
-    FZ = Zeilenstand();
-  }
-
-  // A finding at index i of the buffer. Its column is counted when it is
-  // written.
-  void Befund(size_t i, bool aufZeichen) {
-    if (FAnzahl == FOffene.size()) FOffene.resize(2 * FAnzahl);
-    Offen& o = FOffene[FAnzahl++];
-    o.versatz = i - FAnfang;
-    o.anfang = kUnbekannt;
-    o.aufZeichen = aufZeichen;
-  }
-
-  // UTF-16 code units of n units of the line.
-  uint64_t Einheiten(const E* p, size_t n) const {
-    if (sizeof(E) == 1 && FAus.utf8) return Utf8Einheiten(reinterpret_cast<const uint8_t*>(p), n);
-    return n;
-  }
-
-  // The column of the unit at index f of the kept line (not before the
-  // findings written so far).
-  uint64_t Spalte(const E* z, size_t f) {
-    FZ.spalteEinheiten += Einheiten(z + FZ.spalteVersatz, f - FZ.spalteVersatz);
-    FZ.spalteVersatz = f;
-    return FZ.spalteEinheiten + 1;
-  }
-
-  // The excerpt of a finding at f begins two word starts before it, or at
-  // the line's first word when there are fewer.
-  size_t AuszugAnfang(const E* z, size_t f) {
-    size_t gefunden = 0, anfang = f;
-    for (size_t j = f; j > 0;) {
-      --j;
-      if (FZ.ersterWort != kUnbekannt && j < FZ.ersterWort) break;
-      if (z[j] != kBlank && (j == 0 || z[j - 1] == kBlank)) {
-        anfang = j;
-        if (++gefunden == 2) break;
-      }
-    }
-    if (gefunden < 2) FZ.ersterWort = anfang;
-    return anfang;
-  }
-
-  // The excerpt that begins at word start a ends before the sixth word, or
-  // at the end of the line (n units). When the line may go on beyond n,
-  // kUnbekannt while the sixth word has not begun.
-  static size_t AuszugEnde(const E* z, size_t n, size_t a, bool zeilenende) {
-    size_t woerter = 1;
-    for (size_t j = a + 1; j < n; ++j)
-      if (z[j] != kBlank && z[j - 1] == kBlank && ++woerter == 6) return j;
-    return zeilenende ? n : kUnbekannt;
-  }
-
-  // The current line ends at index `ende` of the buffer. The word starts
-  // from the first excerpt on are counted once for all findings, from masks
-  // of the blanks; the same masks tell whether the units looked at are all
-  // ASCII, in which case the excerpts are copied as they are and the
-  // columns need no count.
-  void ZeileBeenden(size_t ende) {
-    if (FAnzahl > FKopf) {
-      const E* z = FPuf.data() + FAnfang;
-      const size_t n = ende - FAnfang;
-      Offen& erster = FOffene[FKopf];
-      // Near the start of the kept line the word starts are counted from
-      // there: the word numbers differ by those before the first excerpt,
-      // and the excerpts are the same.
-      if (erster.anfang == kUnbekannt)
-        erster.anfang = erster.versatz < kNah ? 0 : AuszugAnfang(z, erster.versatz);
-      if (erster.anfang == 0 && n <= 64) {
-        KurzeZeileBeenden(z, n);
-        NeueZeile();
-        return;
-      }
-      // Word starts from there up to the sixth after the last finding; for
-      // each 64 units also their mask and the number of word starts before.
-      const size_t anfang = erster.anfang;
-      const size_t letzter = FOffene[FAnzahl - 1].versatz;
-      size_t anzahl = 0, nachLetztem = 0;
-      uint64_t hoch = 0;
-      bool blankDavor = anfang == 0 || z[anfang - 1] == kBlank;
-      for (size_t j = anfang, c = 0; j < n; j += 64, ++c) {
-        const size_t bis = std::min(n, j + 64);
-        if (FWorte.size() < anzahl + 64) FWorte.resize(2 * (anzahl + 64));
-        if (FWortmasken.size() <= c) FWortmasken.resize(2 * c + 16);
-        // The units after the line that the mask reads are in the buffer (kRand).
-        const Leerstellen l = FLeer(z + j);
-        const uint64_t gueltig = bis - j == 64 ? ~uint64_t{0} : (uint64_t{1} << (bis - j)) - 1;
-        hoch |= l.hoch & gueltig;
-        uint64_t starts = ~l.blank & gueltig & ((l.blank << 1) | (blankDavor ? 1 : 0));
-        blankDavor = (l.blank >> 63) != 0;
-        FWortmasken[c] = Wortmaske{starts, anzahl};
-        if (j <= letzter && letzter < bis) nachLetztem = anzahl + Anzahl(starts & Unter(letzter - j));
-        size_t* w = FWorte.data();
-        for (; starts; starts &= starts - 1) w[anzahl++] = j + Niedrigstes(starts);
-        if (bis > letzter && anzahl >= nachLetztem + 6) break;
-      }
-      // Every excerpt lies in the units looked at.
-      const bool ascii = hoch == 0;
-      // The columns: the units before those looked at are counted at once;
-      // from there on, when they are ASCII, each unit is one.
-      if (FZ.spalteVersatz < anfang) Spalte(z, anfang);
-      const size_t von = FZ.spalteVersatz;
-      const bool spaltenDirekt = sizeof(E) != 1 || !FAus.utf8 || ascii;
-      Zeilenkopf();
-      for (size_t k = FKopf; k < FAnzahl; ++k) {
-        const Offen& o = FOffene[k];
-        const size_t f = o.versatz;
-        // Word number `vor`: the first that starts at or after the finding.
-        const Wortmaske& m = FWortmasken[(f - anfang) / 64];
-        const size_t vor = m.davor + Anzahl(m.starts & Unter((f - anfang) % 64));
-        const size_t wort = vor >= 2 ? vor - 2 : 0;
-        const size_t a = wort < anzahl ? FWorte[wort] : f;
-        const size_t e = wort + 5 < anzahl ? FWorte[wort + 5] : n;
-        const uint64_t spalte =
-            spaltenDirekt ? FZ.spalteEinheiten + (f - von) + 1 : Spalte(z, f);
-        Schreibe(o, spalte, z, a, e, ascii);
-      }
-    }
-    NeueZeile();
-  }
-
-  // The same for a line of at most 64 units whose word starts are counted
-  // from its start: the excerpts straight from the mask of the word starts.
-  void KurzeZeileBeenden(const E* z, size_t n) {
-    const Leerstellen l = FLeer(z);  // reads after the line (kRand)
-    const uint64_t gueltig = n == 64 ? ~uint64_t{0} : (uint64_t{1} << n) - 1;
-    const uint64_t starts = ~l.blank & gueltig & ((l.blank << 1) | 1);
-    const bool ascii = (l.hoch & gueltig) == 0;
-    const bool spaltenDirekt = sizeof(E) != 1 || !FAus.utf8 || ascii;
-    const size_t von = FZ.spalteVersatz;
-    Zeilenkopf();
-    for (size_t k = FKopf; k < FAnzahl; ++k) {
-      const Offen& o = FOffene[k];
-      const size_t f = o.versatz;
-      // From the second-last word start before the finding, or the first
-      // of the line, to the fifth word start after that one.
-      size_t a = f, e = n;
-      if (starts) {
-        const uint64_t vorher = starts & ((uint64_t{1} << f) - 1);
-        const uint64_t ohneLetzten = vorher & ~(uint64_t{1} << Hoechstes(vorher | 1));
-        a = ohneLetzten ? Hoechstes(ohneLetzten) : Niedrigstes(starts);
-        uint64_t danach = (starts >> a) & ~uint64_t{1};
-        for (int w = 0; w < 4; ++w) danach &= danach - 1;
-        const size_t fuenfter = a + Niedrigstes(danach | uint64_t{1} << 63);
-        e = danach ? fuenfter : n;
-      }
-      const uint64_t spalte =
-          spaltenDirekt ? FZ.spalteEinheiten + (f - von) + 1 : Spalte(z, f);
-      Schreibe(o, spalte, z, a, e, ascii);
-    }
-  }
-
-  // A long line: writes the findings whose excerpt is complete and drops
-  // what no excerpt can need any more.
-  void Kuerzen() {
-    const E* z = FPuf.data() + FAnfang;
-    const size_t n = FEnde - FAnfang;
-    if (FKopf < FAnzahl && n >= FZ.naechsterVersuch) {
-      Zeilenkopf();
-      for (; FKopf < FAnzahl; ++FKopf) {
-        Offen& o = FOffene[FKopf];
-        if (o.anfang == kUnbekannt) o.anfang = AuszugAnfang(z, o.versatz);
-        const size_t e = AuszugEnde(z, n, o.anfang, false);
-        if (e == kUnbekannt) break;
-        Schreibe(o, Spalte(z, o.versatz), z, o.anfang, e, false);
-      }
-      if (FKopf == FAnzahl) {
-        FAnzahl = 0;
-        FKopf = 0;
-      } else {
-        FZ.naechsterVersuch = 2 * n;
-        if (FKopf > FAnzahl / 2) {
-          std::copy(FOffene.begin() + static_cast<std::ptrdiff_t>(FKopf),
-                    FOffene.begin() + static_cast<std::ptrdiff_t>(FAnzahl), FOffene.begin());
-          FAnzahl -= FKopf;
-          FKopf = 0;
-        }
-      }
-    }
-    // The last two word starts before the scan position; the units before
-    // `geprueft` were looked at before.
-    const size_t gelesen = FPos - FAnfang;
-    size_t w1 = kUnbekannt, w2 = kUnbekannt;
-    for (size_t j = gelesen; j > FZ.geprueft;) {
-      --j;
-      if (z[j] != kBlank && (j == 0 || z[j - 1] == kBlank)) {
-        if (w1 == kUnbekannt) {
-          w1 = j;
-        } else {
-          w2 = j;
-          break;
-        }
-      }
-    }
-    if (w2 != kUnbekannt) {
-      FZ.wort1 = w1;
-      FZ.wort2 = w2;
-    } else if (w1 != kUnbekannt) {
-      FZ.wort2 = FZ.wort1;
-      FZ.wort1 = w1;
-    }
-    FZ.geprueft = gelesen;
-    if (FZ.wort2 == kUnbekannt || FZ.wort2 == 0) return;
-    // Keep the blank before the second-last word start, so that it still
-    // begins a word.
-    size_t schnitt = FZ.wort2 - 1;
-    if (FKopf < FAnzahl) {
-      Offen& o = FOffene[FKopf];
-      if (o.anfang == kUnbekannt) o.anfang = AuszugAnfang(z, o.versatz);
-      schnitt = std::min(schnitt, o.anfang);
-    }
-    if (schnitt == 0) return;
-    if (FZ.spalteVersatz < schnitt) {
-      FZ.spalteEinheiten += Einheiten(z + FZ.spalteVersatz, schnitt - FZ.spalteVersatz);
-      FZ.spalteVersatz = 0;
-    } else {
-      FZ.spalteVersatz -= schnitt;
-    }
-    for (size_t k = FKopf; k < FAnzahl; ++k) {
-      FOffene[k].versatz -= schnitt;
-      if (FOffene[k].anfang != kUnbekannt) FOffene[k].anfang -= schnitt;
-    }
-    FZ.wort1 -= schnitt;
-    FZ.wort2 -= schnitt;
-    FZ.geprueft -= schnitt;
-    FZ.ersterWort = kUnbekannt;  // every later finding has two word starts before it
-    FZ.naechsterVersuch = FZ.naechsterVersuch > schnitt ? FZ.naechsterVersuch - schnitt : 0;
-    FAnfang += schnitt;
-  }
-
-  // Writes the log line of finding o at column `spalte`; its excerpt is
-  // [a, e) of the kept line z, trimmed; `ascii`: the excerpt is known to be
-  // ASCII.
-  // The head of the current line must be made (Zeilenkopf).
-  void Schreibe(const Offen& o, uint64_t spalte, const E* z, size_t a, size_t e, bool ascii) {
-    while (a < e && z[a] <= kBlank) ++a;
-    while (e > a && z[e - 1] <= kBlank) --e;
-    const size_t n = e - a;
-    if (sizeof(E) == 1 && FTeilKurz && n <= kKurz && (ascii || AllesAscii(z + a, n))) {
-      // The usual line, written in place by copies of fixed sizes; the room
-      // asked for covers what they write beyond the line (the head and the
-      // texts at most 48, 27 and 32 bytes, the excerpt rounded up to 16).
-      char* const q0 = FAus.Platz(128 + kKurz + 16);
-      char* q = q0;
-      std::memcpy(q, FKopfText, sizeof FKopfText);
-      q += FKopfLaenge;
-      q += TausenderpunkteAscii(spalte, q);
-      const int t = o.aufZeichen ? 1 : 0;
-      std::memcpy(q, FTeil[t], sizeof FTeil[t]);
-      q += FTeilLaenge[t];
-      // The units after the excerpt that the copies read are in the buffer
-      // (kRand).
-      const char* p = reinterpret_cast<const char*>(z + a);
-      std::memcpy(q, p, 32);
-      for (size_t k = 32; k < n; k += 16) std::memcpy(q + k, p + k, 16);
-      q += n;
-      std::memcpy(q, "\"\r\n", 3);
-      FAus.Geschrieben(static_cast<size_t>(q + 3 - q0));
-    } else {
-      FAus.Anhaengen(FKopfText, FKopfLaenge);
-      char zahl[32];
-      FAus.Anhaengen(zahl, TausenderpunkteAscii(spalte, zahl));
-      FAus.Anhaengen(o.aufZeichen ? FAus.teilAuf : FAus.teilZu);
-      AuszugAnhaengen(z + a, n, ascii);
-      FAus.Anhaengen("\"\r\n", 3);
-    }
-    ++FAus.befunde;
-    FAus.Weitergeben();
-  }
-
-  // "Zeile …, Spalte " of the current line. The number of the line after
-  // the last head is counted on in the head, digit by digit, unless that
-  // would make it longer.
-  void Zeilenkopf() {
-    if (FKopfZeile == zeile) return;
-    if (FKopfZeile != kKeinKopf && FKopfZeile + 1 == zeile) {
-      FKopfZeile = zeile;
-      for (size_t i = FKopfLaenge - 9; i > 6;) {
-        char& c = FKopfText[--i];
-        if (c == '.') continue;
-        if (c != '9') {
-          ++c;
-          return;
-        }
-        c = '0';
-      }
-    }
-    std::memcpy(FKopfText, "Zeile ", 6);
-    const size_t l = 6 + TausenderpunkteAscii(zeile + 1, FKopfText + 6);
-    std::memcpy(FKopfText + l, ", Spalte ", 9);
-    FKopfLaenge = l + 9;
-    FKopfZeile = zeile;
-  }
-
-  void AuszugAnhaengen(const E* p, size_t n, bool ascii) {
-    if (ascii || AllesAscii(p, n)) {
-      if (sizeof(E) == 1) {
-        FAus.Anhaengen(reinterpret_cast<const char*>(p), n);
-      } else {
-        char* q = FAus.Platz(n);
-        for (size_t i = 0; i < n; ++i) q[i] = static_cast<char>(p[i]);
-        FAus.Geschrieben(n);
-      }
-      return;
-    }
-    std::string& t = FAus.zwischen;
-    t.clear();
-    if (sizeof(E) == 2) {
-      FAus.log.Anhaengen(reinterpret_cast<const char16_t*>(p), n, t);
-      FAus.Anhaengen(t);
-      return;
-    }
-    const uint8_t* q = reinterpret_cast<const uint8_t*>(p);
-    Text u;
-    if (FAus.utf8) {
-      // The excerpt begins and ends at whole sequences.
-      if (FAus.logUtf8 && IstUtf8(q, n)) {
-        FAus.Anhaengen(reinterpret_cast<const char*>(q), n);
-        return;
-      }
-      Utf8NachUtf16(q, n, u);
-    } else {
-      u.reserve(n);
-      for (size_t i = 0; i < n; ++i) u += (*FAus.tabelle)[q[i]];
-    }
-    FAus.log.Anhaengen(u.data(), u.size(), t);
-    FAus.Anhaengen(t);
-  }
-
-  const E FAuf, FZu;
-  Ausgabe& FAus;
-  const LaufFn<E> FLauf;
-  const LeerFn<E> FLeer;
-  std::vector<E> FPuf;
-  size_t FAnfang = 0, FPos = 0, FEnde = 0;
-  bool FCrOffen = false;   // the data so far ended in CR: a following LF belongs to it
-  bool FTextEnde = false;  // a U+0000 ended the text
-  std::vector<Offen> FOffene;  // the first FAnzahl are the findings of the line
-  size_t FAnzahl = 0;
-  size_t FKopf = 0;  // findings before this index are written
-  std::vector<size_t> FWorte;  // word starts of a line that ends
-  struct Wortmaske {
-    uint64_t starts;  // bit i: unit i of the 64 is a word start
-    size_t davor;     // word starts before the 64 units
-  };
-  std::vector<Wortmaske> FWortmasken;
-  Zeilenstand FZ;
-  // A first finding this close to the start of the kept line has its word
-  // starts counted from there.
-  static constexpr size_t kNah = 256;
-  // The longest excerpt written by the usual way.
-  static constexpr size_t kKurz = 256;
-  char FKopfText[48];  // "Zeile …, Spalte " of line FKopfZeile
-  size_t FKopfLaenge = 0;
-  static constexpr uint64_t kKeinKopf = ~uint64_t{0};
-  uint64_t FKopfZeile = kKeinKopf;
-  // The texts from ': "' to the excerpt (closing, opening character found)
-  // when both fit the copies of fixed size.
-  char FTeil[2][32] = {};
-  size_t FTeilLaenge[2] = {};
-  bool FTeilKurz = true;
-};
-
-using Abtaster8 = Zeilenabtaster<uint8_t>;
-using Abtaster16 = Zeilenabtaster<char16_t>;
 
 bool HostLittleEndian() {
   const uint16_t eins = 1;
@@ -670,47 +23,31 @@ bool HostLittleEndian() {
 
 }  // namespace
 
-struct Pruefer::Zustand {
-  Zustand(const Logkodierer& log, Befundsenke& senke)
-      : aus{log, senke, {}, {}, {}, 0, {}, 0, nullptr, false, false} {}
-  Ausgabe aus;
-};
-
 Pruefer::Pruefer(char16_t auf, char16_t zu, const Systemcodepage& cp, const Logkodierer& log,
                  Befundsenke& senke)
-    : FAuf(auf), FZu(zu), FCp(cp), FLog(log), FZustand(new Zustand(log, senke)) {
-  auto teil = [&](char16_t gefunden, char16_t statt) {
-    Text t = Formatiere(u": \"%s\" statt \"%s\" gefunden: \"", {Text(1, gefunden), Text(1, statt)});
-    std::string s;
-    FLog.Anhaengen(t.data(), t.size(), s);
-    return s;
-  };
-  FZustand->aus.teilAuf = teil(auf, zu);
-  FZustand->aus.teilZu = teil(zu, auf);
-  FZustand->aus.logUtf8 = dynamic_cast<const Utf8Logkodierer*>(&log) != nullptr;
-}
+    : FAuf(auf), FZu(zu), FCp(cp), FAus(new Logzeilen(auf, zu, log, senke)) {}
 
 Pruefer::~Pruefer() = default;
 
 bool Pruefer::Fehlerhaft() const { return Befunde() > 0; }
 
 uint64_t Pruefer::Befunde() const {
-  return FZustand->aus.befunde + (FAbtaster && FAbtaster->offen && FAbgeschlossen ? 1 : 0);
+  return FAus->Befunde() + (FAbtaster && FAbtaster->offen && FAbgeschlossen ? 1 : 0);
 }
 
 uint8_t* Pruefer::Puffer(size_t& platz) {
-  if (FKopf || !FByteweise) {
+  if (FMarkeOffen || !FByteweise) {
     if (FRoh.empty()) FRoh.resize(kStueck);
     platz = kStueck - FRohEnde;
     return FRoh.data() + FRohEnde;
   }
-  return static_cast<Abtaster8*>(FAbtaster.get())->Platz(platz);
+  return static_cast<Einheitenabtaster<uint8_t>*>(FAbtaster.get())->Platz(platz);
 }
 
 void Pruefer::Verarbeite(size_t n) {
   if (n == 0) return;
   FGesamt += n;
-  if (FKopf) {
+  if (FMarkeOffen) {
     FRohEnde += n;
     if (FRohEnde >= 3) ModusFestlegen();
   } else if (FByteweise) {
@@ -722,7 +59,7 @@ void Pruefer::Verarbeite(size_t n) {
 }
 
 void Pruefer::ModusFestlegen() {
-  FKopf = false;
+  FMarkeOffen = false;
   const uint8_t* p = FRoh.data();
   size_t n = FRohEnde, marke = 0;
   if (n >= 3 && p[0] == 0xEF && p[1] == 0xBB && p[2] == 0xBF) {
@@ -737,15 +74,14 @@ void Pruefer::ModusFestlegen() {
   } else {
     FQuelle = FCp.istUtf8 ? Quelle::Utf8Tolerant : Quelle::Einzelbyte;
   }
-  Ausgabe& aus = FZustand->aus;
-  aus.utf8 = FQuelle == Quelle::Utf8Streng || FQuelle == Quelle::Utf8Tolerant;
-  aus.tabelle = FQuelle == Quelle::Einzelbyte ? &FCp.tabelle : nullptr;
+  const bool utf8 = FQuelle == Quelle::Utf8Streng || FQuelle == Quelle::Utf8Tolerant;
+  FAus->Quelle(utf8, FQuelle == Quelle::Einzelbyte ? &FCp.tabelle : nullptr);
   FUtf8 = Utf8Dekodierer(FQuelle == Quelle::Utf8Streng);
 
   // The scan runs on the bytes themselves when both characters are single
   // bytes of an ASCII-compatible encoding; otherwise on decoded UTF-16.
   int auf = -1, zu = -1;
-  if (aus.utf8) {
+  if (utf8) {
     if (FAuf < 0x80) auf = FAuf;
     if (FZu < 0x80) zu = FZu;
   } else if (FQuelle == Quelle::Einzelbyte) {
@@ -763,13 +99,13 @@ void Pruefer::ModusFestlegen() {
   }
   FByteweise = auf >= 0 && zu >= 0;
   if (FByteweise)
-    FAbtaster.reset(new Abtaster8(static_cast<uint8_t>(auf), static_cast<uint8_t>(zu), aus));
+    FAbtaster = NeuerAbtaster(static_cast<uint8_t>(auf), static_cast<uint8_t>(zu), *FAus);
   else
-    FAbtaster.reset(new Abtaster16(FAuf, FZu, aus));
+    FAbtaster = NeuerAbtaster(FAuf, FZu, *FAus);
 
   // The bytes read so far, after the mark.
   if (FByteweise) {
-    auto* ab = static_cast<Abtaster8*>(FAbtaster.get());
+    auto* ab = static_cast<Einheitenabtaster<uint8_t>*>(FAbtaster.get());
     size_t platz;
     uint8_t* ziel = ab->Platz(platz);
     if (n > marke) std::memcpy(ziel, p + marke, n - marke);  // p is null before any byte
@@ -781,14 +117,14 @@ void Pruefer::ModusFestlegen() {
 }
 
 void Pruefer::BytesHinzu(size_t n) {
-  auto* ab = static_cast<Abtaster8*>(FAbtaster.get());
+  auto* ab = static_cast<Einheitenabtaster<uint8_t>*>(FAbtaster.get());
   if (FQuelle == Quelle::Utf8Streng && !FUtf8.Pruefe(ab->Neu(), n))
     throw ELadefehler(LadefehlerText());
   ab->Hinzu(n);
 }
 
 void Pruefer::Dekodieren(const uint8_t* p, size_t n) {
-  auto* ab = static_cast<Abtaster16*>(FAbtaster.get());
+  auto* ab = static_cast<Einheitenabtaster<char16_t>*>(FAbtaster.get());
   size_t platz;
   char16_t* ziel = ab->Platz(platz);  // at least kStueck units, n <= kStueck
   size_t k = 0;
@@ -827,15 +163,15 @@ void Pruefer::Dekodieren(const uint8_t* p, size_t n) {
   ab->Hinzu(k);
 }
 
-void Pruefer::Weitergeben() { FZustand->aus.Weitergeben(); }
+void Pruefer::Weitergeben() { FAus->Weitergeben(); }
 
 void Pruefer::Abschliessen() {
-  if (FKopf) ModusFestlegen();
+  if (FMarkeOffen) ModusFestlegen();
   if (FQuelle == Quelle::Utf8Streng || (!FByteweise && FQuelle == Quelle::Utf8Tolerant)) {
     Text rest;
     if (!FUtf8.Abschliessen([&](char16_t c) { rest += c; })) throw ELadefehler(LadefehlerText());
     if (!FByteweise && !rest.empty()) {
-      auto* ab = static_cast<Abtaster16*>(FAbtaster.get());
+      auto* ab = static_cast<Einheitenabtaster<char16_t>*>(FAbtaster.get());
       size_t platz;
       char16_t* ziel = ab->Platz(platz);
       std::memcpy(ziel, rest.data(), rest.size() * sizeof(char16_t));
@@ -846,15 +182,8 @@ void Pruefer::Abschliessen() {
     throw ELadefehler(LadefehlerText());  // a mark followed by a single byte
   FAbtaster->Abschliessen();
   FAbgeschlossen = true;
-  Ausgabe& aus = FZustand->aus;
-  if (FAbtaster->offen) {
-    Text t = Formatiere(u"\"%s\" am Ende gefunden ohne abschließendes \"%s\"!\r\n",
-                        {Text(1, FAuf), Text(1, FZu)});
-    std::string s;
-    FLog.Anhaengen(t.data(), t.size(), s);
-    aus.Anhaengen(s);
-  }
-  aus.Abgeben();
+  if (FAbtaster->offen) FAus->OffenAmEnde();
+  FAus->Abgeben();
 }
 
 }  // namespace zk
