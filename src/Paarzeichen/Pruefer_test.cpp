@@ -13,19 +13,10 @@
 #include "../Blockverfahren/Blockverfahren.h"
 #include "../ZkUtils/ZkFehler.h"
 #include "Meldungen.h"
+#include "Testhilfen.h"
 
 namespace zk {
 namespace {
-
-class Sammler : public Befundsenke {
- public:
-  void Anhaengen(const std::string& zeilen) override {
-    EXPECT_FALSE(zeilen.empty());
-    EXPECT_EQ(zeilen.substr(zeilen.size() - 2), "\r\n");
-    FBytes += zeilen;
-  }
-  std::string FBytes;
-};
 
 struct Ergebnis {
   bool ladefehler = false;
@@ -58,8 +49,10 @@ Ergebnis PruefeEinmal(const std::string& datei, char16_t auf, char16_t zu, size_
     p.Abschliessen();
   } catch (const ELadefehler&) {
     e.ladefehler = true;
-    return e;
   }
+  // Every portion handed on is whole lines.
+  EXPECT_TRUE(senke.ganzeZeilen);
+  if (e.ladefehler) return e;
   e.log = senke.FBytes;
   e.fehlerhaft = p.Fehlerhaft();
   e.befunde = p.Befunde();

@@ -1,7 +1,7 @@
-// Plain reference implementations for the fuzz targets: written as
-// directly as the rules read, without speed in mind, so that the fast
-// streaming code can be compared against them. Plus the checks shared by
-// the targets.
+// The plain model of the program's rules, for the differential test and
+// the fuzz targets: written as directly as the rules read, without speed in
+// mind, so that the fast streaming code can be compared against it. Plus
+// the checks shared by the fuzz targets.
 #pragma once
 
 #include <cstddef>
