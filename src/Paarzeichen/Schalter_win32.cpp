@@ -1,4 +1,5 @@
 // Switches begin with "/", anywhere in an argument.
+#include "../ZkParameter/ZkKommandozeile.h"
 #include "../ZkUtils/ZkPlattform.h"
 #include "Schalter.h"
 
@@ -8,7 +9,8 @@ const char16_t* const kHilfeKurz = u"/?";
 const char16_t* const kHilfeBuchstabe = u"/H";
 
 TParamClass ParameterLesen() {
-  return TParamClass(Zeichenmenge("/"), true, plattform::Argumente(), plattform::Grossbuchstabe);
+  return TParamClass(Zeichenmenge("/"), true, ZerlegeKommandozeile(plattform::Kommandozeile()),
+                     plattform::Grossbuchstabe);
 }
 
 bool IstHilfeschalter(const Text& schalter) {
