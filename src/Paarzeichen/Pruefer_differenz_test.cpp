@@ -49,9 +49,7 @@ Ergebnis Modell(const std::string& datei, char16_t auf, char16_t zu, bool einzel
 
 // Well-formed UTF-8 by the model.
 bool ModellUtf8(const std::string& b) {
-  bool gueltig;
-  referenz::Utf8(reinterpret_cast<const uint8_t*>(b.data()), b.size(), &gueltig);
-  return gueltig;
+  return referenz::IstUtf8(reinterpret_cast<const uint8_t*>(b.data()), b.size());
 }
 
 // ---- the real check, fed in random pieces ----
