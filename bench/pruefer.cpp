@@ -5,10 +5,11 @@
 // Prints, per round and as the best round, the wall and user time and the
 // throughput in MB/s of input. Not a test: nothing here fails on a figure.
 //
-// Build (Release flags as the project's; one line, from the repository root):
-//   g++ -O2 -std=c++17 -Wall -Wextra -Isrc -o /tmp/pruefer-bench bench/pruefer.cpp src/Paarzeichen/Pruefer.cpp src/Paarzeichen/Meldungen.cpp src/ZkUtils/ZkKodierung.cpp src/ZkUtils/ZkText.cpp src/ZkUtils/ZkFehler.cpp
+// Built with the program's Release flags (-O3) as a target of its own that
+// the default build leaves out:
+//   cmake -S . -B build-perf -DCMAKE_BUILD_TYPE=Release && cmake --build build-perf --target pruefer_bench
 // Run:
-//   /tmp/pruefer-bench DATEI [RUNDEN] [--hash]
+//   build-perf/pruefer_bench DATEI [RUNDEN] [--hash]
 // A file of the benchmark's kind (d), a finding about every 20 bytes:
 //   c++ -O2 -std=c++17 -o /tmp/korpus bench/korpus.cpp && /tmp/korpus dicht /tmp/d.txt 256
 #include <sys/resource.h>

@@ -5,25 +5,17 @@
 // and every log line parsed back and checked against its line.
 #include <cstring>
 
+#include "Blockverfahren/Blockverfahren.h"
 #include "Paarzeichen/Meldungen.h"
 #include "Paarzeichen/Pruefer.h"
 #include "Referenz.h"
+#include "Testhilfen.h"
 #include "ZkUtils/ZkFehler.h"
 #include "ZkUtils/ZkKodierung.h"
 
 using referenz::Text;
 
 namespace {
-
-class Sammler : public zk::Befundsenke {
- public:
-  void Anhaengen(const std::string& zeilen) override {
-    PRUEFE(!zeilen.empty());
-    PRUEFE(zeilen.size() >= 2 && zeilen.compare(zeilen.size() - 2, 2, "\r\n") == 0);
-    text += zeilen;
-  }
-  std::string text;
-};
 
 // The pair characters from the input; never a unit up to U+0020, as the
 // arguments deliver them.
@@ -67,11 +59,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* daten, size_t groesse) {
   const size_t n = groesse - 6;
 
   // The block method of the scan (each one the machine offers).
-  zk::Pruefer::SetzeBlockverfahren(static_cast<zk::Pruefer::Verfahren>(samen >> 6));
+  zk::SetzeBlockverfahren(static_cast<zk::Verfahren>(samen >> 6));
   const zk::Systemcodepage cp =
       cp1252 ? zk::Systemcodepage::Einzelbyte(zk::Tabelle1252()) : zk::Systemcodepage::Utf8();
   zk::Utf8Logkodierer log;
-  Sammler sammler;
+  zk::Sammler sammler;
   bool geladen = true;
   uint64_t befunde = 0;
   bool fehlerhaft = false;
@@ -109,6 +101,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* daten, size_t groesse) {
   Text text;
   const bool refGeladen = referenz::Lade(datei, n, !cp1252, zk::Tabelle1252().data(), text);
   PRUEFE(geladen == refGeladen);
+  PRUEFE(sammler.ganzeZeilen);  // every portion handed on is whole lines
   if (!geladen) return 0;
   // A decoded text holds no U+0000.
   PRUEFE(text.find(char16_t(0)) == Text::npos);
@@ -117,11 +110,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* daten, size_t groesse) {
 
   std::string erwartetLog;
   for (const Text& z : erwartet) erwartetLog += referenz::NachUtf8(z) + "\r\n";
-  if (sammler.text != erwartetLog) {
+  if (sammler.FBytes != erwartetLog) {
     std::fprintf(stderr, "Auf U+%04X, Zu U+%04X, %s, %zu Zeilen\n--- Log:\n%s--- erwartet:\n%s---\n",
                  unsigned(auf), unsigned(zu), cp1252 ? "1252" : "UTF-8", zeilen.size(),
-                 sammler.text.c_str(), erwartetLog.c_str());
-    PRUEFE(sammler.text == erwartetLog);
+                 sammler.FBytes.c_str(), erwartetLog.c_str());
+    PRUEFE(sammler.FBytes == erwartetLog);
   }
   PRUEFE(befunde == erwartet.size());
   PRUEFE(fehlerhaft == !erwartet.empty());
@@ -129,8 +122,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* daten, size_t groesse) {
   // Each log line parsed back: its column lies within its line, and its
   // excerpt is at most five words and a piece of that line.
   bool logGueltig;
-  Text alles = referenz::Utf8(reinterpret_cast<const uint8_t*>(sammler.text.data()),
-                              sammler.text.size(), &logGueltig);
+  Text alles = referenz::Utf8(reinterpret_cast<const uint8_t*>(sammler.FBytes.data()),
+                              sammler.FBytes.size(), &logGueltig);
   PRUEFE(logGueltig);
   PRUEFE(alles.find(char16_t(0)) == Text::npos);
   size_t anfang = 0;

@@ -12,8 +12,10 @@ shift || true
 ziele=("$@")
 [ ${#ziele[@]} -gt 0 ] || ziele=(kodierung pruefer kommandozeile param posixregel)
 bau=build-fuzz
-cmake -S fuzz -B "$bau" -DCMAKE_CXX_COMPILER=clang++-14 >/dev/null
-cmake --build "$bau" -j"$(nproc)" >/dev/null
+# The fuzz targets are part of the main build, with clang and sanitizers.
+cmake -S . -B "$bau" -DCMAKE_CXX_COMPILER=clang++-14 -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  -DPAARZEICHEN_FUZZ=ON -DPAARZEICHEN_TESTS=OFF >/dev/null
+cmake --build "$bau" --target fuzz -j"$(nproc)" >/dev/null
 mkdir -p "$bau/funde"
 export ASAN_OPTIONS=detect_leaks=1:halt_on_error=1
 export UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1

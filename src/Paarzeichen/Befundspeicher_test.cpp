@@ -7,28 +7,10 @@
 #include <string>
 
 #include "../ZkUtils/ZkFehler.h"
-#include "Speicherdatei_test.h"
+#include "Testhilfen.h"
 
 namespace zk {
 namespace {
-
-// A temporary file in memory that hands its bytes back in small pieces.
-class Speicherdatei : public plattform::Zwischendatei {
- public:
-  explicit Speicherdatei(std::string& inhalt) : FInhalt(inhalt) {}
-  void Schreibe(const char* daten, size_t n) override { FInhalt.append(daten, n); }
-  size_t LiesAbAnfang(char* ziel, size_t n, bool anfang) override {
-    if (anfang) FPos = 0;
-    size_t k = std::min({n, FInhalt.size() - FPos, size_t{5}});
-    std::copy(FInhalt.data() + FPos, FInhalt.data() + FPos + k, ziel);
-    FPos += k;
-    return k;
-  }
-
- private:
-  std::string& FInhalt;
-  size_t FPos = 0;
-};
 
 std::string Zeile(int i) { return "Zeile " + std::to_string(i) + ", Spalte 1: x\r\n"; }
 
@@ -40,7 +22,8 @@ TEST(Befundspeicher, AuslagerungBehaeltDieReihenfolge) {
     Befundspeicher speicher(
         [&] {
           ++erzeugt;
-          return std::unique_ptr<plattform::Zwischendatei>(new Speicherdatei(datei));
+          return std::unique_ptr<plattform::Zwischendatei>(
+              new Speicherdatei(datei, Speicherdatei::kUnbegrenzt, 5));  // small pieces
         },
         grenze);
     std::string erwartet;
@@ -91,7 +74,7 @@ TEST(Befundspeicher, VolleAuslagerungGibtDenAnfangUndDannDenFehler) {
     SCOPED_TRACE(platz);
     std::string datei;
     Befundspeicher speicher(
-        [&] { return std::unique_ptr<plattform::Zwischendatei>(new VolleDatei(datei, platz)); },
+        [&] { return std::unique_ptr<plattform::Zwischendatei>(new Speicherdatei(datei, platz)); },
         64);
     for (int i = 1; i <= 300; ++i) EXPECT_NO_THROW(speicher.Anhaengen(Zeile(i)));
     std::string aus;
@@ -109,10 +92,10 @@ TEST(Befundspeicher, EinsetzenMitDemRestAusDemSpeicher) {
     for (bool einsetzbar : {true, false}) {
       SCOPED_TRACE(testing::Message() << grenze << " " << einsetzbar);
       std::string datei;
-      VolleDatei* d = nullptr;
+      Speicherdatei* d = nullptr;
       Befundspeicher speicher(
           [&] {
-            d = new VolleDatei(datei, size_t{1} << 20);
+            d = new Speicherdatei(datei, size_t{1} << 20);
             d->einsetzbar = einsetzbar;
             return std::unique_ptr<plattform::Zwischendatei>(d);
           },

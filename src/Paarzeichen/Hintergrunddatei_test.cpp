@@ -8,7 +8,7 @@
 #include <string>
 
 #include "../ZkUtils/ZkFehler.h"
-#include "Speicherdatei_test.h"
+#include "Testhilfen.h"
 
 namespace zk {
 namespace {
@@ -24,7 +24,7 @@ std::string AllesLesen(plattform::Zwischendatei& d) {
 
 TEST(Hintergrunddatei, SchreibtAllesInDerReihenfolge) {
   std::string inhalt;
-  auto* innen = new VolleDatei(inhalt, size_t{1} << 30);
+  auto* innen = new Speicherdatei(inhalt, size_t{1} << 30);
   innen->einsetzbar = true;
   Hintergrunddatei datei{std::unique_ptr<plattform::Zwischendatei>(innen)};
   std::string erwartet, block;
@@ -53,7 +53,7 @@ TEST(Hintergrunddatei, FehlerLaesstDenAnfangUndKommtHeraus) {
   for (int weg = 0; weg < 3; ++weg) {
     SCOPED_TRACE(weg);
     std::string inhalt;
-    auto* innen = new VolleDatei(inhalt, Block(1).size() + Block(2).size() + Block(3).size() / 2);
+    auto* innen = new Speicherdatei(inhalt, Block(1).size() + Block(2).size() + Block(3).size() / 2);
     innen->einsetzbar = weg != 2;
     Hintergrunddatei datei{std::unique_ptr<plattform::Zwischendatei>(innen)};
     std::string anfang = Block(1) + Block(2) + Block(3).substr(0, Block(3).size() / 2);

@@ -1,5 +1,6 @@
-// The check of one file: decoding by its byte-order mark, splitting into
-// lines, the open/closed scan and the log lines of the findings.
+// The check of one file: the byte-order mark and the decoding here; the
+// lines and the open/closed scan in Zeilenabtaster, the log lines of the
+// findings in Logzeilen.
 //
 // The file is fed in pieces; only the current line is kept, so memory does
 // not grow with the file. Findings leave as encoded log lines through a
@@ -15,6 +16,9 @@
 #include "../ZkUtils/ZkKodierung.h"
 
 namespace zk {
+
+class Abtaster;
+class Logzeilen;
 
 class Befundsenke {
  public:
@@ -59,18 +63,7 @@ class Pruefer {
 #endif
   static constexpr size_t kStueck = PAARZEICHEN_STUECK;
 
-  // The scan over the lines (defined with the check).
-  class Abtaster;
-
-  // How blocks of the file are compared: the widest way the processor
-  // offers is taken; tests may choose a narrower one (a wider one than the
-  // processor offers is not taken). Applies to checks created afterwards.
-  enum class Verfahren { Skalar, Sse2, Avx2, Avx512 };
-  static Verfahren Blockverfahren();
-  static void SetzeBlockverfahren(Verfahren v);
-
  private:
-  struct Zustand;
   void ModusFestlegen();
   void BytesHinzu(size_t n);
   void Dekodieren(const uint8_t* p, size_t n);
@@ -78,13 +71,12 @@ class Pruefer {
 
   char16_t FAuf, FZu;
   const Systemcodepage FCp;  // a copy: the caller may pass a temporary
-  const Logkodierer& FLog;
   Quelle FQuelle = Quelle::Utf8Tolerant;
-  bool FKopf = true;       // the byte-order mark is not yet known
+  bool FMarkeOffen = true;  // the byte-order mark is not yet known
   bool FByteweise = false;  // the scan runs on the file's bytes themselves
   uint64_t FGesamt = 0;    // bytes received
   bool FAbgeschlossen = false;
-  std::unique_ptr<Zustand> FZustand;
+  std::unique_ptr<Logzeilen> FAus;  // the log lines of the findings
   std::vector<uint8_t> FRoh;  // raw bytes (also the line buffer when byteweise)
   size_t FRohEnde = 0;
   int FUngerade = -1;  // an odd byte of UTF-16 waiting for its partner

@@ -1,8 +1,9 @@
 // The check against a plain model of it: random files in every encoding go
 // through the real check, fed in random pieces with every block method the
-// processor offers, and through a model kept here that does everything the
-// slow way — decode the whole file, split it into lines, walk every code
-// unit, take each excerpt from Fundstelle and encode the messages. The log
+// processor offers, and through the plain model of tests/Referenz.h (the
+// fuzz targets' too) that does everything the slow way — decode the whole
+// file, split it into lines, walk every code unit, take each excerpt by the
+// word rule and encode the messages. The log
 // bytes, the verdict, the number of log lines and load failures must agree.
 #include <gtest/gtest.h>
 
@@ -12,84 +13,17 @@
 #include <string>
 #include <vector>
 
+#include "../Blockverfahren/Blockverfahren.h"
 #include "../ZkUtils/ZkFehler.h"
 #include "Meldungen.h"
 #include "Pruefer.h"
+#include "Referenz.h"
+#include "Testhilfen.h"
 
 namespace zk {
 namespace {
 
-// ---- the model ----
-
-// UTF-8 by the rule of maximal subparts; strict: false at the first
-// invalid sequence.
-bool ModellUtf8(const std::string& b, size_t i, bool streng, Text& aus) {
-  const size_t n = b.size();
-  while (i < n) {
-    const uint8_t c = static_cast<uint8_t>(b[i]);
-    if (c < 0x80) {
-      aus += c;
-      ++i;
-      continue;
-    }
-    size_t laenge;
-    uint8_t lo = 0x80, hi = 0xBF;
-    uint32_t cp;
-    if (c >= 0xC2 && c <= 0xDF) {
-      laenge = 2;
-      cp = c & 0x1F;
-    } else if (c >= 0xE0 && c <= 0xEF) {
-      laenge = 3;
-      cp = c & 0x0F;
-      if (c == 0xE0) lo = 0xA0;
-      if (c == 0xED) hi = 0x9F;
-    } else if (c >= 0xF0 && c <= 0xF4) {
-      laenge = 4;
-      cp = c & 0x07;
-      if (c == 0xF0) lo = 0x90;
-      if (c == 0xF4) hi = 0x8F;
-    } else {
-      if (streng) return false;
-      aus += u'\uFFFD';
-      ++i;
-      continue;
-    }
-    size_t k = 1;
-    for (; k < laenge && i + k < n; ++k) {
-      const uint8_t f = static_cast<uint8_t>(b[i + k]);
-      if (f < (k == 1 ? lo : 0x80) || f > (k == 1 ? hi : 0xBF)) break;
-      cp = (cp << 6) | (f & 0x3F);
-    }
-    if (k < laenge) {
-      if (streng) return false;
-      aus += u'\uFFFD';
-      i += k;
-      continue;
-    }
-    if (cp >= 0x10000) {
-      aus += static_cast<char16_t>(0xD800 + ((cp - 0x10000) >> 10));
-      aus += static_cast<char16_t>(0xDC00 + ((cp - 0x10000) & 0x3FF));
-    } else {
-      aus += static_cast<char16_t>(cp);
-    }
-    i += laenge;
-  }
-  return true;
-}
-
-// The excerpt by the rule, from the word starts of the line counted once
-// (the same rule as Fundstelle, for lines too long to count them anew for
-// every finding).
-Text AuszugLangeZeile(const Text& z, const std::vector<size_t>& starts, uint64_t p) {
-  const size_t W = starts.size();
-  size_t k = static_cast<size_t>(std::lower_bound(starts.begin(), starts.end(), p - 1) -
-                                 starts.begin()) + 1;
-  size_t wort = k > 2 ? k - 2 : 1;
-  if (W == 0) return Trimmen(z);
-  size_t a = starts[wort - 1];
-  size_t e = wort + 5 <= W ? starts[wort + 4] : z.size();
-  return Trimmen(z.substr(a, e - a));
-}
+// ---- the model (tests/Referenz.h) ----
 
 struct Ergebnis {
   bool ladefehler = false;
@@ -100,93 +34,25 @@ struct Ergebnis {
 
 Ergebnis Modell(const std::string& datei, char16_t auf, char16_t zu, bool einzelbyte) {
   Ergebnis e;
-  // Decoding by the byte-order mark.
   Text text;
-  auto marke = [&](const char* m) { return datei.compare(0, std::strlen(m), m) == 0; };
-  if (marke("\xEF\xBB\xBF")) {
-    if (!ModellUtf8(datei, 3, true, text)) {
-      e.ladefehler = true;
-      return e;
-    }
-  } else if (marke("\xFF\xFE") || marke("\xFE\xFF")) {
-    if (datei.size() == 3) {
-      e.ladefehler = true;
-      return e;
-    }
-    const bool le = marke("\xFF\xFE");
-    for (size_t i = 2; i + 1 < datei.size(); i += 2) {
-      const uint8_t x = static_cast<uint8_t>(datei[i]), y = static_cast<uint8_t>(datei[i + 1]);
-      text += static_cast<char16_t>(le ? (x | (y << 8)) : ((x << 8) | y));
-    }
-  } else if (einzelbyte) {
-    for (char c : datei) text += Tabelle1252()[static_cast<uint8_t>(c)];
-  } else {
-    ModellUtf8(datei, 0, false, text);
+  if (!referenz::Lade(reinterpret_cast<const uint8_t*>(datei.data()), datei.size(), !einzelbyte,
+                      Tabelle1252().data(), text)) {
+    e.ladefehler = true;
+    return e;
   }
-  const size_t null = text.find(u'\0');
-  if (null != Text::npos) text.resize(null);
-  // Lines.
-  std::vector<Text> zeilen;
-  Text zeile;
-  for (size_t i = 0; i < text.size(); ++i) {
-    const char16_t c = text[i];
-    if (c == u'\r' || c == u'\n') {
-      zeilen.push_back(zeile);
-      zeile.clear();
-      if (c == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n') ++i;
-    } else {
-      zeile += c;
-    }
-  }
-  if (!zeile.empty()) zeilen.push_back(zeile);
-  // The scan.
-  std::vector<Text> logListe;
-  bool offen = false;
-  for (size_t i = 0; i < zeilen.size(); ++i) {
-    const Text& z = zeilen[i];
-    std::vector<size_t> starts;
-    const bool lang = z.size() > 20000;
-    if (lang)
-      for (size_t j = 0; j < z.size(); ++j)
-        if (z[j] != 0x20 && (j == 0 || z[j - 1] == 0x20)) starts.push_back(j);
-    for (size_t p = 1; p <= z.size(); ++p) {
-      const char16_t c = z[p - 1];
-      if (c != auf && c != zu) continue;
-      if (!offen && c == auf) {
-        offen = true;
-        continue;
-      }
-      if (offen && c == zu) {
-        offen = false;
-        continue;
-      }
-      const Text auszug = lang ? AuszugLangeZeile(z, starts, p) : Fundstelle(z, p);
-      const bool a = c == auf;
-      logListe.push_back(Formatiere(u"Zeile %s, Spalte %s: \"%s\" statt \"%s\" gefunden: \"%s\"",
-                                    {Tausenderpunkte(i + 1), Tausenderpunkte(p),
-                                     Text(1, a ? auf : zu), Text(1, a ? zu : auf), auszug}));
-    }
-  }
-  if (offen)
-    logListe.push_back(
-        Formatiere(u"\"%s\" am Ende gefunden ohne abschließendes \"%s\"!", {Text(1, auf), Text(1, zu)}));
-  static const Utf8Logkodierer log;
-  for (const Text& m : logListe) {
-    const Text zeileMitEnde = m + u"\r\n";
-    log.Anhaengen(zeileMitEnde.data(), zeileMitEnde.size(), e.log);
-  }
+  const std::vector<Text> logListe = referenz::Suche(referenz::Zeilen(text), auf, zu);
+  for (const Text& m : logListe) e.log += referenz::NachUtf8(m) + "\r\n";
   e.befunde = logListe.size();
   e.fehlerhaft = !logListe.empty();
   return e;
 }
 
-// ---- the real check, fed in random pieces ----
+// Well-formed UTF-8 by the model.
+bool ModellUtf8(const std::string& b) {
+  return referenz::IstUtf8(reinterpret_cast<const uint8_t*>(b.data()), b.size());
+}
 
-class Sammler : public Befundsenke {
- public:
-  void Anhaengen(const std::string& zeilen) override { FBytes += zeilen; }
-  std::string FBytes;
-};
+// ---- the real check, fed in random pieces ----
 
 Ergebnis Echt(const std::string& datei, char16_t auf, char16_t zu, bool einzelbyte,
               std::mt19937_64& zufall) {
@@ -367,30 +233,24 @@ class Erzeuger {
   std::string FBytes;
 };
 
-std::vector<Pruefer::Verfahren> AlleVerfahren() {
-  std::vector<Pruefer::Verfahren> v;
-  for (auto x : {Pruefer::Verfahren::Skalar, Pruefer::Verfahren::Sse2, Pruefer::Verfahren::Avx2,
-                 Pruefer::Verfahren::Avx512})
-    if (x <= Pruefer::Blockverfahren()) v.push_back(x);
-  return v;
-}
+std::vector<Verfahren> AlleVerfahren() { return VerfuegbareVerfahren(); }
 
 // Sets the block method for the test's time.
 class MitVerfahren {
  public:
-  explicit MitVerfahren(Pruefer::Verfahren v) : FAlt(Pruefer::Blockverfahren()) {
-    Pruefer::SetzeBlockverfahren(v);
+  explicit MitVerfahren(Verfahren v) : FAlt(Blockverfahren()) {
+    SetzeBlockverfahren(v);
   }
-  ~MitVerfahren() { Pruefer::SetzeBlockverfahren(FAlt); }
+  ~MitVerfahren() { SetzeBlockverfahren(FAlt); }
 
  private:
-  Pruefer::Verfahren FAlt;
+  Verfahren FAlt;
 };
 
 void Vergleiche(const std::string& datei, Paar paar, bool einzelbyte, std::mt19937_64& zufall,
                 const std::string& name) {
   const Ergebnis m = Modell(datei, paar.auf, paar.zu, einzelbyte);
-  for (Pruefer::Verfahren v : AlleVerfahren()) {
+  for (Verfahren v : AlleVerfahren()) {
     MitVerfahren mit(v);
     const Ergebnis e = Echt(datei, paar.auf, paar.zu, einzelbyte, zufall);
     SCOPED_TRACE(name + ", Verfahren " + std::to_string(static_cast<int>(v)) + ", " +
@@ -525,12 +385,11 @@ TEST(PrueferDifferenz, StrengeUtf8PruefungWieImModell) {
       for (size_t stelle : {size_t{0}, size_t{30}, size_t{62}, size_t{95}, size_t{128} - laenge}) {
         std::string text(130, 'a');
         text.replace(stelle, laenge, folge);
-        Text t;
-        const bool erwartet = ModellUtf8(text, 0, true, t);
+        const bool erwartet = ModellUtf8(text);
         const uint8_t* p = reinterpret_cast<const uint8_t*>(text.data());
         ASSERT_EQ(IstUtf8(p, text.size()), erwartet) << "Folge " << nr << " an " << stelle;
         // The same bytes at the end, where they may be cut off.
-        ASSERT_EQ(IstUtf8(p, stelle + laenge), ModellUtf8(text.substr(0, stelle + laenge), 0, true, t));
+        ASSERT_EQ(IstUtf8(p, stelle + laenge), ModellUtf8(text.substr(0, stelle + laenge)));
         ++geprueft;
       }
     }
@@ -545,8 +404,7 @@ TEST(PrueferDifferenz, StrengeUtf8PruefungWieImModell) {
     const size_t laenge = 1 + zufall() % 600;
     while (text.size() < laenge) text += zeichen[zufall() % 8];
     if (zufall() % 2) text[zufall() % text.size()] = static_cast<char>(zufall());
-    Text t;
-    const bool erwartet = ModellUtf8(text, 0, true, t);
+    const bool erwartet = ModellUtf8(text);
     Utf8Dekodierer d(true);
     bool gut = true;
     for (size_t i = 0; i < text.size() && gut;) {

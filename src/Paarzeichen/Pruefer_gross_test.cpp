@@ -8,15 +8,10 @@
 #include <string>
 
 #include "Pruefer.h"
+#include "Testhilfen.h"
 
 namespace zk {
 namespace {
-
-class Sammler : public Befundsenke {
- public:
-  void Anhaengen(const std::string& zeilen) override { FBytes += zeilen; }
-  std::string FBytes;
-};
 
 // Feeds `anzahl` bytes made by `fuelle(ziel, n, stelle)` and then `schluss`.
 template <class Fuelle>

@@ -10,21 +10,13 @@
 #include <string>
 #include <vector>
 
+#include "../Blockverfahren/Blockverfahren.h"
 #include "../ZkUtils/ZkFehler.h"
 #include "Meldungen.h"
+#include "Testhilfen.h"
 
 namespace zk {
 namespace {
-
-class Sammler : public Befundsenke {
- public:
-  void Anhaengen(const std::string& zeilen) override {
-    EXPECT_FALSE(zeilen.empty());
-    EXPECT_EQ(zeilen.substr(zeilen.size() - 2), "\r\n");
-    FBytes += zeilen;
-  }
-  std::string FBytes;
-};
 
 struct Ergebnis {
   bool ladefehler = false;
@@ -57,8 +49,10 @@ Ergebnis PruefeEinmal(const std::string& datei, char16_t auf, char16_t zu, size_
     p.Abschliessen();
   } catch (const ELadefehler&) {
     e.ladefehler = true;
-    return e;
   }
+  // Every portion handed on is whole lines.
+  EXPECT_TRUE(senke.ganzeZeilen);
+  if (e.ladefehler) return e;
   e.log = senke.FBytes;
   e.fehlerhaft = p.Fehlerhaft();
   e.befunde = p.Befunde();
@@ -70,21 +64,19 @@ Ergebnis PruefeEinmal(const std::string& datei, char16_t auf, char16_t zu, size_
 // all give the same result.
 Ergebnis Pruefe(const std::string& datei, char16_t auf, char16_t zu, size_t stueck,
                 const Systemcodepage& cp = Systemcodepage::Utf8()) {
-  const Pruefer::Verfahren vorher = Pruefer::Blockverfahren();
-  Pruefer::SetzeBlockverfahren(Pruefer::Verfahren::Avx512);
-  const Pruefer::Verfahren bestes = Pruefer::Blockverfahren();
-  Pruefer::SetzeBlockverfahren(Pruefer::Verfahren::Skalar);
+  const Verfahren vorher = Blockverfahren();
+  SetzeBlockverfahren(Verfahren::Skalar);
   Ergebnis e = PruefeEinmal(datei, auf, zu, stueck, cp);
-  for (auto v : {Pruefer::Verfahren::Sse2, Pruefer::Verfahren::Avx2, Pruefer::Verfahren::Avx512}) {
-    if (v > bestes) break;
-    Pruefer::SetzeBlockverfahren(v);
+  for (Verfahren v : VerfuegbareVerfahren()) {
+    if (v == Verfahren::Skalar) continue;
+    SetzeBlockverfahren(v);
     Ergebnis w = PruefeEinmal(datei, auf, zu, stueck, cp);
     EXPECT_EQ(w.ladefehler, e.ladefehler) << "Verfahren " << static_cast<int>(v);
     EXPECT_TRUE(w.log == e.log) << "Verfahren " << static_cast<int>(v) << ":\n"
                                 << w.log << "statt\n" << e.log;
     EXPECT_EQ(w.befunde, e.befunde) << "Verfahren " << static_cast<int>(v);
   }
-  Pruefer::SetzeBlockverfahren(vorher);
+  SetzeBlockverfahren(vorher);
   return e;
 }
 

@@ -1,5 +1,6 @@
 // Switches begin with "/", anywhere in an argument. The exit code is 0 for
 // every end the program handles itself.
+#include "../ZkParameter/ZkKommandozeile.h"
 #include "../ZkUtils/ZkPlattform.h"
 #include "Schalter.h"
 
@@ -9,7 +10,8 @@ const char16_t* const kHilfeKurz = u"/?";
 const char16_t* const kHilfeBuchstabe = u"/H";
 
 TParamClass ParameterLesen() {
-  return TParamClass(Zeichenmenge("/"), true, plattform::Argumente(), plattform::Grossbuchstabe);
+  return TParamClass(Zeichenmenge("/"), true, ZerlegeKommandozeile(plattform::Kommandozeile()),
+                     plattform::Grossbuchstabe);
 }
 
 bool IstHilfeschalter(const Text& schalter) {

@@ -1,13 +1,12 @@
-// Process entry: the platform first, then the utility unit and the console,
-// then the program.
+// Process entry: the platform first, then the console, then the program.
+// (The utility unit's start-up, the regional date names, has nothing to do:
+// the program formats no date.)
 #include "../ZkKonsole/ZkKonsole.h"
 #include "../ZkUtils/ZkPlattform.h"
-#include "../ZkUtils/ZkUtils.h"
 #include "Paarzeichen.h"
 
 int main(int argc, char** argv) {
   zk::plattform::ProzessStart(argc, argv);
-  zk::ZkUtilsInitialisieren();
   zk::KonsoleInitialisieren();
   return zk::Hauptprogramm();
 }

@@ -1,12 +1,6 @@
 // The console on Windows: the standard handles, the console functions for
 // the cursor and single keys, and the standard output as a byte stream in
 // the console's output code page or the ANSI code page.
-#ifndef UNICODE
-#define UNICODE
-#endif
-#ifndef _UNICODE
-#define _UNICODE
-#endif
 #include <windows.h>
 
 #include <string>

@@ -25,8 +25,14 @@ const Text& Pfadtrenner();
 // The full path of the running program's file.
 Text Programmpfad();
 
+#ifdef _WIN32
+// The process's command line as the system keeps it, the program's name
+// first; ZkParameter splits it (ZerlegeKommandozeile).
+Text Kommandozeile();
+#else
 // The process arguments without the program's name.
 std::vector<Text> Argumente();
+#endif
 
 // True for an existing file that is not a directory (links followed).
 bool DateiExistiert(const Text& name);

@@ -1,17 +1,10 @@
 // The platform on Windows: the wide-character Win32 functions throughout.
-#ifndef UNICODE
-#define UNICODE
-#endif
-#ifndef _UNICODE
-#define _UNICODE
-#endif
 #include <windows.h>
 #include <shellapi.h>
 
 #include <cstring>
 #include <string>
 
-#include "../ZkParameter/ZkKommandozeile.h"
 #include "ZkFehler.h"
 #include "ZkKodierung.h"
 #include "ZkPlattform.h"
@@ -67,10 +60,10 @@ Text Programmpfad() {
   }
 }
 
-std::vector<Text> Argumente() {
+Text Kommandozeile() {
   const wchar_t* zeile = ::GetCommandLineW();
-  if (!zeile) return {};
-  return ZerlegeKommandozeile(AusW(zeile, std::wcslen(zeile)));
+  if (!zeile) return Text();
+  return AusW(zeile, std::wcslen(zeile));
 }
 
 bool DateiExistiert(const Text& name) {

@@ -1,7 +1,7 @@
-// Plain reference implementations for the fuzz targets: written as
-// directly as the rules read, without speed in mind, so that the fast
-// streaming code can be compared against them. Plus the checks shared by
-// the targets.
+// The plain model of the program's rules, for the differential test and
+// the fuzz targets: written as directly as the rules read, without speed in
+// mind, so that the fast streaming code can be compared against it. Plus
+// the checks shared by the fuzz targets.
 #pragma once
 
 #include <cstddef>
@@ -62,16 +62,17 @@ inline void Einheiten(char32_t cp, Text& aus) {
   }
 }
 
-// Decodes UTF-8; every maximal subpart of an ill-formed sequence becomes one
-// U+FFFD. *gueltig tells whether the whole input was well-formed.
-inline Text Utf8(const uint8_t* p, size_t n, bool* gueltig) {
-  Text aus;
+// Walks UTF-8: every well-formed sequence goes to gut(code point), every
+// maximal subpart of an ill-formed sequence to schlecht(). True when the
+// whole input was well-formed.
+template <class Gut, class Schlecht>
+bool Utf8Folgen(const uint8_t* p, size_t n, Gut gut, Schlecht schlecht) {
   bool ok = true;
   size_t i = 0;
   while (i < n) {
     Form f;
     if (!FormVon(p[i], f)) {
-      aus += u'\uFFFD';
+      schlecht();
       ok = false;
       ++i;
       continue;
@@ -81,7 +82,7 @@ inline Text Utf8(const uint8_t* p, size_t n, bool* gueltig) {
            p[i + k] <= f.hi[k])
       ++k;
     if (k < static_cast<size_t>(f.laenge)) {
-      aus += u'\uFFFD';
+      schlecht();
       ok = false;
       i += k;
       continue;
@@ -94,11 +95,25 @@ inline Text Utf8(const uint8_t* p, size_t n, bool* gueltig) {
     else
       cp = ((p[i] & 0x07u) << 18) | ((p[i + 1] & 0x3Fu) << 12) | ((p[i + 2] & 0x3Fu) << 6) |
            (p[i + 3] & 0x3Fu);
-    Einheiten(cp, aus);
+    gut(cp);
     i += static_cast<size_t>(f.laenge);
   }
+  return ok;
+}
+
+// Decodes UTF-8; every maximal subpart of an ill-formed sequence becomes one
+// U+FFFD. *gueltig tells whether the whole input was well-formed.
+inline Text Utf8(const uint8_t* p, size_t n, bool* gueltig) {
+  Text aus;
+  const bool ok = Utf8Folgen(
+      p, n, [&](char32_t cp) { Einheiten(cp, aus); }, [&] { aus += u'\uFFFD'; });
   if (gueltig) *gueltig = ok;
   return aus;
+}
+
+// True when the bytes are well-formed UTF-8.
+inline bool IstUtf8(const uint8_t* p, size_t n) {
+  return Utf8Folgen(p, n, [](char32_t) {}, [] {});
 }
 
 // UTF-16 to UTF-8; a lone surrogate becomes U+FFFD.

@@ -1,0 +1,262 @@
+// The block method with AVX2: two registers of 32 bytes per block, the
+// parity prefix by a carry-less multiplication, and the strict UTF-8 check
+// 32 bytes at a time (also the AVX-512 method's).
+#include <immintrin.h>
+
+#include "Bits.h"
+#include "Blockverfahren.h"
+#include "Kern.h"
+#include "Ziel.h"
+
+namespace zk {
+
+namespace {
+
+bool Avx2Verfuegbar() {
+  static const bool ja = [] {
+    __builtin_cpu_init();
+#ifdef __clang__
+    // clang cannot ask for "abm" (LZCNT); every processor with AVX2 has it.
+    const bool abm = true;
+#else
+    const bool abm = __builtin_cpu_supports("abm");
+#endif
+    return __builtin_cpu_supports("avx2") && __builtin_cpu_supports("popcnt") &&
+           __builtin_cpu_supports("pclmul") && abm && __builtin_cpu_supports("bmi");
+  }();
+  return ja;
+}
+
+}  // namespace
+}  // namespace zk
+
+PZ_ZIEL_ANFANG("avx2,popcnt,pclmul,lzcnt,bmi")
+
+#include "Clmul.h"
+
+namespace zk {
+namespace {
+
+struct Avx2Masken8 : MitClmul {
+  __m256i a, z;
+  Avx2Masken8(uint8_t a_, uint8_t z_)
+      : a(_mm256_set1_epi8(static_cast<char>(a_))), z(_mm256_set1_epi8(static_cast<char>(z_))) {}
+  static uint64_t Maske(__m256i g0, __m256i g1) {
+    return static_cast<uint64_t>(static_cast<uint32_t>(_mm256_movemask_epi8(g0))) |
+           static_cast<uint64_t>(static_cast<uint32_t>(_mm256_movemask_epi8(g1))) << 32;
+  }
+  Masken operator()(const uint8_t* p) const {
+    const __m256i x0 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
+    const __m256i x1 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + 32));
+    const __m256i lf = _mm256_set1_epi8(0x0A), cr = _mm256_set1_epi8(0x0D),
+                  null = _mm256_setzero_si256();
+    const __m256i a0 = _mm256_cmpeq_epi8(x0, a), a1 = _mm256_cmpeq_epi8(x1, a);
+    const __m256i z0 = _mm256_cmpeq_epi8(x0, z), z1 = _mm256_cmpeq_epi8(x1, z);
+    const __m256i c0 = _mm256_cmpeq_epi8(x0, cr), c1 = _mm256_cmpeq_epi8(x1, cr);
+    const __m256i n0 = _mm256_cmpeq_epi8(x0, null), n1 = _mm256_cmpeq_epi8(x1, null);
+    Masken m{0, 0, Maske(_mm256_cmpeq_epi8(x0, lf), _mm256_cmpeq_epi8(x1, lf)), 0, 0};
+    const __m256i paar = _mm256_or_si256(_mm256_or_si256(a0, a1), _mm256_or_si256(z0, z1));
+    if (!_mm256_testz_si256(paar, paar)) {
+      m.auf = Maske(a0, a1);
+      m.zu = Maske(z0, z1);
+    }
+    const __m256i sonder = _mm256_or_si256(_mm256_or_si256(c0, c1), _mm256_or_si256(n0, n1));
+    if (!_mm256_testz_si256(sonder, sonder)) {
+      m.cr = Maske(c0, c1);
+      m.nul = Maske(n0, n1);
+    }
+    return m;
+  }
+};
+
+struct Avx2Masken16 : MitClmul {
+  __m256i a, z;
+  Avx2Masken16(char16_t a_, char16_t z_)
+      : a(_mm256_set1_epi16(static_cast<short>(a_))), z(_mm256_set1_epi16(static_cast<short>(z_))) {}
+  static uint64_t Vergleich(__m256i x0, __m256i x1, __m256i v) {
+    const __m256i g = _mm256_packs_epi16(_mm256_cmpeq_epi16(x0, v), _mm256_cmpeq_epi16(x1, v));
+    return static_cast<uint32_t>(_mm256_movemask_epi8(_mm256_permute4x64_epi64(g, 0xD8)));
+  }
+  Masken operator()(const char16_t* p) const {
+    const __m256i x0 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
+    const __m256i x1 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + 16));
+    return Masken{Vergleich(x0, x1, a), Vergleich(x0, x1, z),
+                  Vergleich(x0, x1, _mm256_set1_epi16(0x0A)),
+                  Vergleich(x0, x1, _mm256_set1_epi16(0x0D)),
+                  Vergleich(x0, x1, _mm256_setzero_si256())};
+  }
+};
+
+__attribute__((flatten)) void LaufAvx2(const uint8_t* b, size_t e, uint8_t a, uint8_t z, bool h,
+                                       Laufstand& s) {
+  Lauf<uint8_t, Avx2Masken8>(b, e, a, z, h, s);
+}
+__attribute__((flatten)) void LaufAvx2(const char16_t* b, size_t e, char16_t a, char16_t z,
+                                       bool h, Laufstand& s) {
+  Lauf<char16_t, Avx2Masken16>(b, e, a, z, h, s);
+}
+
+Leerstellen LeerAvx2(const uint8_t* p) {
+  const __m256i blank = _mm256_set1_epi8(0x20);
+  const __m256i x0 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
+  const __m256i x1 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + 32));
+  return Leerstellen{Avx2Masken8::Maske(_mm256_cmpeq_epi8(x0, blank), _mm256_cmpeq_epi8(x1, blank)),
+                     Avx2Masken8::Maske(x0, x1)};
+}
+
+Leerstellen LeerAvx2(const char16_t* p) {
+  const __m256i blank = _mm256_set1_epi16(0x20), ascii = _mm256_set1_epi16(0x7F);
+  Leerstellen l{0, 0};
+  for (int k = 0; k < 2; ++k) {
+    const __m256i x0 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + 32 * k));
+    const __m256i x1 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + 32 * k + 16));
+    const uint64_t b = Avx2Masken16::Vergleich(x0, x1, blank);
+    const __m256i a0 = _mm256_andnot_si256(ascii, x0), a1 = _mm256_andnot_si256(ascii, x1);
+    const uint64_t h = Avx2Masken16::Vergleich(a0, a1, _mm256_setzero_si256()) ^ 0xFFFFFFFFu;
+    l.blank |= b << (32 * k);
+    l.hoch |= h << (32 * k);
+  }
+  return l;
+}
+
+// The check of 32 bytes at a time after the table method: three lookups by
+// the nibbles of a byte and its predecessor name every fault of a pair of
+// bytes; the bytes two and three back tell where two continuation bytes in
+// a row are right.
+enum : uint8_t {
+  kZuKurz = 1 << 0,         // lead byte or ASCII followed by a lead byte or ASCII
+  kZuLang = 1 << 1,         // ASCII followed by a continuation byte
+  kUeberlang3 = 1 << 2,     // E0 80..9F
+  kZuGross = 1 << 3,        // F4 90..BF, F5..FF 90..BF
+  kSurrogat = 1 << 4,       // ED A0..BF
+  kUeberlang2 = 1 << 5,     // C0, C1
+  kZuGross1000 = 1 << 6,    // F5..FF 80..8F
+  kUeberlang4 = 1 << 6,     // F0 80..8F
+  kZweiFolge = 1 << 7,      // two continuation bytes
+  kImmer = kZuKurz | kZuLang | kZweiFolge,
+};
+
+template <int N>
+inline __m256i Vorige(__m256i x, __m256i vorher) {
+  return _mm256_alignr_epi8(x, _mm256_permute2x128_si256(vorher, x, 0x21), 16 - N);
+}
+
+inline __m256i Tabelle(uint8_t a0, uint8_t a1, uint8_t a2, uint8_t a3, uint8_t a4, uint8_t a5,
+                       uint8_t a6, uint8_t a7, uint8_t a8, uint8_t a9, uint8_t a10, uint8_t a11,
+                       uint8_t a12, uint8_t a13, uint8_t a14, uint8_t a15) {
+  const __m128i t = _mm_setr_epi8(
+      static_cast<char>(a0), static_cast<char>(a1), static_cast<char>(a2),
+      static_cast<char>(a3), static_cast<char>(a4), static_cast<char>(a5),
+      static_cast<char>(a6), static_cast<char>(a7), static_cast<char>(a8),
+      static_cast<char>(a9), static_cast<char>(a10), static_cast<char>(a11),
+      static_cast<char>(a12), static_cast<char>(a13), static_cast<char>(a14),
+      static_cast<char>(a15));
+  return _mm256_broadcastsi128_si256(t);
+}
+
+struct Utf8Tabellen {
+  __m256i hoch1, tief1, hoch2, nibble, grenze, e0, f0, hochbit;
+};
+
+// The faults of the 32 bytes x, whose predecessor block was `vorher`.
+inline __m256i Utf8Fehler(const Utf8Tabellen& t, __m256i x, __m256i vorher) {
+  const __m256i v1 = Vorige<1>(x, vorher), v2 = Vorige<2>(x, vorher), v3 = Vorige<3>(x, vorher);
+  const __m256i b1h =
+      _mm256_shuffle_epi8(t.hoch1, _mm256_and_si256(_mm256_srli_epi16(v1, 4), t.nibble));
+  const __m256i b1t = _mm256_shuffle_epi8(t.tief1, _mm256_and_si256(v1, t.nibble));
+  const __m256i b2h =
+      _mm256_shuffle_epi8(t.hoch2, _mm256_and_si256(_mm256_srli_epi16(x, 4), t.nibble));
+  const __m256i paar = _mm256_and_si256(_mm256_and_si256(b1h, b1t), b2h);
+  // Third and fourth bytes of a sequence: two back an E_ or F_, three back an F_.
+  const __m256i muss = _mm256_and_si256(
+      _mm256_or_si256(_mm256_subs_epu8(v2, t.e0), _mm256_subs_epu8(v3, t.f0)), t.hochbit);
+  return _mm256_xor_si256(muss, paar);
+}
+
+// The check of n >= 64 bytes.
+bool Utf8Bloecke(const uint8_t* p, size_t n) {
+  Utf8Tabellen t;
+  t.hoch1 = Tabelle(
+      kZuLang, kZuLang, kZuLang, kZuLang, kZuLang, kZuLang, kZuLang, kZuLang,   // 0_______
+      kZweiFolge, kZweiFolge, kZweiFolge, kZweiFolge,                           // 10______
+      kZuKurz | kUeberlang2,                                                    // 1100____
+      kZuKurz,                                                                  // 1101____
+      kZuKurz | kUeberlang3 | kSurrogat,                                        // 1110____
+      kZuKurz | kZuGross | kZuGross1000 | kUeberlang4);                         // 1111____
+  const uint8_t gross = kImmer | kZuGross | kZuGross1000;
+  t.tief1 = Tabelle(
+      kImmer | kUeberlang3 | kUeberlang2 | kUeberlang4,  // ____0000
+      kImmer | kUeberlang2,                              // ____0001
+      kImmer, kImmer,                                    // ____001_
+      kImmer | kZuGross,                                 // ____0100
+      gross, gross, gross,                               // ____0101, ____011_
+      gross, gross, gross, gross, gross,                 // ____1000 to ____1100
+      gross | kSurrogat,                                 // ____1101
+      gross, gross);
+  const uint8_t folge = kZuLang | kUeberlang2 | kZweiFolge;
+  t.hoch2 = Tabelle(
+      kZuKurz, kZuKurz, kZuKurz, kZuKurz, kZuKurz, kZuKurz, kZuKurz, kZuKurz,  // 0_______
+      folge | kUeberlang3 | kZuGross1000 | kUeberlang4,                        // 1000____
+      folge | kUeberlang3 | kZuGross,                                          // 1001____
+      folge | kSurrogat | kZuGross, folge | kSurrogat | kZuGross,              // 101_____
+      kZuKurz, kZuKurz, kZuKurz, kZuKurz);                                     // 11______
+  t.nibble = _mm256_set1_epi8(0x0F);
+  // The last three bytes of a block: leads whose sequence goes on beyond it.
+  t.grenze = _mm256_setr_epi8(
+      -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1,
+      -1, -1, -1, -1, -1, -1, static_cast<char>(0xEF), static_cast<char>(0xDF),
+      static_cast<char>(0xBF));
+  t.e0 = _mm256_set1_epi8(static_cast<char>(0xE0 - 0x80));
+  t.f0 = _mm256_set1_epi8(static_cast<char>(0xF0 - 0x80));
+  t.hochbit = _mm256_set1_epi8(static_cast<char>(0x80));
+  __m256i fehler = _mm256_setzero_si256(), vorher = _mm256_setzero_si256(),
+          offen = _mm256_setzero_si256();
+  alignas(32) uint8_t rest[64];
+  // 64 bytes at a time; the ASCII test for both halves at once, so that text
+  // with a letter beyond ASCII here and there takes no unforeseen branch.
+  for (size_t i = 0; i < n; i += 64) {
+    __m256i x0, x1;
+    if (i + 64 <= n) {
+      x0 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + i));
+      x1 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + i + 32));
+    } else {
+      std::memset(rest, 0, sizeof rest);
+      std::memcpy(rest, p + i, n - i);
+      x0 = _mm256_load_si256(reinterpret_cast<const __m256i*>(rest));
+      x1 = _mm256_load_si256(reinterpret_cast<const __m256i*>(rest + 32));
+    }
+    if (_mm256_movemask_epi8(_mm256_or_si256(x0, x1)) == 0) {
+      fehler = _mm256_or_si256(fehler, offen);
+      offen = _mm256_setzero_si256();
+      vorher = x1;
+      continue;
+    }
+    fehler = _mm256_or_si256(fehler, Utf8Fehler(t, x0, vorher));
+    fehler = _mm256_or_si256(fehler, Utf8Fehler(t, x1, x0));
+    offen = _mm256_subs_epu8(x1, t.grenze);
+    vorher = x1;
+  }
+  fehler = _mm256_or_si256(fehler, offen);
+  return _mm256_testz_si256(fehler, fehler) != 0;
+}
+
+}  // namespace
+
+bool IstUtf8Avx2(const uint8_t* p, size_t n) {
+  return n >= 64 ? Utf8Bloecke(p, n) : IstUtf8Skalar(p, n);
+}
+
+}  // namespace zk
+
+PZ_ZIEL_ENDE
+
+namespace zk {
+
+extern const Verfahrenstabelle kAvx2 = {
+    Verfahren::Avx2,
+    &Avx2Verfuegbar,
+    {static_cast<LaufFn<uint8_t>>(&LaufAvx2), static_cast<LeerFn<uint8_t>>(&LeerAvx2)},
+    {static_cast<LaufFn<char16_t>>(&LaufAvx2), static_cast<LeerFn<char16_t>>(&LeerAvx2)},
+    &IstUtf8Avx2};
+
+}  // namespace zk

@@ -1,0 +1,103 @@
+// The block method with AVX-512 (F and BW): one register per block, the
+// comparisons straight into mask registers. The strict UTF-8 check is the
+// AVX2 one.
+#include <immintrin.h>
+
+#include "Bits.h"
+#include "Blockverfahren.h"
+#include "Kern.h"
+#include "Ziel.h"
+
+namespace zk {
+
+namespace {
+
+bool Avx512Verfuegbar() {
+  __builtin_cpu_init();
+  return kAvx2.verfuegbar() && __builtin_cpu_supports("avx512f") &&
+         __builtin_cpu_supports("avx512bw");
+}
+
+}  // namespace
+}  // namespace zk
+
+PZ_ZIEL_ANFANG("avx512f,avx512bw,avx2,popcnt,pclmul,lzcnt,bmi")
+
+#include "Clmul.h"
+
+namespace zk {
+namespace {
+
+struct Avx512Masken8 : MitClmul {
+  __m512i a, z;
+  Avx512Masken8(uint8_t a_, uint8_t z_)
+      : a(_mm512_set1_epi8(static_cast<char>(a_))), z(_mm512_set1_epi8(static_cast<char>(z_))) {}
+  Masken operator()(const uint8_t* p) const {
+    const __m512i x = _mm512_loadu_si512(p);
+    return Masken{_mm512_cmpeq_epi8_mask(x, a), _mm512_cmpeq_epi8_mask(x, z),
+                  _mm512_cmpeq_epi8_mask(x, _mm512_set1_epi8(0x0A)),
+                  _mm512_cmpeq_epi8_mask(x, _mm512_set1_epi8(0x0D)),
+                  _mm512_cmpeq_epi8_mask(x, _mm512_setzero_si512())};
+  }
+};
+
+struct Avx512Masken16 : MitClmul {
+  __m512i a, z;
+  Avx512Masken16(char16_t a_, char16_t z_)
+      : a(_mm512_set1_epi16(static_cast<short>(a_))), z(_mm512_set1_epi16(static_cast<short>(z_))) {}
+  // A 32-bit mask widened through a general register: GCC 12 for i686
+  // otherwise leaves the upper half of the 64-bit value undefined (the
+  // 32-bit Windows build counted lines of UTF-16 files wrongly).
+  static uint64_t Breit(__mmask32 m) {
+    uint32_t r = _cvtmask32_u32(m);
+    __asm__("" : "+r"(r));
+    return r;
+  }
+  Masken operator()(const char16_t* p) const {
+    const __m512i x = _mm512_loadu_si512(p);
+    return Masken{Breit(_mm512_cmpeq_epi16_mask(x, a)), Breit(_mm512_cmpeq_epi16_mask(x, z)),
+                  Breit(_mm512_cmpeq_epi16_mask(x, _mm512_set1_epi16(0x0A))),
+                  Breit(_mm512_cmpeq_epi16_mask(x, _mm512_set1_epi16(0x0D))),
+                  Breit(_mm512_cmpeq_epi16_mask(x, _mm512_setzero_si512()))};
+  }
+};
+
+__attribute__((flatten)) void LaufAvx512(const uint8_t* b, size_t e, uint8_t a, uint8_t z,
+                                         bool h, Laufstand& s) {
+  Lauf<uint8_t, Avx512Masken8>(b, e, a, z, h, s);
+}
+__attribute__((flatten)) void LaufAvx512(const char16_t* b, size_t e, char16_t a, char16_t z,
+                                         bool h, Laufstand& s) {
+  Lauf<char16_t, Avx512Masken16>(b, e, a, z, h, s);
+}
+
+Leerstellen LeerAvx512(const uint8_t* p) {
+  const __m512i x = _mm512_loadu_si512(p);
+  return Leerstellen{_mm512_cmpeq_epi8_mask(x, _mm512_set1_epi8(0x20)), _mm512_movepi8_mask(x)};
+}
+
+Leerstellen LeerAvx512(const char16_t* p) {
+  const __m512i x0 = _mm512_loadu_si512(p), x1 = _mm512_loadu_si512(p + 32);
+  const __m512i blank = _mm512_set1_epi16(0x20), nichtAscii = _mm512_set1_epi16(-0x80);
+  return Leerstellen{
+      Avx512Masken16::Breit(_mm512_cmpeq_epi16_mask(x0, blank)) |
+          Avx512Masken16::Breit(_mm512_cmpeq_epi16_mask(x1, blank)) << 32,
+      Avx512Masken16::Breit(_mm512_test_epi16_mask(x0, nichtAscii)) |
+          Avx512Masken16::Breit(_mm512_test_epi16_mask(x1, nichtAscii)) << 32};
+}
+
+}  // namespace
+}  // namespace zk
+
+PZ_ZIEL_ENDE
+
+namespace zk {
+
+extern const Verfahrenstabelle kAvx512 = {
+    Verfahren::Avx512,
+    &Avx512Verfuegbar,
+    {static_cast<LaufFn<uint8_t>>(&LaufAvx512), static_cast<LeerFn<uint8_t>>(&LeerAvx512)},
+    {static_cast<LaufFn<char16_t>>(&LaufAvx512), static_cast<LeerFn<char16_t>>(&LeerAvx512)},
+    &IstUtf8Avx2};
+
+}  // namespace zk

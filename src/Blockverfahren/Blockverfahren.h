@@ -1,0 +1,105 @@
+// The block methods: how 64 bytes of the file are compared at once against
+// the pair characters, the line ends and U+0000, where the blanks of a line
+// are, and the strict UTF-8 check.
+//
+// One file per instruction set fills a Verfahrenstabelle: Skalar.cpp (every
+// processor), Sse2.cpp, Avx2.cpp and Avx512.cpp (x86 only). Each of the
+// latter opens one target region (Ziel.h) around its masks, its run, its
+// blank masks and its UTF-8 check; the run is the one generic kernel
+// (Kern.h) over the method's mask type. Wahl.cpp takes the widest method the
+// processor offers, once; tests may choose another.
+//
+// A new method: a value of Verfahren, a file like Avx2.cpp with its table
+// and its processor check, its line in the list of Wahl.cpp and its file in
+// CMakeLists.txt.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+namespace zk {
+
+constexpr char16_t kCR = 0x0D, kLF = 0x0A, kBlank = 0x20;
+
+enum class Verfahren { Skalar, Sse2, Avx2, Avx512 };
+
+// The units of one block: bit i stands for unit i.
+struct Masken {
+  uint64_t auf, zu, lf, cr, nul;
+};
+
+// Where the block scan stands.
+struct Laufstand {
+  size_t pos;      // the next unit to scan
+  size_t anfang;   // the start of the current line
+  uint64_t zeile;  // its 0-based index
+  bool offen;      // a pair is open
+  // When the scan stopped at a block: where in it the pair characters,
+  // line ends and U+0000 stand.
+  bool block = false;
+  uint64_t ereignisse = 0;
+  uint64_t paar = 0;  // the pair characters among them
+};
+
+// The blanks of 64 units of a line.
+struct Leerstellen {
+  uint64_t blank, hoch;  // bit i: unit i is U+0020, is U+0080 or above
+};
+
+// Scans whole blocks of [pos, ende) of b while they hold no finding and no
+// U+0000 (Kern.h); with `halt` it stops before a block with a line end too.
+template <class E>
+using LaufFn = void (*)(const E* b, size_t ende, E auf, E zu, bool halt, Laufstand& s);
+// The blanks of the 64 units at p (which are read in full).
+template <class E>
+using LeerFn = Leerstellen (*)(const E* p);
+
+// The functions of a method for one type of unit: bytes of an
+// ASCII-compatible file, or UTF-16 code units.
+template <class E>
+struct Einheitenfunktionen {
+  LaufFn<E> lauf;
+  LeerFn<E> leer;
+};
+
+struct Verfahrenstabelle {
+  Verfahren verfahren;
+  bool (*verfuegbar)();  // the processor offers the method
+  Einheitenfunktionen<uint8_t> bytes;
+  Einheitenfunktionen<char16_t> utf16;
+  bool (*istUtf8)(const uint8_t* p, size_t n);  // well-formed UTF-8 (IstUtf8)
+
+  template <class E>
+  const Einheitenfunktionen<E>& Fuer() const;
+};
+
+template <>
+inline const Einheitenfunktionen<uint8_t>& Verfahrenstabelle::Fuer<uint8_t>() const {
+  return bytes;
+}
+template <>
+inline const Einheitenfunktionen<char16_t>& Verfahrenstabelle::Fuer<char16_t>() const {
+  return utf16;
+}
+
+// The tables of the methods, each in its own file.
+extern const Verfahrenstabelle kSkalar;
+extern const Verfahrenstabelle kSse2, kAvx2, kAvx512;  // x86 only
+
+// The strict UTF-8 check byte by byte (Skalar.cpp), also for the short
+// inputs of the wider methods; the AVX2 check (Avx2.cpp), also AVX-512's.
+bool IstUtf8Skalar(const uint8_t* p, size_t n);
+bool IstUtf8Avx2(const uint8_t* p, size_t n);
+
+// The method in use: the widest the processor offers unless a test chose
+// another (Wahl.cpp). A method the processor does not offer is not taken:
+// then the widest offered that is narrower in the list of Wahl.cpp.
+// Applies to checks created afterwards.
+const Verfahrenstabelle& Blockfunktionen();
+Verfahren Blockverfahren();
+void SetzeBlockverfahren(Verfahren v);
+// Every method the processor offers, narrowest first.
+std::vector<Verfahren> VerfuegbareVerfahren();
+
+}  // namespace zk

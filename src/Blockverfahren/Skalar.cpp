@@ -1,0 +1,86 @@
+// The block method for every processor: a unit at a time, and for the
+// blanks of bytes eight at a time in a general register. No target region:
+// it is compiled for the processor the build aims at.
+#include "../ZkUtils/ZkKodierung.h"
+#include "Bits.h"
+#include "Blockverfahren.h"
+#include "Kern.h"
+
+namespace zk {
+
+namespace {
+
+template <class E>
+struct SkalarMasken : OhneClmul {
+  E a, z;
+  SkalarMasken(E a_, E z_) : a(a_), z(z_) {}
+  Masken operator()(const E* p) const {
+    Masken m{0, 0, 0, 0, 0};
+    for (unsigned k = 0; k < 64 / sizeof(E); ++k) {
+      const uint64_t bit = uint64_t{1} << k;
+      const E c = p[k];
+      if (c == a) m.auf |= bit;
+      if (c == z) m.zu |= bit;
+      if (c == kLF) m.lf |= bit;
+      if (c == kCR) m.cr |= bit;
+      if (c == 0) m.nul |= bit;
+    }
+    return m;
+  }
+};
+
+template <class E>
+void LaufSkalar(const E* b, size_t ende, E a, E z, bool h, Laufstand& s) {
+  Lauf<E, SkalarMasken<E>>(b, ende, a, z, h, s);
+}
+
+Leerstellen LeerSkalar(const uint8_t* p) {
+  // Eight bytes at a time: bit 7 of each byte, gathered into a byte.
+  Leerstellen l{0, 0};
+  for (unsigned k = 0; k < 8; ++k) {
+    uint64_t x;
+    std::memcpy(&x, p + 8 * k, 8);
+    const uint64_t t = x ^ 0x2020202020202020ull;
+    const uint64_t gleich = ~((((t & 0x7F7F7F7F7F7F7F7Full) + 0x7F7F7F7F7F7F7F7Full) | t) |
+                              0x7F7F7F7F7F7F7F7Full);
+    l.blank |= (((gleich >> 7) * 0x0102040810204080ull) >> 56) << (8 * k);
+    l.hoch |= ((((x & 0x8080808080808080ull) >> 7) * 0x0102040810204080ull) >> 56) << (8 * k);
+  }
+  return l;
+}
+
+Leerstellen LeerSkalar(const char16_t* p) {
+  Leerstellen l{0, 0};
+  for (unsigned k = 0; k < 64; ++k) {
+    l.blank |= static_cast<uint64_t>(p[k] == kBlank) << k;
+    l.hoch |= static_cast<uint64_t>(p[k] >= 0x80) << k;
+  }
+  return l;
+}
+
+bool Immer() { return true; }
+
+}  // namespace
+
+bool IstUtf8Skalar(const uint8_t* p, size_t n) {
+  size_t i = 0;
+  while (i < n) {
+    while (i + 8 <= n && AchtAscii(p + i)) i += 8;
+    if (i >= n) break;
+    if (p[i] < 0x80) {
+      ++i;
+      continue;
+    }
+    char32_t cp;
+    bool ungueltig;
+    i += detail::Folge(p + i, n - i, true, &cp, &ungueltig);
+    if (ungueltig) return false;
+  }
+  return true;
+}
+
+extern const Verfahrenstabelle kSkalar = {
+    Verfahren::Skalar, &Immer, {&LaufSkalar<uint8_t>, &LeerSkalar},
+    {&LaufSkalar<char16_t>, &LeerSkalar}, &IstUtf8Skalar};
+
+}  // namespace zk

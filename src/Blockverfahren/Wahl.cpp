@@ -1,0 +1,51 @@
+// The choice of the block method: the widest the processor offers, once at
+// start; tests may choose another (SetzeBlockverfahren).
+#include <vector>
+
+#include "Blockverfahren.h"
+
+namespace zk {
+
+namespace {
+
+// The methods of this build, narrowest first; the x86 ones only where the
+// build adds their files (CMakeLists.txt).
+const Verfahrenstabelle* const kListe[] = {
+    &kSkalar,
+#ifdef PAARZEICHEN_X86
+    &kSse2,   &kAvx2, &kAvx512,
+#endif
+};
+
+// The widest method the processor offers up to and including v in the
+// list, or the widest of all when v is not in it.
+const Verfahrenstabelle* Bis(Verfahren v) {
+  const Verfahrenstabelle* bester = kListe[0];
+  for (const Verfahrenstabelle* t : kListe) {
+    if (t->verfuegbar()) bester = t;
+    if (t->verfahren == v) return bester;
+  }
+  return bester;
+}
+
+const Verfahrenstabelle*& Gewaehlt() {
+  static const Verfahrenstabelle* t = Bis(kListe[sizeof kListe / sizeof kListe[0] - 1]->verfahren);
+  return t;
+}
+
+}  // namespace
+
+const Verfahrenstabelle& Blockfunktionen() { return *Gewaehlt(); }
+
+Verfahren Blockverfahren() { return Gewaehlt()->verfahren; }
+
+void SetzeBlockverfahren(Verfahren v) { Gewaehlt() = Bis(v); }
+
+std::vector<Verfahren> VerfuegbareVerfahren() {
+  std::vector<Verfahren> v;
+  for (const Verfahrenstabelle* t : kListe)
+    if (t->verfuegbar()) v.push_back(t->verfahren);
+  return v;
+}
+
+}  // namespace zk

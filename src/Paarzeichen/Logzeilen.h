@@ -1,0 +1,194 @@
+// The log lines of the findings: the line scanner hands each finding over
+// with its column and excerpt; the line
+//   Zeile <z>, Spalte <s>: "<gefunden>" statt "<erwartet>" gefunden: "<Auszug>"
+// is written in place into a buffer, which goes on to the Befundsenke in
+// portions. Not virtual: the usual line is a few copies of fixed size.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <string>
+
+#include "../ZkUtils/ZkKodierung.h"
+#include "Meldungen.h"
+#include "Pruefer.h"
+
+namespace zk {
+
+class Logzeilen {
+ public:
+  // Log lines go on in portions of about this size, also in the middle of a
+  // piece, so that many long excerpts do not gather in memory.
+  static constexpr size_t kPortion = 64 << 10;
+  // The longest excerpt written by the usual way.
+  static constexpr size_t kKurz = 256;
+  // The bytes after an excerpt that its copy may read (they must be there).
+  static constexpr size_t kNachlesen = 32;
+
+  Logzeilen(char16_t auf, char16_t zu, const Logkodierer& log, Befundsenke& senke);
+
+  // How an excerpt that is not ASCII is decoded: UTF-8, single bytes by
+  // `tabelle`, or else UTF-16 units.
+  void Quelle(bool utf8, const std::array<char16_t, 256>* tabelle) {
+    FUtf8 = utf8;
+    FTabelle = tabelle;
+  }
+  bool Utf8() const { return FUtf8; }
+
+  // The findings that follow are in line `zeile` (0-based).
+  void Zeile(uint64_t zeile);
+
+  // The log line of a finding at column `spalte`: an opening character
+  // while a pair was open (else a closing one while none was); its excerpt
+  // is [a, e) of the units z, trimmed; `ascii`: the excerpt is known to be
+  // ASCII. kNachlesen units after e may be read.
+  template <class E>
+  void Befund(bool aufZeichen, uint64_t spalte, const E* z, size_t a, size_t e, bool ascii);
+
+  // The end message: a pair was still open at the end of the file.
+  void OffenAmEnde();
+
+  // Hands the lines on when a portion is full.
+  void Weitergeben() {
+    if (FLaenge >= kPortion) Abgeben();
+  }
+  // Hands on what is there.
+  void Abgeben();
+
+  // The lines of findings written.
+  uint64_t Befunde() const { return FBefunde; }
+
+ private:
+  // Room for n bytes after the log lines; Geschrieben tells how many of
+  // them were used. The room stays when a portion goes on, so that it is
+  // made (and zeroed) only now and then.
+  char* Platz(size_t n) {
+    if (FText.size() - FLaenge < n) Wachsen(n);
+    return &FText[0] + FLaenge;
+  }
+  void Wachsen(size_t n);
+  void Geschrieben(size_t n) { FLaenge += n; }
+  void Anhaengen(const char* p, size_t n) {
+    std::memcpy(Platz(n), p, n);
+    FLaenge += n;
+  }
+  void Anhaengen(const std::string& s) { Anhaengen(s.data(), s.size()); }
+
+  // The line of a short ASCII excerpt, in place by copies of fixed sizes.
+  void BefundInPlatz(bool aufZeichen, uint64_t spalte, const char* p, size_t n);
+  // Any other line, piece by piece.
+  template <class E>
+  void BefundStueckweise(bool aufZeichen, uint64_t spalte, const E* p, size_t n, bool ascii);
+  void AuszugKodiert(const uint8_t* p, size_t n);
+  void AuszugKodiert(const char16_t* p, size_t n);
+  void OrtNeu(uint64_t zeile);
+
+  template <class E>
+  static bool AllesAscii(const E* p, size_t n) {
+    E oder = 0;
+    for (size_t i = 0; i < n; ++i) oder |= p[i];
+    return oder < 0x80;
+  }
+
+  const char16_t FAuf, FZu;
+  const Logkodierer& FLog;
+  Befundsenke& FSenke;
+  const bool FLogUtf8;  // the log is UTF-8: well-formed UTF-8 goes in unchanged
+  bool FUtf8 = false;
+  const std::array<char16_t, 256>* FTabelle = nullptr;
+  std::string FTeilAuf;  // from ': "' to the excerpt, opening character found
+  std::string FTeilZu;   // the same, closing character found
+  // The log lines not yet handed on are the first FLaenge bytes of FText;
+  // the bytes after them are room for the next lines, written in place.
+  std::string FText;
+  size_t FLaenge = 0;
+  std::string FZwischen;  // a text encoded on its own before it is appended
+  uint64_t FBefunde = 0;
+  // "Zeile …, Spalte " of line FOrtZeile.
+  char FOrt[48];
+  size_t FOrtLaenge = 0;
+  static constexpr uint64_t kKeinOrt = ~uint64_t{0};
+  uint64_t FOrtZeile = kKeinOrt;
+  // FTeilZu and FTeilAuf when both fit the copies of fixed size.
+  char FTeil[2][32] = {};
+  size_t FTeilLaenge[2] = {};
+  bool FTeilKurz = true;
+};
+
+// The number of the line after the last one is counted on in place, digit
+// by digit, unless that would make it longer.
+inline void Logzeilen::Zeile(uint64_t zeile) {
+  if (FOrtZeile == zeile) return;
+  if (FOrtZeile != kKeinOrt && FOrtZeile + 1 == zeile) {
+    FOrtZeile = zeile;
+    for (size_t i = FOrtLaenge - 9; i > 6;) {
+      char& c = FOrt[--i];
+      if (c == '.') continue;
+      if (c != '9') {
+        ++c;
+        return;
+      }
+      c = '0';
+    }
+  }
+  OrtNeu(zeile);
+}
+
+template <class E>
+inline void Logzeilen::Befund(bool aufZeichen, uint64_t spalte, const E* z, size_t a, size_t e,
+                              bool ascii) {
+  while (a < e && z[a] <= 0x20) ++a;
+  while (e > a && z[e - 1] <= 0x20) --e;
+  const size_t n = e - a;
+  if (sizeof(E) == 1 && FTeilKurz && n <= kKurz && (ascii || AllesAscii(z + a, n)))
+    BefundInPlatz(aufZeichen, spalte, reinterpret_cast<const char*>(z + a), n);
+  else
+    BefundStueckweise(aufZeichen, spalte, z + a, n, ascii);
+  ++FBefunde;
+  Weitergeben();
+}
+
+inline void Logzeilen::BefundInPlatz(bool aufZeichen, uint64_t spalte, const char* p, size_t n) {
+  // The room asked for covers what the copies write beyond the line (the
+  // place and the texts at most 48, 27 and 32 bytes, the excerpt rounded up
+  // to 16).
+  char* const q0 = Platz(128 + kKurz + 16);
+  char* q = q0;
+  std::memcpy(q, FOrt, sizeof FOrt);
+  q += FOrtLaenge;
+  q += TausenderpunkteAscii(spalte, q);
+  const int t = aufZeichen ? 1 : 0;
+  std::memcpy(q, FTeil[t], sizeof FTeil[t]);
+  q += FTeilLaenge[t];
+  // The units after the excerpt that the copies read are there (kNachlesen).
+  std::memcpy(q, p, 32);
+  for (size_t k = 32; k < n; k += 16) std::memcpy(q + k, p + k, 16);
+  q += n;
+  std::memcpy(q, "\"\r\n", 3);
+  Geschrieben(static_cast<size_t>(q + 3 - q0));
+}
+
+template <class E>
+void Logzeilen::BefundStueckweise(bool aufZeichen, uint64_t spalte, const E* p, size_t n,
+                                  bool ascii) {
+  Anhaengen(FOrt, FOrtLaenge);
+  char zahl[32];
+  Anhaengen(zahl, TausenderpunkteAscii(spalte, zahl));
+  Anhaengen(aufZeichen ? FTeilAuf : FTeilZu);
+  if (ascii || AllesAscii(p, n)) {
+    if (sizeof(E) == 1) {
+      Anhaengen(reinterpret_cast<const char*>(p), n);
+    } else {
+      char* q = Platz(n);
+      for (size_t i = 0; i < n; ++i) q[i] = static_cast<char>(p[i]);
+      Geschrieben(n);
+    }
+  } else {
+    AuszugKodiert(p, n);
+  }
+  Anhaengen("\"\r\n", 3);
+}
+
+}  // namespace zk

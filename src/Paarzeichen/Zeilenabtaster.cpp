@@ -1,0 +1,511 @@
+#include "Zeilenabtaster.h"
+
+#include <algorithm>
+#include <cstring>
+#include <vector>
+
+#include "../Blockverfahren/Bits.h"
+#include "../Blockverfahren/Blockverfahren.h"
+#include "Meldungen.h"
+
+namespace zk {
+
+namespace {
+
+// The first index in [i, n) whose unit is U+0000, CR, LF, a or b.
+template <class E>
+inline size_t SucheNaechstes(const E* p, size_t i, size_t n, E a, E b) {
+  for (; i < n; ++i) {
+    const E c = p[i];
+    if (c == a || c == b || c == kCR || c == kLF || c == 0) return i;
+  }
+  return n;
+}
+
+// A finding whose excerpt is not yet written. Indices count from the start
+// of the part of the line still kept.
+struct Offen {
+  size_t versatz;   // the finding
+  size_t anfang;    // the start of its excerpt (a word start)
+  bool aufZeichen;  // an opening character while a pair was open
+};
+
+// What is known of the current line; indices as in Offen.
+struct Zeilenstand {
+  size_t ersterWort = kUnbekannt;  // the line's first word start
+  // The units before this index are this many UTF-16 code units; counted on
+  // as the findings are written, which is in the order of the line.
+  size_t spalteVersatz = 0;
+  uint64_t spalteEinheiten = 0;
+  // The last two word starts (wort2 < wort1) before index `geprueft`.
+  size_t wort1 = kUnbekannt, wort2 = kUnbekannt;
+  size_t geprueft = 0;
+  size_t naechsterVersuch = 0;  // kept length at which waiting excerpts are tried again
+};
+
+
+// Scans units of type E (bytes of an ASCII-compatible file, or UTF-16 code
+// units). The buffer [0, ende) holds the current line from `anfang`;
+// [pos, ende) is not yet scanned.
+//
+// A line longer than kLang units is not kept whole: what lies before the
+// second-last word start and before the excerpts still to be written can no
+// longer be part of any excerpt and is dropped.
+template <class E>
+class Zeilenabtaster final : public Einheitenabtaster<E> {
+ public:
+  using Abtaster::offen;
+  using Abtaster::zeile;
+  static constexpr size_t kBlock = 64 / sizeof(E);
+  static constexpr size_t kLang = 2 * Pruefer::kStueck;
+  // Units after the end of the data that are never given out as room: an
+  // excerpt is copied in pieces of 16 bytes that may read into them.
+  static constexpr size_t kRand = 64;
+  static_assert(kRand * sizeof(E) >= Logzeilen::kNachlesen, "the excerpt's copies read kRand");
+
+  Zeilenabtaster(E auf, E zu, Logzeilen& aus)
+      : FAuf(auf),
+        FZu(zu),
+        FAus(aus),
+        FLauf(Blockfunktionen().Fuer<E>().lauf),
+        FLeer(Blockfunktionen().Fuer<E>().leer) {
+    FOffene.resize(64);
+  }
+
+  // Room for at least Pruefer::kStueck further units after the line so far.
+  E* Platz(size_t& platz) override {
+    if (FEnde - FAnfang > kLang && !FTextEnde) Kuerzen();
+    if (FAnfang > 0 && FPuf.size() - FEnde < Pruefer::kStueck + kRand) {
+      std::memmove(FPuf.data(), FPuf.data() + FAnfang, (FEnde - FAnfang) * sizeof(E));
+      FPos -= FAnfang;
+      FEnde -= FAnfang;
+      FAnfang = 0;
+    }
+    if (FPuf.size() - FEnde < Pruefer::kStueck + kRand)
+      FPuf.resize(std::max(FPuf.size() * 2, FEnde + Pruefer::kStueck + kRand));
+    platz = FPuf.size() - FEnde - kRand;
+    return FPuf.data() + FEnde;
+  }
+
+  // Where the units written into the room given by Platz stand.
+  const E* Neu() const override { return FPuf.data() + FEnde; }
+  // n units were written into the room given by Platz.
+  void Hinzu(size_t n) override {
+    FEnde += n;
+    Abtasten();
+  }
+
+  void Abschliessen() override {
+    if (!FTextEnde) ZeileBeenden(FEnde);
+  }
+  bool Textende() const override { return FTextEnde; }
+
+ private:
+  void Abtasten() {
+    if (FTextEnde) {
+      FEnde = FPos;  // everything after the first U+0000 is ignored
+      return;
+    }
+    E* b = FPuf.data();
+    if (FCrOffen && FPos < FEnde) {
+      FCrOffen = false;
+      if (b[FPos] == kLF) FAnfang = ++FPos;
+    }
+    while (FPos < FEnde) {
+      // While findings wait for the end of their line, up to that line end.
+      Laufstand s{FPos, FAnfang, zeile, offen};
+      FLauf(b, FEnde, FAuf, FZu, FGeschrieben < FAnzahl, s);
+      if (s.zeile != zeile) NeueZeile();
+      FPos = s.pos;
+      FAnfang = s.anfang;
+      zeile = s.zeile;
+      offen = s.offen;
+      if (FPos >= FEnde) break;
+      if (s.block)
+        LangsamImBlock(s.ereignisse, s.paar);
+      else
+        Langsam(std::min(FPos + kBlock, FEnde));
+      if (FTextEnde) return;
+    }
+  }
+
+  // The scan unit by unit up to `grenze`.
+  void Langsam(size_t grenze) {
+    while (FPos < grenze) {
+      const size_t i = SucheNaechstes(FPuf.data(), FPos, grenze, FAuf, FZu);
+      if (i == grenze) {
+        FPos = grenze;
+        return;
+      }
+      Ereignis(i);
+      if (FTextEnde) return;
+    }
+  }
+
+  // The block at FPos event by event; bit k of `ereignisse` marks unit k,
+  // of `paar` a pair character. With two different characters, the pair
+  // characters before a line end are taken without a branch of their own:
+  // after each, a pair is open exactly when it opens, and it is a finding
+  // when it is the same as the one before.
+  void LangsamImBlock(uint64_t ereignisse, uint64_t paar) {
+    const size_t basis = FPos;
+    if (FAuf != FZu) {
+      if (FOffene.size() < FAnzahl + kBlock) FOffene.resize(2 * (FAnzahl + kBlock));
+      const E* b = FPuf.data();
+      uint64_t enden = ereignisse & ~paar;
+      for (;;) {
+        const uint64_t vorEnde = enden ? (enden & (0 - enden)) - 1 : ~uint64_t{0};
+        for (uint64_t q = paar & vorEnde; q; q &= q - 1) {
+          const size_t i = basis + Niedrigstes(q);
+          const bool aufZeichen = b[i] == FAuf;
+          Offen& o = FOffene[FAnzahl];  // kept when it is a finding
+          o.versatz = i - FAnfang;
+          o.anfang = kUnbekannt;
+          o.aufZeichen = aufZeichen;
+          FAnzahl += aufZeichen == offen ? 1 : 0;
+          offen = aufZeichen;
+          FPos = i + 1;
+        }
+        paar &= ~vorEnde;
+        if (!enden) break;
+        const size_t i = basis + Niedrigstes(enden);
+        enden &= enden - 1;
+        if (i < FPos) continue;  // the LF of a CR LF
+        Ereignis(i);
+        if (FTextEnde) return;
+      }
+      FPos = std::max(FPos, basis + kBlock);
+      return;
+    }
+    while (ereignisse) {
+      const size_t i = basis + Niedrigstes(ereignisse);
+      ereignisse &= ereignisse - 1;
+      if (i < FPos) continue;  // the LF of a CR LF
+      Ereignis(i);
+      if (FTextEnde) return;
+    }
+    FPos = std::max(FPos, basis + kBlock);
+  }
+
+  // A pair character, a line end or U+0000 at index i.
+  void Ereignis(size_t i) {
+    E* b = FPuf.data();
+    const E c = b[i];
+    if (c == FAuf || c == FZu) {
+      if (!offen && c == FAuf)
+        offen = true;
+      else if (offen && c == FZu)
+        offen = false;
+      else
+        Befund(i, c == FAuf);
+      FPos = i + 1;
+      return;
+    }
+    // An LF whose CR the block scan passed ends the line at the CR.
+    ZeileBeenden(c == kLF && i > FAnfang && b[i - 1] == kCR ? i - 1 : i);
+    if (c == 0) {
+      FTextEnde = true;
+      FPos = FEnde = FAnfang = i;
+      return;
+    }
+    size_t naechste = i + 1;
+    if (c == kCR) {
+      if (naechste < FEnde) {
+        if (b[naechste] == kLF) ++naechste;
+      } else {
+        FCrOffen = true;
+      }
+    }
+    FPos = FAnfang = naechste;
+    ++zeile;
+  }
+
+  void NeueZeile() {
+    FAnzahl = 0;
+    FGeschrieben = 0;
+    FZ = Zeilenstand();
+  }
+
+  // A finding at index i of the buffer. Its column is counted when it is
+  // written.
+  void Befund(size_t i, bool aufZeichen) {
+    if (FAnzahl == FOffene.size()) FOffene.resize(2 * FAnzahl);
+    Offen& o = FOffene[FAnzahl++];
+    o.versatz = i - FAnfang;
+    o.anfang = kUnbekannt;
+    o.aufZeichen = aufZeichen;
+  }
+
+  // UTF-16 code units of n units of the line.
+  uint64_t Einheiten(const E* p, size_t n) const {
+    if (sizeof(E) == 1 && FAus.Utf8()) return Utf8Einheiten(reinterpret_cast<const uint8_t*>(p), n);
+    return n;
+  }
+
+  // The column of the unit at index f of the kept line (not before the
+  // findings written so far).
+  uint64_t Spalte(const E* z, size_t f) {
+    FZ.spalteEinheiten += Einheiten(z + FZ.spalteVersatz, f - FZ.spalteVersatz);
+    FZ.spalteVersatz = f;
+    return FZ.spalteEinheiten + 1;
+  }
+
+  // The excerpt of a finding at f begins two word starts before it, or at
+  // the line's first word when there are fewer.
+  size_t AuszugAnfang(const E* z, size_t f) {
+    size_t gefunden = 0, anfang = f;
+    for (size_t j = f; j > 0;) {
+      --j;
+      if (FZ.ersterWort != kUnbekannt && j < FZ.ersterWort) break;
+      if (z[j] != kBlank && (j == 0 || z[j - 1] == kBlank)) {
+        anfang = j;
+        if (++gefunden == 2) break;
+      }
+    }
+    if (gefunden < 2) FZ.ersterWort = anfang;
+    return anfang;
+  }
+
+  // The excerpt that begins at word start a ends before the sixth word, or
+  // at the end of the line (n units). When the line may go on beyond n,
+  // kUnbekannt while the sixth word has not begun.
+  static size_t AuszugEnde(const E* z, size_t n, size_t a, bool zeilenende) {
+    size_t woerter = 1;
+    for (size_t j = a + 1; j < n; ++j)
+      if (z[j] != kBlank && z[j - 1] == kBlank && ++woerter == 6) return j;
+    return zeilenende ? n : kUnbekannt;
+  }
+
+  // The current line ends at index `ende` of the buffer. The word starts
+  // from the first excerpt on are counted once for all findings, from masks
+  // of the blanks; the same masks tell whether the units looked at are all
+  // ASCII, in which case the excerpts are copied as they are and the
+  // columns need no count.
+  void ZeileBeenden(size_t ende) {
+    if (FAnzahl > FGeschrieben) {
+      const E* z = FPuf.data() + FAnfang;
+      const size_t n = ende - FAnfang;
+      Offen& erster = FOffene[FGeschrieben];
+      // Near the start of the kept line the word starts are counted from
+      // there: the word numbers differ by those before the first excerpt,
+      // and the excerpts are the same.
+      if (erster.anfang == kUnbekannt)
+        erster.anfang = erster.versatz < kNah ? 0 : AuszugAnfang(z, erster.versatz);
+      if (erster.anfang == 0 && n <= 64)
+        KurzeZeileBeenden(z, n);
+      else
+        LangeZeileBeenden(z, n, erster.anfang);
+    }
+    NeueZeile();
+  }
+
+  // The findings of a line of n units whose first excerpt begins at
+  // `anfang`.
+  void LangeZeileBeenden(const E* z, size_t n, size_t anfang) {
+    // Every excerpt lies in the units looked at.
+    bool ascii;
+    const size_t anzahl = WortanfaengeZaehlen(z, n, anfang, ascii);
+    // The columns: the units before those looked at are counted at once;
+    // from there on, when they are ASCII, each unit is one.
+    if (FZ.spalteVersatz < anfang) Spalte(z, anfang);
+    const size_t von = FZ.spalteVersatz;
+    const bool spaltenDirekt = sizeof(E) != 1 || !FAus.Utf8() || ascii;
+    FAus.Zeile(zeile);
+    for (size_t k = FGeschrieben; k < FAnzahl; ++k) {
+      const Offen& o = FOffene[k];
+      const size_t f = o.versatz;
+      // Word number `vor`: the first that starts at or after the finding.
+      const Wortmaske& m = FWortmasken[(f - anfang) / 64];
+      const size_t vor = m.davor + Anzahl(m.starts & Unter((f - anfang) % 64));
+      const size_t wort = vor >= 2 ? vor - 2 : 0;
+      const size_t a = wort < anzahl ? FWorte[wort] : f;
+      const size_t e = wort + 5 < anzahl ? FWorte[wort + 5] : n;
+      const uint64_t spalte = spaltenDirekt ? FZ.spalteEinheiten + (f - von) + 1 : Spalte(z, f);
+      FAus.Befund(o.aufZeichen, spalte, z, a, e, ascii);
+    }
+  }
+
+  // The word starts of the line of n units from `anfang` up to the sixth
+  // after the last finding, into FWorte; for each 64 units also their mask
+  // and the number of word starts before (FWortmasken); `ascii`: the units
+  // looked at are all ASCII. Returns the number of word starts.
+  size_t WortanfaengeZaehlen(const E* z, size_t n, size_t anfang, bool& ascii) {
+    const size_t letzter = FOffene[FAnzahl - 1].versatz;
+    size_t anzahl = 0, nachLetztem = 0;
+    uint64_t hoch = 0;
+    bool blankDavor = anfang == 0 || z[anfang - 1] == kBlank;
+    for (size_t j = anfang, c = 0; j < n; j += 64, ++c) {
+      const size_t bis = std::min(n, j + 64);
+      if (FWorte.size() < anzahl + 64) FWorte.resize(2 * (anzahl + 64));
+      if (FWortmasken.size() <= c) FWortmasken.resize(2 * c + 16);
+      // The units after the line that the mask reads are in the buffer (kRand).
+      const Leerstellen l = FLeer(z + j);
+      const uint64_t gueltig = bis - j == 64 ? ~uint64_t{0} : (uint64_t{1} << (bis - j)) - 1;
+      hoch |= l.hoch & gueltig;
+      uint64_t starts = ~l.blank & gueltig & ((l.blank << 1) | (blankDavor ? 1 : 0));
+      blankDavor = (l.blank >> 63) != 0;
+      FWortmasken[c] = Wortmaske{starts, anzahl};
+      if (j <= letzter && letzter < bis) nachLetztem = anzahl + Anzahl(starts & Unter(letzter - j));
+      size_t* w = FWorte.data();
+      for (; starts; starts &= starts - 1) w[anzahl++] = j + Niedrigstes(starts);
+      if (bis > letzter && anzahl >= nachLetztem + 6) break;
+    }
+    ascii = hoch == 0;
+    return anzahl;
+  }
+
+  // The same for a line of at most 64 units whose word starts are counted
+  // from its start: the excerpts straight from the mask of the word starts.
+  void KurzeZeileBeenden(const E* z, size_t n) {
+    const Leerstellen l = FLeer(z);  // reads after the line (kRand)
+    const uint64_t gueltig = n == 64 ? ~uint64_t{0} : (uint64_t{1} << n) - 1;
+    const uint64_t starts = ~l.blank & gueltig & ((l.blank << 1) | 1);
+    const bool ascii = (l.hoch & gueltig) == 0;
+    const bool spaltenDirekt = sizeof(E) != 1 || !FAus.Utf8() || ascii;
+    const size_t von = FZ.spalteVersatz;
+    FAus.Zeile(zeile);
+    for (size_t k = FGeschrieben; k < FAnzahl; ++k) {
+      const Offen& o = FOffene[k];
+      const size_t f = o.versatz;
+      // From the second-last word start before the finding, or the first
+      // of the line, to the fifth word start after that one.
+      size_t a = f, e = n;
+      if (starts) {
+        const uint64_t vorher = starts & ((uint64_t{1} << f) - 1);
+        const uint64_t ohneLetzten = vorher & ~(uint64_t{1} << Hoechstes(vorher | 1));
+        a = ohneLetzten ? Hoechstes(ohneLetzten) : Niedrigstes(starts);
+        uint64_t danach = (starts >> a) & ~uint64_t{1};
+        for (int w = 0; w < 4; ++w) danach &= danach - 1;
+        const size_t fuenfter = a + Niedrigstes(danach | uint64_t{1} << 63);
+        e = danach ? fuenfter : n;
+      }
+      const uint64_t spalte = spaltenDirekt ? FZ.spalteEinheiten + (f - von) + 1 : Spalte(z, f);
+      FAus.Befund(o.aufZeichen, spalte, z, a, e, ascii);
+    }
+  }
+
+  // A long line: writes the findings whose excerpt is complete and drops
+  // what no excerpt can need any more.
+  void Kuerzen() {
+    const E* z = FPuf.data() + FAnfang;
+    const size_t n = FEnde - FAnfang;
+    if (FGeschrieben < FAnzahl && n >= FZ.naechsterVersuch) FertigeSchreiben(z, n);
+    LetzteWortanfaenge(z);
+    if (FZ.wort2 == kUnbekannt || FZ.wort2 == 0) return;
+    // Keep the blank before the second-last word start, so that it still
+    // begins a word.
+    size_t schnitt = FZ.wort2 - 1;
+    if (FGeschrieben < FAnzahl) {
+      Offen& o = FOffene[FGeschrieben];
+      if (o.anfang == kUnbekannt) o.anfang = AuszugAnfang(z, o.versatz);
+      schnitt = std::min(schnitt, o.anfang);
+    }
+    if (schnitt > 0) Abschneiden(z, schnitt);
+  }
+
+  // The findings of the kept line of n units whose excerpt has ended.
+  void FertigeSchreiben(const E* z, size_t n) {
+    FAus.Zeile(zeile);
+    for (; FGeschrieben < FAnzahl; ++FGeschrieben) {
+      Offen& o = FOffene[FGeschrieben];
+      if (o.anfang == kUnbekannt) o.anfang = AuszugAnfang(z, o.versatz);
+      const size_t e = AuszugEnde(z, n, o.anfang, false);
+      if (e == kUnbekannt) break;
+      FAus.Befund(o.aufZeichen, Spalte(z, o.versatz), z, o.anfang, e, false);
+    }
+    if (FGeschrieben == FAnzahl) {
+      FAnzahl = 0;
+      FGeschrieben = 0;
+    } else {
+      FZ.naechsterVersuch = 2 * n;
+      if (FGeschrieben > FAnzahl / 2) {
+        std::copy(FOffene.begin() + static_cast<std::ptrdiff_t>(FGeschrieben),
+                  FOffene.begin() + static_cast<std::ptrdiff_t>(FAnzahl), FOffene.begin());
+        FAnzahl -= FGeschrieben;
+        FGeschrieben = 0;
+      }
+    }
+  }
+
+  // The last two word starts before the scan position (FZ.wort1, wort2);
+  // the units before FZ.geprueft were looked at before.
+  void LetzteWortanfaenge(const E* z) {
+    const size_t gelesen = FPos - FAnfang;
+    size_t w1 = kUnbekannt, w2 = kUnbekannt;
+    for (size_t j = gelesen; j > FZ.geprueft;) {
+      --j;
+      if (z[j] != kBlank && (j == 0 || z[j - 1] == kBlank)) {
+        if (w1 == kUnbekannt) {
+          w1 = j;
+        } else {
+          w2 = j;
+          break;
+        }
+      }
+    }
+    if (w2 != kUnbekannt) {
+      FZ.wort1 = w1;
+      FZ.wort2 = w2;
+    } else if (w1 != kUnbekannt) {
+      FZ.wort2 = FZ.wort1;
+      FZ.wort1 = w1;
+    }
+    FZ.geprueft = gelesen;
+  }
+
+  // Drops the first `schnitt` units of the kept line z: the indices that
+  // count from its start move with it.
+  void Abschneiden(const E* z, size_t schnitt) {
+    if (FZ.spalteVersatz < schnitt) {
+      FZ.spalteEinheiten += Einheiten(z + FZ.spalteVersatz, schnitt - FZ.spalteVersatz);
+      FZ.spalteVersatz = 0;
+    } else {
+      FZ.spalteVersatz -= schnitt;
+    }
+    for (size_t k = FGeschrieben; k < FAnzahl; ++k) {
+      FOffene[k].versatz -= schnitt;
+      if (FOffene[k].anfang != kUnbekannt) FOffene[k].anfang -= schnitt;
+    }
+    FZ.wort1 -= schnitt;
+    FZ.wort2 -= schnitt;
+    FZ.geprueft -= schnitt;
+    FZ.ersterWort = kUnbekannt;  // every later finding has two word starts before it
+    FZ.naechsterVersuch = FZ.naechsterVersuch > schnitt ? FZ.naechsterVersuch - schnitt : 0;
+    FAnfang += schnitt;
+  }
+
+  const E FAuf, FZu;
+  Logzeilen& FAus;
+  const LaufFn<E> FLauf;
+  const LeerFn<E> FLeer;
+  std::vector<E> FPuf;
+  size_t FAnfang = 0, FPos = 0, FEnde = 0;
+  bool FCrOffen = false;   // the data so far ended in CR: a following LF belongs to it
+  bool FTextEnde = false;  // a U+0000 ended the text
+  std::vector<Offen> FOffene;  // the first FAnzahl are the findings of the line
+  size_t FAnzahl = 0;
+  size_t FGeschrieben = 0;  // findings before this index are written
+  std::vector<size_t> FWorte;  // word starts of a line that ends
+  struct Wortmaske {
+    uint64_t starts;  // bit i: unit i of the 64 is a word start
+    size_t davor;     // word starts before the 64 units
+  };
+  std::vector<Wortmaske> FWortmasken;
+  Zeilenstand FZ;
+  // A first finding this close to the start of the kept line has its word
+  // starts counted from there.
+  static constexpr size_t kNah = 256;
+};
+
+}  // namespace
+
+std::unique_ptr<Einheitenabtaster<uint8_t>> NeuerAbtaster(uint8_t auf, uint8_t zu, Logzeilen& aus) {
+  return std::unique_ptr<Einheitenabtaster<uint8_t>>(new Zeilenabtaster<uint8_t>(auf, zu, aus));
+}
+
+std::unique_ptr<Einheitenabtaster<char16_t>> NeuerAbtaster(char16_t auf, char16_t zu,
+                                                           Logzeilen& aus) {
+  return std::unique_ptr<Einheitenabtaster<char16_t>>(new Zeilenabtaster<char16_t>(auf, zu, aus));
+}
+
+}  // namespace zk

@@ -1,0 +1,44 @@
+// The line scanner: it splits the decoded units of a file into lines, finds
+// the pair characters out of turn (by the block methods, src/Blockverfahren/)
+// and hands each finding with its column and excerpt to the log-line
+// writer (Logzeilen). Only the current line is kept.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+
+#include "Logzeilen.h"
+
+namespace zk {
+
+// What the check asks of the scan, whatever its units.
+class Abtaster {
+ public:
+  virtual ~Abtaster() = default;
+  // The end of the text: the last line ends.
+  virtual void Abschliessen() = 0;
+  virtual bool Textende() const = 0;  // a U+0000 ended the text
+  uint64_t zeile = 0;  // 0-based index of the current line
+  bool offen = false;  // a pair is open
+};
+
+// The scan of units of type E: bytes of an ASCII-compatible file, or UTF-16
+// code units.
+template <class E>
+class Einheitenabtaster : public Abtaster {
+ public:
+  // Room for at least Pruefer::kStueck further units after the line so far.
+  virtual E* Platz(size_t& platz) = 0;
+  // Where the units written into the room given by Platz stand.
+  virtual const E* Neu() const = 0;
+  // n units were written into the room given by Platz; they are scanned.
+  virtual void Hinzu(size_t n) = 0;
+};
+
+// A scan for the pair characters auf and zu whose findings go to `aus`.
+std::unique_ptr<Einheitenabtaster<uint8_t>> NeuerAbtaster(uint8_t auf, uint8_t zu, Logzeilen& aus);
+std::unique_ptr<Einheitenabtaster<char16_t>> NeuerAbtaster(char16_t auf, char16_t zu,
+                                                           Logzeilen& aus);
+
+}  // namespace zk

@@ -1,7 +1,0 @@
-#include "ZkUtils.h"
-
-namespace zk {
-
-void ZkUtilsInitialisieren() {}
-
-}  // namespace zk

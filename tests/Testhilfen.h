@@ -1,0 +1,62 @@
+// Helpers shared by the tests and the fuzz targets (no test framework
+// here): a sink that collects the log lines, and a temporary file in memory.
+#pragma once
+
+#include <algorithm>
+#include <cstddef>
+#include <string>
+
+#include "Paarzeichen/Pruefer.h"
+#include "ZkUtils/ZkFehler.h"
+#include "ZkUtils/ZkPlattform.h"
+
+namespace zk {
+
+// Collects the log lines the check hands on; `ganzeZeilen` stays true while
+// every portion was non-empty and ended in CR LF.
+class Sammler : public Befundsenke {
+ public:
+  void Anhaengen(const std::string& zeilen) override {
+    ganzeZeilen = ganzeZeilen && zeilen.size() >= 2 &&
+                  zeilen.compare(zeilen.size() - 2, 2, "\r\n") == 0;
+    FBytes += zeilen;
+  }
+  std::string FBytes;
+  bool ganzeZeilen = true;
+};
+
+// A temporary file in memory: it takes `platz` bytes and then fails as a
+// full disk does (the write that meets the end takes what fits), hands its
+// bytes back in pieces of at most `stueck`, and can be "put in place".
+class Speicherdatei : public plattform::Zwischendatei {
+ public:
+  static constexpr size_t kUnbegrenzt = ~size_t{0};
+  explicit Speicherdatei(std::string& inhalt, size_t platz = kUnbegrenzt,
+                         size_t stueck = kUnbegrenzt)
+      : FInhalt(inhalt), FPlatz(platz), FStueck(stueck) {}
+  void Schreibe(const char* daten, size_t n) override {
+    size_t k = std::min(n, FPlatz - std::min(FPlatz, FInhalt.size()));
+    FInhalt.append(daten, k);
+    if (k < n) throw ESpeicherfehler(u"voll");
+  }
+  size_t LiesAbAnfang(char* ziel, size_t n, bool anfang) override {
+    if (anfang) FPos = 0;
+    size_t k = std::min({n, FInhalt.size() - FPos, FStueck});
+    std::copy(FInhalt.data() + FPos, FInhalt.data() + FPos + k, ziel);
+    FPos += k;
+    return k;
+  }
+  bool Einsetzen(const Text& name) override {
+    eingesetzt = name;
+    return einsetzbar;
+  }
+  bool einsetzbar = false;
+  Text eingesetzt;
+
+ private:
+  std::string& FInhalt;
+  size_t FPlatz, FStueck;
+  size_t FPos = 0;
+};
+
+}  // namespace zk
