@@ -64,6 +64,17 @@ inline unsigned Niedrigstes(uint64_t x) {
 #endif
 }
 
+// The 8 bytes at p as a number whose lowest byte is p[0], on every
+// processor (a plain load where the processor is little-endian).
+inline uint64_t Lade64(const void* p) {
+  uint64_t x;
+  std::memcpy(&x, p, 8);
+#if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_BIG_ENDIAN__
+  x = __builtin_bswap64(x);
+#endif
+  return x;
+}
+
 // Bit i of the result is the parity of bits 0..i of x.
 inline uint64_t PraefixXorSchiebend(uint64_t x) {
   x ^= x << 1;
@@ -431,8 +442,7 @@ Leerstellen LeerSkalar(const uint8_t* p) {
   // Eight bytes at a time: bit 7 of each byte, gathered into a byte.
   Leerstellen l{0, 0};
   for (unsigned k = 0; k < 8; ++k) {
-    uint64_t x;
-    std::memcpy(&x, p + 8 * k, 8);
+    const uint64_t x = Lade64(p + 8 * k);  // byte j of the eight in bits 8j..8j+7
     const uint64_t t = x ^ 0x2020202020202020ull;
     const uint64_t gleich = ~((((t & 0x7F7F7F7F7F7F7F7Full) + 0x7F7F7F7F7F7F7F7Full) | t) |
                               0x7F7F7F7F7F7F7F7Full);
