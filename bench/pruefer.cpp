@@ -42,6 +42,9 @@ class Zaehler : public zk::Befundsenke {
     for (; i + 8 <= n; i += 8) {
       uint64_t w;
       std::memcpy(&w, p + i, 8);
+#if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_BIG_ENDIAN__
+      w = __builtin_bswap64(w);  // the same hash on every byte order
+#endif
       FHash = (FHash ^ w) * 0x100000001B3ull;
     }
     for (; i < n; ++i) FHash = (FHash ^ static_cast<uint8_t>(p[i])) * 0x100000001B3ull;
