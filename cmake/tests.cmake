@@ -3,7 +3,11 @@ if(CMAKE_CROSSCOMPILING)
   # GoogleTest from its sources, for the target platform.
   set(gtest_disable_pthreads OFF CACHE BOOL "" FORCE)
   add_subdirectory(/usr/src/googletest ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL)
-  set(GTEST_LIBS gtest gmock gtest_main)
+  if(WIN32)
+    set(GTEST_LIBS gtest gmock gtest_main)
+  else()
+    set(GTEST_LIBS gtest gtest_main)  # the Linux tests use no mocks
+  endif()
 else()
   find_package(GTest REQUIRED)
   set(GTEST_LIBS GTest::gtest GTest::gmock GTest::gtest_main)
@@ -26,6 +30,9 @@ if(CMAKE_CROSSCOMPILING_EMULATOR AND NOT WIN32 AND CMAKE_CXX_BYTE_ORDER STREQUAL
   endif()
   list(APPEND CMAKE_CROSSCOMPILING_EMULATOR -E LOCPATH=${locale_ordner})
 endif()
+# How scripts start the built program (scripts/suite-35-fremd.sh).
+set(PAARZEICHEN_EMULATOR_AUFRUF "${CMAKE_CROSSCOMPILING_EMULATOR}" CACHE INTERNAL
+    "emulator and its arguments")
 
 file(GLOB KERN_TESTS CONFIGURE_DEPENDS
   ${CMAKE_SOURCE_DIR}/src/ZkUtils/*_test.cpp

@@ -4,7 +4,8 @@ set -euo pipefail
 
 pakete=(g++ cmake make libgtest-dev libgmock-dev libbenchmark-dev
         g++-mingw-w64-i686 wine wine32:i386 tmux hxtools hyperfine
-        clang-14 libclang-rt-14-dev time libtsan2)
+        clang-14 libclang-rt-14-dev time libtsan2
+        g++-aarch64-linux-gnu g++-s390x-linux-gnu qemu-user locales)
 
 if [ "$(id -u)" -ne 0 ]; then sudo=sudo; else sudo=; fi
 fehlt=()
