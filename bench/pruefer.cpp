@@ -23,6 +23,7 @@
 #include <string>
 #include <vector>
 
+#include "Blockverfahren/Bits.h"
 #include "Paarzeichen/Pruefer.h"
 #include "ZkUtils/ZkFehler.h"
 
@@ -41,8 +42,7 @@ class Zaehler : public zk::Befundsenke {
     const char* p = zeilen.data();
     size_t n = zeilen.size(), i = 0;
     for (; i + 8 <= n; i += 8) {
-      uint64_t w;
-      std::memcpy(&w, p + i, 8);
+      const uint64_t w = zk::Lade64(p + i);  // the same hash on every byte order
       FHash = (FHash ^ w) * 0x100000001B3ull;
     }
     for (; i < n; ++i) FHash = (FHash ^ static_cast<uint8_t>(p[i])) * 0x100000001B3ull;
