@@ -9,7 +9,11 @@
 // the default build leaves out:
 //   cmake -S . -B build-perf -DCMAKE_BUILD_TYPE=Release && cmake --build build-perf --target pruefer_bench
 // Run:
-//   build-perf/pruefer_bench DATEI [RUNDEN] [--hash]
+//   build-perf/pruefer_bench DATEI [RUNDEN] [--hash] [--verfahren NAME,NAME...]
+// With --verfahren (skalar, sse2, avx2, avx512, neon) each round runs the
+// check once with each of these block methods (one the processor lacks
+// falls back as in the program), and the best rounds of each are compared
+// with the first's; without it, the method the program would choose.
 // A file of the benchmark's kind (d), a finding about every 20 bytes:
 //   c++ -O2 -std=c++17 -o /tmp/korpus bench/korpus.cpp && /tmp/korpus dicht /tmp/d.txt 256
 #include <sys/resource.h>
@@ -23,6 +27,8 @@
 #include <string>
 #include <vector>
 
+#include "Blockverfahren/Bits.h"
+#include "Blockverfahren/Blockverfahren.h"
 #include "Paarzeichen/Pruefer.h"
 #include "ZkUtils/ZkFehler.h"
 
@@ -41,8 +47,7 @@ class Zaehler : public zk::Befundsenke {
     const char* p = zeilen.data();
     size_t n = zeilen.size(), i = 0;
     for (; i + 8 <= n; i += 8) {
-      uint64_t w;
-      std::memcpy(&w, p + i, 8);
+      const uint64_t w = zk::Lade64(p + i);  // the same hash on every byte order
       FHash = (FHash ^ w) * 0x100000001B3ull;
     }
     for (; i < n; ++i) FHash = (FHash ^ static_cast<uint8_t>(p[i])) * 0x100000001B3ull;
@@ -51,6 +56,35 @@ class Zaehler : public zk::Befundsenke {
   uint64_t FBytes = 0, FPortionen = 0, FGroesste = 0;
   uint64_t FHash = 0xCBF29CE484222325ull;
 };
+
+struct Name {
+  const char* name;
+  zk::Verfahren verfahren;
+};
+const Name kNamen[] = {{"skalar", zk::Verfahren::Skalar}, {"sse2", zk::Verfahren::Sse2},
+                       {"avx2", zk::Verfahren::Avx2},     {"avx512", zk::Verfahren::Avx512},
+                       {"neon", zk::Verfahren::Neon}};
+
+const char* NameVon(zk::Verfahren v) {
+  for (const Name& n : kNamen)
+    if (n.verfahren == v) return n.name;
+  return "?";
+}
+
+// The methods of a list like "skalar,neon"; false for an unknown name.
+bool Verfahrensliste(const char* text, std::vector<zk::Verfahren>& liste) {
+  std::string rest = text;
+  while (!rest.empty()) {
+    const size_t komma = std::min(rest.find(','), rest.size());
+    const std::string name = rest.substr(0, komma);
+    rest.erase(0, std::min(komma + 1, rest.size()));
+    bool gefunden = false;
+    for (const Name& n : kNamen)
+      if (name == n.name) liste.push_back(n.verfahren), gefunden = true;
+    if (!gefunden) return false;
+  }
+  return !liste.empty();
+}
 
 double Nutzerzeit() {
   rusage r;
@@ -63,17 +97,22 @@ double Nutzerzeit() {
 int main(int argc, char** argv) {
   const char* datei = nullptr;
   int runden = 5;
-  bool hash = false;
+  bool hash = false, fehler = false;
+  std::vector<zk::Verfahren> verfahren;
   for (int i = 1; i < argc; ++i) {
     if (std::strcmp(argv[i], "--hash") == 0)
       hash = true;
+    else if (std::strcmp(argv[i], "--verfahren") == 0)
+      fehler = fehler || i + 1 == argc || !Verfahrensliste(argv[++i], verfahren);
     else if (!datei)
       datei = argv[i];
     else
       runden = std::max(1, std::atoi(argv[i]));
   }
-  if (!datei) {
-    std::fprintf(stderr, "Aufruf: %s DATEI [RUNDEN] [--hash]\n", argv[0]);
+  if (!datei || fehler) {
+    std::fprintf(stderr,
+                 "Aufruf: %s DATEI [RUNDEN] [--hash] [--verfahren skalar,sse2,avx2,avx512,neon]\n",
+                 argv[0]);
     return 2;
   }
   std::FILE* f = std::fopen(datei, "rb");
@@ -92,43 +131,56 @@ int main(int argc, char** argv) {
   static const zk::Utf8Logkodierer log;
   static const zk::Systemcodepage cp = zk::Systemcodepage::Utf8();
   const double mb = static_cast<double>(inhalt.size()) / 1e6;
-  double besteWand = 1e30, besteNutzer = 1e30;
+  const bool liste = !verfahren.empty();
+  if (!liste) verfahren.push_back(zk::Blockverfahren());
+  std::vector<double> besteWand(verfahren.size(), 1e30), besteNutzer(verfahren.size(), 1e30);
   for (int r = 0; r < runden; ++r) {
-    Zaehler senke(hash);
-    const double u0 = Nutzerzeit();
-    const auto t0 = std::chrono::steady_clock::now();
-    uint64_t befunde = 0;
-    try {
-      zk::Pruefer p(u'<', u'>', cp, log, senke);
-      for (size_t i = 0; i < inhalt.size();) {
-        size_t platz;
-        uint8_t* ziel = p.Puffer(platz);
-        const size_t n = std::min({platz, zk::Pruefer::kStueck, inhalt.size() - i});
-        std::memcpy(ziel, inhalt.data() + i, n);
-        p.Verarbeite(n);
-        i += n;
+    for (size_t v = 0; v < verfahren.size(); ++v) {
+      zk::SetzeBlockverfahren(verfahren[v]);
+      Zaehler senke(hash);
+      const double u0 = Nutzerzeit();
+      const auto t0 = std::chrono::steady_clock::now();
+      uint64_t befunde = 0;
+      try {
+        zk::Pruefer p(u'<', u'>', cp, log, senke);
+        for (size_t i = 0; i < inhalt.size();) {
+          size_t platz;
+          uint8_t* ziel = p.Puffer(platz);
+          const size_t n = std::min({platz, zk::Pruefer::kStueck, inhalt.size() - i});
+          std::memcpy(ziel, inhalt.data() + i, n);
+          p.Verarbeite(n);
+          i += n;
+        }
+        p.Abschliessen();
+        befunde = p.Befunde();
+      } catch (const zk::EZkFehler&) {
+        std::fprintf(stderr, "Ladefehler\n");
+        return 1;
       }
-      p.Abschliessen();
-      befunde = p.Befunde();
-    } catch (const zk::EZkFehler&) {
-      std::fprintf(stderr, "Ladefehler\n");
-      return 1;
+      const double wand =
+          std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+      const double nutzer = Nutzerzeit() - u0;
+      besteWand[v] = std::min(besteWand[v], wand);
+      besteNutzer[v] = std::min(besteNutzer[v], nutzer);
+      if (liste) std::printf("%s, ", NameVon(zk::Blockverfahren()));
+      std::printf("Runde %d: %.3f s Wand, %.3f s Nutzer, %.0f MB/s; %llu Befunde, %llu Bytes Log, "
+                  "%llu Portionen (größte %llu)",
+                  r + 1, wand, nutzer, mb / wand, static_cast<unsigned long long>(befunde),
+                  static_cast<unsigned long long>(senke.FBytes),
+                  static_cast<unsigned long long>(senke.FPortionen),
+                  static_cast<unsigned long long>(senke.FGroesste));
+      if (hash) std::printf(", Hash %016llx", static_cast<unsigned long long>(senke.FHash));
+      std::printf("\n");
     }
-    const double wand =
-        std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-    const double nutzer = Nutzerzeit() - u0;
-    besteWand = std::min(besteWand, wand);
-    besteNutzer = std::min(besteNutzer, nutzer);
-    std::printf("Runde %d: %.3f s Wand, %.3f s Nutzer, %.0f MB/s; %llu Befunde, %llu Bytes Log, "
-                "%llu Portionen (größte %llu)",
-                r + 1, wand, nutzer, mb / wand, static_cast<unsigned long long>(befunde),
-                static_cast<unsigned long long>(senke.FBytes),
-                static_cast<unsigned long long>(senke.FPortionen),
-                static_cast<unsigned long long>(senke.FGroesste));
-    if (hash) std::printf(", Hash %016llx", static_cast<unsigned long long>(senke.FHash));
+  }
+  for (size_t v = 0; v < verfahren.size(); ++v) {
+    if (liste) std::printf("%s, ", NameVon(verfahren[v]));
+    std::printf("Beste Runde: %.3f s Wand (%.0f MB/s), %.3f s Nutzer, %.1f MB", besteWand[v],
+                mb / besteWand[v], besteNutzer[v], mb);
+    if (v > 0)
+      std::printf("; %s braucht %.2f-mal die Zeit von %s", NameVon(verfahren[v]),
+                  besteWand[v] / besteWand[0], NameVon(verfahren[0]));
     std::printf("\n");
   }
-  std::printf("Beste Runde: %.3f s Wand (%.0f MB/s), %.3f s Nutzer, %.1f MB\n", besteWand,
-              mb / besteWand, besteNutzer, mb);
   return 0;
 }

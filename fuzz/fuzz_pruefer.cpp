@@ -4,6 +4,7 @@
 // from the input, and each block method of the scan. Compared with the reference on the fully decoded lines,
 // and every log line parsed back and checked against its line.
 #include <cstring>
+#include <vector>
 
 #include "Blockverfahren/Blockverfahren.h"
 #include "Paarzeichen/Meldungen.h"
@@ -59,7 +60,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* daten, size_t groesse) {
   const size_t n = groesse - 6;
 
   // The block method of the scan (each one the machine offers).
-  zk::SetzeBlockverfahren(static_cast<zk::Verfahren>(samen >> 6));
+  static const std::vector<zk::Verfahren> verfahren = zk::VerfuegbareVerfahren();
+  zk::SetzeBlockverfahren(verfahren[(samen >> 6) % verfahren.size()]);
   const zk::Systemcodepage cp =
       cp1252 ? zk::Systemcodepage::Einzelbyte(zk::Tabelle1252()) : zk::Systemcodepage::Utf8();
   zk::Utf8Logkodierer log;

@@ -6,6 +6,7 @@
 #include "Bits.h"
 #include "Blockverfahren.h"
 #include "Kern.h"
+#include "Utf8Tabellen.h"
 #include "Ziel.h"
 
 namespace zk {
@@ -119,39 +120,15 @@ Leerstellen LeerAvx2(const char16_t* p) {
   return l;
 }
 
-// The check of 32 bytes at a time after the table method: three lookups by
-// the nibbles of a byte and its predecessor name every fault of a pair of
-// bytes; the bytes two and three back tell where two continuation bytes in
-// a row are right.
-enum : uint8_t {
-  kZuKurz = 1 << 0,         // lead byte or ASCII followed by a lead byte or ASCII
-  kZuLang = 1 << 1,         // ASCII followed by a continuation byte
-  kUeberlang3 = 1 << 2,     // E0 80..9F
-  kZuGross = 1 << 3,        // F4 90..BF, F5..FF 90..BF
-  kSurrogat = 1 << 4,       // ED A0..BF
-  kUeberlang2 = 1 << 5,     // C0, C1
-  kZuGross1000 = 1 << 6,    // F5..FF 80..8F
-  kUeberlang4 = 1 << 6,     // F0 80..8F
-  kZweiFolge = 1 << 7,      // two continuation bytes
-  kImmer = kZuKurz | kZuLang | kZweiFolge,
-};
-
+// The check of 32 bytes at a time after the table method (Utf8Tabellen.h).
 template <int N>
 inline __m256i Vorige(__m256i x, __m256i vorher) {
   return _mm256_alignr_epi8(x, _mm256_permute2x128_si256(vorher, x, 0x21), 16 - N);
 }
 
-inline __m256i Tabelle(uint8_t a0, uint8_t a1, uint8_t a2, uint8_t a3, uint8_t a4, uint8_t a5,
-                       uint8_t a6, uint8_t a7, uint8_t a8, uint8_t a9, uint8_t a10, uint8_t a11,
-                       uint8_t a12, uint8_t a13, uint8_t a14, uint8_t a15) {
-  const __m128i t = _mm_setr_epi8(
-      static_cast<char>(a0), static_cast<char>(a1), static_cast<char>(a2),
-      static_cast<char>(a3), static_cast<char>(a4), static_cast<char>(a5),
-      static_cast<char>(a6), static_cast<char>(a7), static_cast<char>(a8),
-      static_cast<char>(a9), static_cast<char>(a10), static_cast<char>(a11),
-      static_cast<char>(a12), static_cast<char>(a13), static_cast<char>(a14),
-      static_cast<char>(a15));
-  return _mm256_broadcastsi128_si256(t);
+// A table of 16 bytes in both halves of a register.
+inline __m256i Tabelle(const uint8_t (&t)[16]) {
+  return _mm256_broadcastsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(t)));
 }
 
 struct Utf8Tabellen {
@@ -175,39 +152,19 @@ inline __m256i Utf8Fehler(const Utf8Tabellen& t, __m256i x, __m256i vorher) {
 
 // The check of n >= 64 bytes.
 bool Utf8Bloecke(const uint8_t* p, size_t n) {
+  using namespace utf8tabellen;
   Utf8Tabellen t;
-  t.hoch1 = Tabelle(
-      kZuLang, kZuLang, kZuLang, kZuLang, kZuLang, kZuLang, kZuLang, kZuLang,   // 0_______
-      kZweiFolge, kZweiFolge, kZweiFolge, kZweiFolge,                           // 10______
-      kZuKurz | kUeberlang2,                                                    // 1100____
-      kZuKurz,                                                                  // 1101____
-      kZuKurz | kUeberlang3 | kSurrogat,                                        // 1110____
-      kZuKurz | kZuGross | kZuGross1000 | kUeberlang4);                         // 1111____
-  const uint8_t gross = kImmer | kZuGross | kZuGross1000;
-  t.tief1 = Tabelle(
-      kImmer | kUeberlang3 | kUeberlang2 | kUeberlang4,  // ____0000
-      kImmer | kUeberlang2,                              // ____0001
-      kImmer, kImmer,                                    // ____001_
-      kImmer | kZuGross,                                 // ____0100
-      gross, gross, gross,                               // ____0101, ____011_
-      gross, gross, gross, gross, gross,                 // ____1000 to ____1100
-      gross | kSurrogat,                                 // ____1101
-      gross, gross);
-  const uint8_t folge = kZuLang | kUeberlang2 | kZweiFolge;
-  t.hoch2 = Tabelle(
-      kZuKurz, kZuKurz, kZuKurz, kZuKurz, kZuKurz, kZuKurz, kZuKurz, kZuKurz,  // 0_______
-      folge | kUeberlang3 | kZuGross1000 | kUeberlang4,                        // 1000____
-      folge | kUeberlang3 | kZuGross,                                          // 1001____
-      folge | kSurrogat | kZuGross, folge | kSurrogat | kZuGross,              // 101_____
-      kZuKurz, kZuKurz, kZuKurz, kZuKurz);                                     // 11______
+  t.hoch1 = Tabelle(kHoch1);
+  t.tief1 = Tabelle(kTief1);
+  t.hoch2 = Tabelle(kHoch2);
   t.nibble = _mm256_set1_epi8(0x0F);
   // The last three bytes of a block: leads whose sequence goes on beyond it.
   t.grenze = _mm256_setr_epi8(
       -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1,
-      -1, -1, -1, -1, -1, -1, static_cast<char>(0xEF), static_cast<char>(0xDF),
-      static_cast<char>(0xBF));
-  t.e0 = _mm256_set1_epi8(static_cast<char>(0xE0 - 0x80));
-  t.f0 = _mm256_set1_epi8(static_cast<char>(0xF0 - 0x80));
+      -1, -1, -1, -1, -1, -1, static_cast<char>(kGrenze3[0]), static_cast<char>(kGrenze3[1]),
+      static_cast<char>(kGrenze3[2]));
+  t.e0 = _mm256_set1_epi8(static_cast<char>(kE0));
+  t.f0 = _mm256_set1_epi8(static_cast<char>(kF0));
   t.hochbit = _mm256_set1_epi8(static_cast<char>(0x80));
   __m256i fehler = _mm256_setzero_si256(), vorher = _mm256_setzero_si256(),
           offen = _mm256_setzero_si256();

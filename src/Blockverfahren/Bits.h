@@ -62,6 +62,17 @@ inline uint64_t PraefixXorSchiebend(uint64_t x) {
   return x;
 }
 
+// The 8 bytes at p as a number whose lowest byte is p[0], on every
+// processor (a plain load where the processor is little-endian).
+inline uint64_t Lade64(const void* p) {
+  uint64_t x;
+  std::memcpy(&x, p, 8);
+#if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_BIG_ENDIAN__
+  x = __builtin_bswap64(x);
+#endif
+  return x;
+}
+
 // True when none of the 8 bytes at p has its high bit set.
 inline bool AchtAscii(const uint8_t* p) {
   uint64_t w;

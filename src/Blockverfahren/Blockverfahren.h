@@ -3,10 +3,11 @@
 // are, and the strict UTF-8 check.
 //
 // One file per instruction set fills a Verfahrenstabelle: Skalar.cpp (every
-// processor), Sse2.cpp, Avx2.cpp and Avx512.cpp (x86 only). Each of the
-// latter opens one target region (Ziel.h) around its masks, its run, its
-// blank masks and its UTF-8 check; the run is the one generic kernel
-// (Kern.h) over the method's mask type. Wahl.cpp takes the widest method the
+// processor), Sse2.cpp, Avx2.cpp and Avx512.cpp (x86 only), Neon.cpp
+// (aarch64 only). Each x86 one opens one target region (Ziel.h) around its
+// masks, its run, its blank masks and its UTF-8 check (NEON needs none: every
+// aarch64 processor has it); the run is the one generic kernel (Kern.h) over
+// the method's mask type. Wahl.cpp takes the widest method the
 // processor offers, once; tests may choose another.
 //
 // A new method: a value of Verfahren, a file like Avx2.cpp with its table
@@ -22,7 +23,7 @@ namespace zk {
 
 constexpr char16_t kCR = 0x0D, kLF = 0x0A, kBlank = 0x20;
 
-enum class Verfahren { Skalar, Sse2, Avx2, Avx512 };
+enum class Verfahren { Skalar, Sse2, Avx2, Avx512, Neon };
 
 // The units of one block: bit i stands for unit i.
 struct Masken {
@@ -86,6 +87,7 @@ inline const Einheitenfunktionen<char16_t>& Verfahrenstabelle::Fuer<char16_t>() 
 // The tables of the methods, each in its own file.
 extern const Verfahrenstabelle kSkalar;
 extern const Verfahrenstabelle kSse2, kAvx2, kAvx512;  // x86 only
+extern const Verfahrenstabelle kNeon;                  // aarch64 only
 
 // The strict UTF-8 check byte by byte (Skalar.cpp), also for the short
 // inputs of the wider methods; the AVX2 check (Avx2.cpp), also AVX-512's.

@@ -38,8 +38,7 @@ Leerstellen LeerSkalar(const uint8_t* p) {
   // Eight bytes at a time: bit 7 of each byte, gathered into a byte.
   Leerstellen l{0, 0};
   for (unsigned k = 0; k < 8; ++k) {
-    uint64_t x;
-    std::memcpy(&x, p + 8 * k, 8);
+    const uint64_t x = Lade64(p + 8 * k);  // byte j of the eight in bits 8j..8j+7
     const uint64_t t = x ^ 0x2020202020202020ull;
     const uint64_t gleich = ~((((t & 0x7F7F7F7F7F7F7F7Full) + 0x7F7F7F7F7F7F7F7Full) | t) |
                               0x7F7F7F7F7F7F7F7Full);

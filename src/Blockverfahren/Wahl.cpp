@@ -8,12 +8,15 @@ namespace zk {
 
 namespace {
 
-// The methods of this build, narrowest first; the x86 ones only where the
-// build adds their files (CMakeLists.txt).
+// The methods of this build, narrowest first; the x86 ones and NEON only
+// where the build adds their files (CMakeLists.txt).
 const Verfahrenstabelle* const kListe[] = {
     &kSkalar,
 #ifdef PAARZEICHEN_X86
     &kSse2,   &kAvx2, &kAvx512,
+#endif
+#ifdef PAARZEICHEN_AARCH64
+    &kNeon,
 #endif
 };
 

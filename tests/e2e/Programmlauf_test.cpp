@@ -16,6 +16,7 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <climits>
@@ -188,6 +189,22 @@ void Lies(int fd, std::string& ziel) {
   }
 }
 
+// The emulator and its arguments that the program is started with (from
+// PAARZEICHEN_STARTER, its parts separated by '|'); none for a program of
+// this processor.
+std::vector<std::string> Starter() {
+  std::vector<std::string> teile;
+#ifdef PAARZEICHEN_STARTER
+  const std::string s = PAARZEICHEN_STARTER;
+  for (size_t i = 0; i <= s.size();) {
+    const size_t j = std::min(s.find('|', i), s.size());
+    if (j > i) teile.push_back(s.substr(i, j - i));
+    i = j + 1;
+  }
+#endif
+  return teile;
+}
+
 // Starts the program in the folder (its working directory), waits at most
 // ten seconds, and collects everything it left behind. Its environment is
 // PATH and `umgebung`; without `umgebung`, PAARZEICHEN_LOG names the log in
@@ -228,7 +245,12 @@ Ergebnis Starte(const Ordner& ordner, const std::vector<std::string>& argumente,
 
   std::string pfadVariable = "PATH=" + ordner.Pfad("werkzeug") + ":/usr/bin:/bin";
   std::string prog = programm.empty() ? ordner.Pfad("paarzeichen") : programm;
-  std::vector<char*> argv{const_cast<char*>(prog.c_str())};
+  // A program of another processor runs through its emulator.
+  std::vector<std::string> starter = Starter();
+  std::vector<char*> argv;
+  for (const std::string& s : starter) argv.push_back(const_cast<char*>(s.c_str()));
+  argv.push_back(const_cast<char*>(prog.c_str()));
+  const std::string datei = starter.empty() ? prog : starter[0];
   for (const std::string& a : argumente) argv.push_back(const_cast<char*>(a.c_str()));
   argv.push_back(nullptr);
   if (umgebung.empty()) umgebung.push_back("PAARZEICHEN_LOG=" + ordner.Log());
@@ -259,7 +281,7 @@ Ergebnis Starte(const Ordner& ordner, const std::vector<std::string>& argumente,
       ::dup2(aus[1], 1);
     ::dup2(fehl[1], 2);
     if (::chdir(verzeichnis.c_str()) != 0) ::_exit(126);
-    ::execve(prog.c_str(), argv.data(), envp.data());
+    ::execve(datei.c_str(), argv.data(), envp.data());
     ::_exit(127);
   }
   ::close(aus[1]);
