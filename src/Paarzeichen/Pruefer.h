@@ -62,6 +62,16 @@ class Pruefer {
 #define PAARZEICHEN_STUECK (1 << 20)
 #endif
   static constexpr size_t kStueck = PAARZEICHEN_STUECK;
+  // A line with more findings waiting for their excerpts than kViele is
+  // followed as it is scanned, every kTeil units; the tests make them small.
+#ifndef PAARZEICHEN_VIELE
+#define PAARZEICHEN_VIELE (16 << 10)
+#endif
+  static constexpr size_t kViele = PAARZEICHEN_VIELE;
+#ifndef PAARZEICHEN_TEIL
+#define PAARZEICHEN_TEIL (64 << 10)
+#endif
+  static constexpr size_t kTeil = PAARZEICHEN_TEIL;
 
  private:
   void ModusFestlegen();
