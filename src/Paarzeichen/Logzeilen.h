@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "../ZkUtils/ZkKodierung.h"
 #include "Meldungen.h"
@@ -36,6 +37,17 @@ class Logzeilen {
     FTabelle = tabelle;
   }
   bool Utf8() const { return FUtf8; }
+
+  // How the bytes of the file read again by `leser` give the units of an
+  // excerpt: decoded as set by Quelle, or as UTF-16.
+  enum class Nachart { Bytes, Utf16LE, Utf16BE };
+  void Nachlesen(Nachleser* leser, Nachart art) {
+    FLeser = leser;
+    FNachart = art;
+  }
+  // The log line of a finding at column `spalte` whose excerpt is the bytes
+  // [von, bis) of the file, trimmed: read again and written in pieces.
+  void BefundNachgelesen(bool aufZeichen, uint64_t spalte, uint64_t von, uint64_t bis);
 
   // The findings that follow are in line `zeile` (0-based).
   void Zeile(uint64_t zeile);
@@ -84,6 +96,11 @@ class Logzeilen {
   void AuszugKodiert(const uint8_t* p, size_t n);
   void AuszugKodiert(const char16_t* p, size_t n);
   void OrtNeu(uint64_t zeile);
+  // The bytes [von, von + n) of the file, read again into FNachPuffer.
+  const uint8_t* Nachlesen(uint64_t von, size_t n);
+  // The unit that begins at p when it is at most a blank (else 0x21), for
+  // the trimming.
+  char16_t Randeinheit(const uint8_t* p) const;
 
   template <class E>
   static bool AllesAscii(const E* p, size_t n) {
@@ -115,6 +132,9 @@ class Logzeilen {
   char FTeil[2][32] = {};
   size_t FTeilLaenge[2] = {};
   bool FTeilKurz = true;
+  Nachleser* FLeser = nullptr;
+  Nachart FNachart = Nachart::Bytes;
+  std::vector<uint8_t> FNachPuffer;
 };
 
 // The number of the line after the last one is counted on in place, digit

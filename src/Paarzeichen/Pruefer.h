@@ -23,8 +23,18 @@ class Logzeilen;
 class Befundsenke {
  public:
   virtual ~Befundsenke() = default;
-  // One or more complete log lines, encoded, each ending in CR LF.
+  // One or more complete log lines, encoded, each ending in CR LF; only a
+  // line longer than a portion of them (64 KiB), with an excerpt read
+  // again from the file, comes in parts.
   virtual void Anhaengen(const std::string& zeilen) = 0;
+};
+
+// The file under check read again: for an excerpt longer than memory holds.
+class Nachleser {
+ public:
+  virtual ~Nachleser() = default;
+  // Up to n bytes of the file from byte `versatz` on; fewer only at its end.
+  virtual size_t LiesAb(uint64_t versatz, uint8_t* ziel, size_t n) = 0;
 };
 
 // How the text of the file was recognised.
@@ -32,8 +42,10 @@ enum class Quelle { Utf8Tolerant, Utf8Streng, Einzelbyte, Utf16LE, Utf16BE };
 
 class Pruefer {
  public:
+  // `nachleser`, when given, reads the file again: then a long line is not
+  // held in memory beyond kKappe bytes.
   Pruefer(char16_t auf, char16_t zu, const Systemcodepage& cp, const Logkodierer& log,
-          Befundsenke& senke);
+          Befundsenke& senke, Nachleser* nachleser = nullptr);
   ~Pruefer();
   Pruefer(const Pruefer&) = delete;
   Pruefer& operator=(const Pruefer&) = delete;
@@ -72,6 +84,11 @@ class Pruefer {
 #define PAARZEICHEN_TEIL (64 << 10)
 #endif
   static constexpr size_t kTeil = PAARZEICHEN_TEIL;
+  // The bytes of a long line kept at most when the file can be read again.
+#ifndef PAARZEICHEN_KAPPE
+#define PAARZEICHEN_KAPPE (8 << 20)
+#endif
+  static constexpr size_t kKappe = PAARZEICHEN_KAPPE;
 
  private:
   void ModusFestlegen();
@@ -92,6 +109,7 @@ class Pruefer {
   int FUngerade = -1;  // an odd byte of UTF-16 waiting for its partner
   Utf8Dekodierer FUtf8{false};
   std::unique_ptr<Abtaster> FAbtaster;
+  Nachleser* const FNachleser;
 };
 
 }  // namespace zk

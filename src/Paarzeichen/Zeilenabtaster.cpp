@@ -39,9 +39,10 @@ struct Zeilenstand {
   uint64_t spalteEinheiten = 0;
   // A long line: its word starts are followed as the scan goes on (the
   // units before `geprueft`), and what no excerpt can need is dropped.
+  // Places in the text (Stelle) stay valid when the kept part moves.
   bool lang = false;
   uint64_t worte = 0;  // the word starts of the line before `geprueft`
-  size_t wort1 = kUnbekannt, wort2 = kUnbekannt;  // the last two of them (wort2 < wort1)
+  uint64_t wort1 = 0, wort2 = 0;  // places of the last two of them (wort2 < wort1)
   size_t geprueft = 0;
   bool blankDavor = true;  // the unit before `geprueft` is a blank, or the line begins there
 };
@@ -49,10 +50,11 @@ struct Zeilenstand {
 // A finding of a long line whose excerpt start is known and whose end is
 // not yet: it ends at the word start numbered `wort` + 5.
 struct Wartend {
-  size_t versatz;
-  size_t anfang;  // kUnbekannt while the line has no word start
+  uint64_t spalte;
+  uint64_t anfang;  // the place of its excerpt start (Stelle)
   uint64_t wort;
   bool aufZeichen;
+  bool ohneWort;  // the line has no word start yet: `anfang` is the finding's place
 };
 
 // Scans units of type E (bytes of an ASCII-compatible file, or UTF-16 code
@@ -76,6 +78,7 @@ class Zeilenabtaster final : public Einheitenabtaster<E> {
   // A long line is followed after every kTeil units added, so that the
   // findings waiting for their excerpts stay few.
   static constexpr size_t kTeil = Pruefer::kTeil;
+  static constexpr size_t kKappe = Pruefer::kKappe / sizeof(E);
   // Units after the end of the data that are never given out as room: an
   // excerpt is copied in pieces of 16 bytes that may read into them.
   static constexpr size_t kRand = 64;
@@ -94,6 +97,7 @@ class Zeilenabtaster final : public Einheitenabtaster<E> {
   E* Platz(size_t& platz) override {
     if (FAnfang > 0 && FPuf.size() - FEnde < Pruefer::kStueck + kRand) {
       std::memmove(FPuf.data(), FPuf.data() + FAnfang, (FEnde - FAnfang) * sizeof(E));
+      FBasis += FAnfang;
       FPos -= FAnfang;
       FEnde -= FAnfang;
       FAnfang = 0;
@@ -123,6 +127,11 @@ class Zeilenabtaster final : public Einheitenabtaster<E> {
 
   void Abschliessen() override {
     if (!FTextEnde) ZeileBeenden(FEnde);
+  }
+  void Nachlesbar(uint64_t marke, unsigned breite) override {
+    FNachlesbar = true;
+    FMarke = marke;
+    FBreite = breite;
   }
   bool Textende() const override { return FTextEnde; }
 
@@ -410,22 +419,40 @@ class Zeilenabtaster final : public Einheitenabtaster<E> {
   // writes the findings whose excerpt is complete, and drops what no
   // excerpt can need any more: everything before the second-last word start
   // (all of a line without one, which is blanks only) and before the first
-  // excerpt still to be written.
+  // excerpt still to be written. When the file can be read again, no more
+  // than kKappe bytes are kept: an excerpt that begins before is read again.
   void Kuerzen() {
     const E* z = FPuf.data() + FAnfang;
     FZ.lang = true;
-    Verfolgen(z, FPos - FAnfang);
-    size_t schnitt = FZ.worte == 0 ? FZ.geprueft : FZ.worte == 1 ? FZ.wort1 : FZ.wort2;
-    if (!FWartend.empty()) {
-      const Wartend& w = FWartend.front();
-      schnitt = std::min(schnitt, w.anfang == kUnbekannt ? w.versatz : w.anfang);
-    }
-    if (schnitt > 0) Abschneiden(z, schnitt);
+    const size_t n = FPos - FAnfang;
+    Verfolgen(z, n);
+    uint64_t schnitt = FZ.worte == 0 ? Stelle(n) : FZ.worte == 1 ? FZ.wort1 : FZ.wort2;
+    if (!FWartend.empty()) schnitt = std::min(schnitt, FWartend.front().anfang);
+    size_t s = schnitt > Stelle(0) ? static_cast<size_t>(schnitt - Stelle(0)) : 0;
+    if (FNachlesbar && n - s > kKappe) s = Kappstelle(z, n - kKappe / 2);
+    if (s > 0) Abschneiden(z, s);
   }
+
+  // Where a line kept beyond kKappe is cut, at or before index i of z: the
+  // columns of the units before and after it are counted apart, so in UTF-8
+  // no sequence may cross it.
+  size_t Kappstelle(const E* z, size_t i) const {
+    if (sizeof(E) == 1 && FAus.Utf8()) {
+      auto folge = [&](size_t k) { return (z[k] & 0xC0) == 0x80; };
+      for (size_t k = 0; k < 4 && i > 3; ++k, --i)
+        if (!folge(i) || (folge(i - 1) && folge(i - 2) && folge(i - 3))) break;
+    }
+    return i;
+  }
+
+  // The place in the text of index i of the kept line, and its byte in the file.
+  uint64_t Stelle(size_t i) const { return FBasis + FAnfang + i; }
+  uint64_t Byte(uint64_t stelle) const { return FMarke + stelle * FBreite; }
 
   // The word starts of the kept line z from FZ.geprueft up to `bis`, taken
   // in turn with the findings not yet followed (FOffene): each finding gets
-  // its excerpt start, each word start ends the excerpts that wait for it.
+  // its column and its excerpt start, each word start ends the excerpts that
+  // wait for it.
   void Verfolgen(const E* z, size_t bis) {
     size_t k = FGeschrieben;
     for (size_t j = FZ.geprueft; j < bis; j += 64) {
@@ -443,9 +470,9 @@ class Zeilenabtaster final : public Einheitenabtaster<E> {
         // The excerpt begins at the second-last word start before the
         // finding, or at the line's first.
         const uint64_t w = FZ.worte;
-        FWartend.push_back(Wartend{o.versatz,
-                                   w >= 2 ? FZ.wort2 : w == 1 ? FZ.wort1 : kUnbekannt,
-                                   w >= 2 ? w - 2 : 0, o.aufZeichen});
+        FWartend.push_back(Wartend{Spalte(z, o.versatz),
+                                   w >= 2 ? FZ.wort2 : w == 1 ? FZ.wort1 : Stelle(o.versatz),
+                                   w >= 2 ? w - 2 : 0, o.aufZeichen, w == 0});
       }
       for (; starts; starts &= starts - 1) Wortanfang(z, j + Niedrigstes(starts));
     }
@@ -463,17 +490,23 @@ class Zeilenabtaster final : public Einheitenabtaster<E> {
     const uint64_t w = FZ.worte++;
     if (w == 0)
       for (size_t k = FWartKopf; k < FWartend.size(); ++k)
-        if (FWartend[k].anfang == kUnbekannt) FWartend[k].anfang = i;
+        if (FWartend[k].ohneWort) FWartend[k].anfang = Stelle(i), FWartend[k].ohneWort = false;
     for (; FWartKopf < FWartend.size() && FWartend[FWartKopf].wort + 5 == w; ++FWartKopf)
       Schreiben(z, FWartend[FWartKopf], i);
     FZ.wort2 = FZ.wort1;
-    FZ.wort1 = i;
+    FZ.wort1 = Stelle(i);
   }
 
+  // The excerpt of a waiting finding ends at index `ende` of the kept line
+  // z. A long one is read again from the file where that can be done.
   void Schreiben(const E* z, const Wartend& w, size_t ende) {
     FAus.Zeile(zeile);
-    FAus.Befund(w.aufZeichen, Spalte(z, w.versatz), z,
-                w.anfang == kUnbekannt ? w.versatz : w.anfang, ende, false);
+    const uint64_t e = Stelle(ende);
+    if (FNachlesbar && (w.anfang < Stelle(0) || e - w.anfang > kLangerAuszug))
+      FAus.BefundNachgelesen(w.aufZeichen, w.spalte, Byte(w.anfang), Byte(e));
+    else
+      FAus.Befund(w.aufZeichen, w.spalte, z, static_cast<size_t>(w.anfang - Stelle(0)), ende,
+                  false);
   }
 
   // A long line ends at index `ende` of the buffer: the excerpts still
@@ -495,12 +528,6 @@ class Zeilenabtaster final : public Einheitenabtaster<E> {
     } else {
       FZ.spalteVersatz -= schnitt;
     }
-    for (Wartend& w : FWartend) {
-      w.versatz -= schnitt;
-      if (w.anfang != kUnbekannt) w.anfang -= schnitt;
-    }
-    if (FZ.wort1 != kUnbekannt) FZ.wort1 -= schnitt;
-    if (FZ.wort2 != kUnbekannt) FZ.wort2 -= schnitt;
     FZ.geprueft -= schnitt;
     FZ.ersterWort = kUnbekannt;
     FAnfang += schnitt;
@@ -524,6 +551,13 @@ class Zeilenabtaster final : public Einheitenabtaster<E> {
   };
   std::vector<Wortmaske> FWortmasken;
   Zeilenstand FZ;
+  // The units of the text before index 0 of the buffer.
+  uint64_t FBasis = 0;
+  bool FNachlesbar = false;
+  uint64_t FMarke = 0;
+  unsigned FBreite = 1;
+  // An excerpt longer than this is read again where that can be done.
+  static constexpr size_t kLangerAuszug = kKappe / 8;
   std::vector<Wartend> FWartend;  // of a long line, in its order
   size_t FWartKopf = 0;           // those before are written
   // A first finding this close to the start of the kept line has its word
