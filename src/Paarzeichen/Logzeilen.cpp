@@ -82,6 +82,10 @@ char16_t Logzeilen::Randeinheit(const uint8_t* p) const {
 }
 
 void Logzeilen::BefundNachgelesen(bool aufZeichen, uint64_t spalte, uint64_t von, uint64_t bis) {
+  if (FVoll) {
+    ++FBefunde;
+    return;
+  }
   // Even: whole UTF-16 units. Small where the limits of a long line are
   // (in the tests), so that pieces cut sequences and pairs.
   constexpr size_t kStueck = std::min<size_t>(64 << 10, Pruefer::kKappe / 16) & ~size_t{1};
@@ -145,6 +149,7 @@ void Logzeilen::BefundNachgelesen(bool aufZeichen, uint64_t spalte, uint64_t von
         break;
     }
     kodieren(false);
+    if (FVoll) break;  // the rest would be dropped
   }
   if (FNachart == Nachart::Bytes && FUtf8) utf8.Abschliessen([&](char16_t c) { u += c; });
   kodieren(true);
@@ -166,6 +171,7 @@ void Logzeilen::Abgeben() {
   FText.resize(FLaenge);
   FSenke.Anhaengen(FText);
   FLaenge = 0;
+  FVoll = FSenke.Voll();
 }
 
 }  // namespace zk

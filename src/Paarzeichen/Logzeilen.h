@@ -62,7 +62,8 @@ class Logzeilen {
   // The end message: a pair was still open at the end of the file.
   void OffenAmEnde();
 
-  // Hands the lines on when a portion is full.
+  // Hands the lines on when a portion is full. Once the sink keeps nothing
+  // more, the findings that follow are only counted.
   void Weitergeben() {
     if (FLaenge >= kPortion) Abgeben();
   }
@@ -123,6 +124,7 @@ class Logzeilen {
   size_t FLaenge = 0;
   std::string FZwischen;  // a text encoded on its own before it is appended
   uint64_t FBefunde = 0;
+  bool FVoll = false;  // the sink keeps nothing more
   // "Zeile …, Spalte " of line FOrtZeile.
   char FOrt[48];
   size_t FOrtLaenge = 0;
@@ -159,6 +161,10 @@ inline void Logzeilen::Zeile(uint64_t zeile) {
 template <class E>
 inline void Logzeilen::Befund(bool aufZeichen, uint64_t spalte, const E* z, size_t a, size_t e,
                               bool ascii) {
+  if (FVoll) {  // counted, not made
+    ++FBefunde;
+    return;
+  }
   while (a < e && z[a] <= 0x20) ++a;
   while (e > a && z[e - 1] <= 0x20) --e;
   const size_t n = e - a;

@@ -27,6 +27,9 @@ class Befundsenke {
   // line longer than a portion of them (64 KiB), with an excerpt read
   // again from the file, comes in parts.
   virtual void Anhaengen(const std::string& zeilen) = 0;
+  // True once the sink keeps nothing more (its file failed): later lines
+  // need not be made. Asked after each portion.
+  virtual bool Voll() const { return false; }
 };
 
 // The file under check read again: for an excerpt longer than memory holds.
