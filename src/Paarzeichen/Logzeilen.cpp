@@ -71,6 +71,20 @@ const uint8_t* Logzeilen::Nachlesen(uint64_t von, size_t n) {
   return FNachPuffer.data();
 }
 
+void Logzeilen::EinheitenNachlesen(uint64_t von, uint8_t* ziel, size_t n) {
+  std::memcpy(ziel, Nachlesen(von, n), n);
+}
+
+void Logzeilen::EinheitenNachlesen(uint64_t von, char16_t* ziel, size_t n) {
+  if (FNachart == Nachart::Bytes) {
+    const uint8_t* p = Nachlesen(von, n);
+    for (size_t i = 0; i < n; ++i) ziel[i] = (*FTabelle)[p[i]];
+    return;
+  }
+  const uint8_t* p = Nachlesen(von, 2 * n);
+  for (size_t i = 0; i < n; ++i) ziel[i] = Randeinheit(p + 2 * i);
+}
+
 char16_t Logzeilen::Randeinheit(const uint8_t* p) const {
   switch (FNachart) {
     case Nachart::Utf16LE: return static_cast<char16_t>(p[0] | (p[1] << 8));

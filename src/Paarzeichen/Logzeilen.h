@@ -48,6 +48,13 @@ class Logzeilen {
   // The log line of a finding at column `spalte` whose excerpt is the bytes
   // [von, bis) of the file, trimmed: read again and written in pieces.
   void BefundNachgelesen(bool aufZeichen, uint64_t spalte, uint64_t von, uint64_t bis);
+  // n units of the scan from byte `von` of the file on, read again: bytes,
+  // or UTF-16 units decoded as the file's.
+  void EinheitenNachlesen(uint64_t von, uint8_t* ziel, size_t n);
+  void EinheitenNachlesen(uint64_t von, char16_t* ziel, size_t n);
+  // The sink keeps nothing more: findings need only be counted.
+  bool Voll() const { return FVoll; }
+  void Zaehlen(uint64_t n) { FBefunde += n; }
 
   // The findings that follow are in line `zeile` (0-based).
   void Zeile(uint64_t zeile);
@@ -99,8 +106,8 @@ class Logzeilen {
   void OrtNeu(uint64_t zeile);
   // The bytes [von, von + n) of the file, read again into FNachPuffer.
   const uint8_t* Nachlesen(uint64_t von, size_t n);
-  // The unit that begins at p when it is at most a blank (else 0x21), for
-  // the trimming.
+  // The unit that begins at p, for the trimming: a byte of UTF-8 stands
+  // for itself (above 0x20 it is part of a unit above it).
   char16_t Randeinheit(const uint8_t* p) const;
 
   template <class E>

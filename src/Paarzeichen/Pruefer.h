@@ -92,6 +92,12 @@ class Pruefer {
 #define PAARZEICHEN_KAPPE (8 << 20)
 #endif
   static constexpr size_t kKappe = PAARZEICHEN_KAPPE;
+  // The findings of a long line waiting for their excerpts one by one at
+  // most; beyond, those with the same excerpt are found again in the file.
+#ifndef PAARZEICHEN_WARTEN
+#define PAARZEICHEN_WARTEN (64 << 10)
+#endif
+  static constexpr size_t kWarten = PAARZEICHEN_WARTEN;
 
  private:
   void ModusFestlegen();

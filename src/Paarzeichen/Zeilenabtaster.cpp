@@ -49,12 +49,18 @@ struct Zeilenstand {
 
 // A finding of a long line whose excerpt start is known and whose end is
 // not yet: it ends at the word start numbered `wort` + 5.
+//
+// Beyond kWarten of them, the findings with the same excerpt are kept as one
+// run: the first with its column, and the place after the last; the others
+// are found again in the file when the excerpt is written.
 struct Wartend {
   uint64_t spalte;
   uint64_t anfang;  // the place of its excerpt start (Stelle)
   uint64_t wort;
   bool aufZeichen;
   bool ohneWort;  // the line has no word start yet: `anfang` is the finding's place
+  uint64_t stelle = 0, bis = 0;  // a run: the places of its first finding and after its last
+  uint64_t anzahl = 1;           // the findings of the run
 };
 
 // Scans units of type E (bytes of an ASCII-compatible file, or UTF-16 code
@@ -444,6 +450,7 @@ class Zeilenabtaster final : public Einheitenabtaster<E> {
     }
     return i;
   }
+  static constexpr size_t kLaufStueck = std::max<size_t>(16, Pruefer::kKappe / 16);
 
   // The place in the text of index i of the kept line, and its byte in the file.
   uint64_t Stelle(size_t i) const { return FBasis + FAnfang + i; }
@@ -470,9 +477,18 @@ class Zeilenabtaster final : public Einheitenabtaster<E> {
         // The excerpt begins at the second-last word start before the
         // finding, or at the line's first.
         const uint64_t w = FZ.worte;
+        const uint64_t wort = w >= 2 ? w - 2 : 0;
+        if (FNachlesbar && FWartend.size() - FWartKopf >= kWarten && w > 0 &&
+            FWartend.back().wort == wort && !FWartend.back().ohneWort) {
+          Wartend& lauf = FWartend.back();
+          ++lauf.anzahl;
+          lauf.bis = Stelle(o.versatz) + 1;
+          continue;
+        }
         FWartend.push_back(Wartend{Spalte(z, o.versatz),
                                    w >= 2 ? FZ.wort2 : w == 1 ? FZ.wort1 : Stelle(o.versatz),
-                                   w >= 2 ? w - 2 : 0, o.aufZeichen, w == 0});
+                                   wort, o.aufZeichen, w == 0, Stelle(o.versatz),
+                                   Stelle(o.versatz) + 1});
       }
       for (; starts; starts &= starts - 1) Wortanfang(z, j + Niedrigstes(starts));
     }
@@ -501,12 +517,63 @@ class Zeilenabtaster final : public Einheitenabtaster<E> {
   // z. A long one is read again from the file where that can be done.
   void Schreiben(const E* z, const Wartend& w, size_t ende) {
     FAus.Zeile(zeile);
-    const uint64_t e = Stelle(ende);
-    if (FNachlesbar && (w.anfang < Stelle(0) || e - w.anfang > kLangerAuszug))
-      FAus.BefundNachgelesen(w.aufZeichen, w.spalte, Byte(w.anfang), Byte(e));
+    if (w.anzahl == 1)
+      Schreiben(z, w.aufZeichen, w.spalte, w.anfang, ende);
     else
-      FAus.Befund(w.aufZeichen, w.spalte, z, static_cast<size_t>(w.anfang - Stelle(0)), ende,
-                  false);
+      LaufSchreiben(z, w, ende);
+  }
+
+  void Schreiben(const E* z, bool aufZeichen, uint64_t spalte, uint64_t anfang, size_t ende) {
+    const uint64_t e = Stelle(ende);
+    if (FNachlesbar && (anfang < Stelle(0) || e - anfang > kLangerAuszug))
+      FAus.BefundNachgelesen(aufZeichen, spalte, Byte(anfang), Byte(e));
+    else
+      FAus.Befund(aufZeichen, spalte, z, static_cast<size_t>(anfang - Stelle(0)), ende, false);
+  }
+
+  // The findings of a run, found again in its units (in memory where they
+  // still are, else read again): from the state its first finding leaves,
+  // which is the one before it, each with its column counted on.
+  void LaufSchreiben(const E* z, const Wartend& w, size_t ende) {
+    if (FAus.Voll()) {
+      FAus.Zaehlen(w.anzahl);
+      return;
+    }
+    bool auf = w.aufZeichen;
+    uint64_t spalte = w.spalte;
+    for (uint64_t p = w.stelle; p < w.bis;) {
+      const E* u;
+      size_t n;
+      if (p >= Stelle(0)) {
+        u = z + (p - Stelle(0));
+        n = static_cast<size_t>(w.bis - p);
+      } else {
+        n = static_cast<size_t>(std::min<uint64_t>(kLaufStueck, std::min(Stelle(0), w.bis) - p));
+        // The columns are counted up to the end of the piece: in UTF-8 no
+        // sequence may cross it (the unit after it is read to tell).
+        const bool weiter = p + n < w.bis;
+        if (FLaufPuffer.size() < n + 1) FLaufPuffer.resize(n + 1);
+        FAus.EinheitenNachlesen(Byte(p), FLaufPuffer.data(), n + (weiter ? 1 : 0));
+        u = FLaufPuffer.data();
+        if (weiter) n = Kappstelle(u, n);
+      }
+      size_t gezaehlt = 0;
+      for (size_t i = 0; i < n; ++i) {
+        const E c = u[i];
+        if (c != FAuf && c != FZu) continue;
+        if (!auf && c == FAuf) {
+          auf = true;
+        } else if (auf && c == FZu) {
+          auf = false;
+        } else {
+          spalte += Einheiten(u + gezaehlt, i - gezaehlt);
+          gezaehlt = i;
+          Schreiben(z, c == FAuf, spalte, w.anfang, ende);
+        }
+      }
+      spalte += Einheiten(u + gezaehlt, n - gezaehlt);
+      p += n;
+    }
   }
 
   // A long line ends at index `ende` of the buffer: the excerpts still
@@ -558,6 +625,9 @@ class Zeilenabtaster final : public Einheitenabtaster<E> {
   unsigned FBreite = 1;
   // An excerpt longer than this is read again where that can be done.
   static constexpr size_t kLangerAuszug = kKappe / 8;
+  // Findings waiting one by one at most, beyond them in runs.
+  static constexpr size_t kWarten = Pruefer::kWarten;
+  std::vector<E> FLaufPuffer;  // the units of a run read again
   std::vector<Wartend> FWartend;  // of a long line, in its order
   size_t FWartKopf = 0;           // those before are written
   // A first finding this close to the start of the kept line has its word
