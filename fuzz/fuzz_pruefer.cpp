@@ -70,7 +70,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* daten, size_t groesse) {
   uint64_t befunde = 0;
   bool fehlerhaft = false;
   {
-    zk::Pruefer pruefer(auf, zu, cp, log, sammler);
+    // Half of the inputs with the file read again (bit 5 of the seed): the
+    // long lines' excerpts are taken from it.
+    zk::Speichernachleser nachleser(datei, n);
+    zk::Pruefer pruefer(auf, zu, cp, log, sammler, (samen & 32) ? &nachleser : nullptr);
     try {
       uint32_t zufall = samen * 2654435761u + 7;
       for (size_t i = 0; i < n;) {
@@ -94,6 +97,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* daten, size_t groesse) {
       }
       pruefer.Abschliessen();
       befunde = pruefer.Befunde();
+      PRUEFE(!nachleser.ausserhalb);
       fehlerhaft = pruefer.Fehlerhaft();
     } catch (const zk::ELadefehler&) {
       geladen = false;

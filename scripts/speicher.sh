@@ -19,7 +19,7 @@
 #                            on a tiny file, about 16 MiB)
 #   TMPDIR                   where the files go (removed afterwards)
 #
-# Not yet part of CI, which is to call it as
+# CI calls it (scripts/suite-12-speicher.sh) as
 #   SPEICHER_GROESSE=klein scripts/speicher.sh
 #
 # The inputs and the expected logs come from bench/speicher.cpp: each input

@@ -1,9 +1,12 @@
 // Helpers shared by the tests and the fuzz targets (no test framework
-// here): a sink that collects the log lines, and a temporary file in memory.
+// here): a sink that collects the log lines, a temporary file in memory, and
+// the file under check read again from memory.
 #pragma once
 
 #include <algorithm>
 #include <cstddef>
+#include <cstdint>
+#include <cstring>
 #include <string>
 
 #include "Paarzeichen/Pruefer.h"
@@ -14,6 +17,27 @@ namespace zk {
 
 // Collects the log lines the check hands on; `ganzeZeilen` stays true while
 // every portion was non-empty and ended in CR LF.
+// The file under check read again from memory: bytes [0, n) of p. Every
+// read must lie in the file.
+class Speichernachleser : public Nachleser {
+ public:
+  Speichernachleser(const uint8_t* p, size_t n) : FP(p), FN(n) {}
+  size_t LiesAb(uint64_t versatz, uint8_t* ziel, size_t n) override {
+    if (versatz > FN || n > FN - versatz) ausserhalb = true;
+    if (versatz >= FN) return 0;
+    const size_t k = std::min<size_t>(n, FN - static_cast<size_t>(versatz));
+    std::memcpy(ziel, FP + versatz, k);
+    ++lesungen;
+    return k;
+  }
+  bool ausserhalb = false;  // a read went beyond the end
+  uint64_t lesungen = 0;
+
+ private:
+  const uint8_t* FP;
+  size_t FN;
+};
+
 class Sammler : public Befundsenke {
  public:
   void Anhaengen(const std::string& zeilen) override {

@@ -24,6 +24,7 @@ class Befundspeicher : public Befundsenke {
       : FAuslagerung(std::move(auslagerung)), FGrenze(grenze) {}
 
   void Anhaengen(const std::string& zeilen) override;
+  bool Voll() const override { return FFehler != nullptr; }
 
   // Hands every byte stored, in order, to `ziel`.
   void Ausgeben(const std::function<void(const char*, size_t)>& ziel);

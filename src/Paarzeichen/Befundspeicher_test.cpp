@@ -76,7 +76,14 @@ TEST(Befundspeicher, VolleAuslagerungGibtDenAnfangUndDannDenFehler) {
     Befundspeicher speicher(
         [&] { return std::unique_ptr<plattform::Zwischendatei>(new Speicherdatei(datei, platz)); },
         64);
-    for (int i = 1; i <= 300; ++i) EXPECT_NO_THROW(speicher.Anhaengen(Zeile(i)));
+    bool vollGesehen = false;
+    for (int i = 1; i <= 300; ++i) {
+      EXPECT_NO_THROW(speicher.Anhaengen(Zeile(i)));
+      // Full from the failure on, and then for good.
+      EXPECT_TRUE(speicher.Voll() || !vollGesehen);
+      vollGesehen = speicher.Voll();
+    }
+    EXPECT_TRUE(speicher.Voll());
     std::string aus;
     EXPECT_THROW(speicher.Ausgeben([&](const char* p, size_t n) { aus.append(p, n); }),
                  ESpeicherfehler);

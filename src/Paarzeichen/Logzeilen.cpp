@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "../ZkUtils/ZkFehler.h"
+
 namespace zk {
 
 Logzeilen::Logzeilen(char16_t auf, char16_t zu, const Logkodierer& log, Befundsenke& senke)
@@ -62,6 +64,114 @@ void Logzeilen::AuszugKodiert(const uint8_t* p, size_t n) {
   Anhaengen(FZwischen);
 }
 
+const uint8_t* Logzeilen::Nachlesen(uint64_t von, size_t n) {
+  if (FNachPuffer.size() < n) FNachPuffer.resize(n);
+  if (FLeser->LiesAb(von, FNachPuffer.data(), n) != n)
+    throw ELadefehler(u"Die Datei wurde während des Lesens verändert");
+  return FNachPuffer.data();
+}
+
+void Logzeilen::EinheitenNachlesen(uint64_t von, uint8_t* ziel, size_t n) {
+  std::memcpy(ziel, Nachlesen(von, n), n);
+}
+
+void Logzeilen::EinheitenNachlesen(uint64_t von, char16_t* ziel, size_t n) {
+  if (FNachart == Nachart::Bytes) {
+    const uint8_t* p = Nachlesen(von, n);
+    for (size_t i = 0; i < n; ++i) ziel[i] = (*FTabelle)[p[i]];
+    return;
+  }
+  const uint8_t* p = Nachlesen(von, 2 * n);
+  for (size_t i = 0; i < n; ++i) ziel[i] = Randeinheit(p + 2 * i);
+}
+
+char16_t Logzeilen::Randeinheit(const uint8_t* p) const {
+  switch (FNachart) {
+    case Nachart::Utf16LE: return static_cast<char16_t>(p[0] | (p[1] << 8));
+    case Nachart::Utf16BE: return static_cast<char16_t>((p[0] << 8) | p[1]);
+    default:
+      // A byte of UTF-8 above 0x20 is part of a unit above it.
+      return FUtf8 ? p[0] : (*FTabelle)[p[0]];
+  }
+}
+
+void Logzeilen::BefundNachgelesen(bool aufZeichen, uint64_t spalte, uint64_t von, uint64_t bis) {
+  if (FVoll) {
+    ++FBefunde;
+    return;
+  }
+  // Even: whole UTF-16 units. Small where the limits of a long line are
+  // (in the tests), so that pieces cut sequences and pairs.
+  constexpr size_t kStueck = std::min<size_t>(64 << 10, Pruefer::kKappe / 16) & ~size_t{1};
+  const size_t breite = FNachart == Nachart::Bytes ? 1 : 2;
+  // The trimming, from both ends.
+  while (von < bis) {
+    const size_t n = static_cast<size_t>(std::min<uint64_t>(kStueck, bis - von));
+    const uint8_t* p = Nachlesen(von, n);
+    size_t i = 0;
+    while (i < n && Randeinheit(p + i) <= 0x20) i += breite;
+    von += i;
+    if (i < n) break;
+  }
+  while (bis > von) {
+    const size_t n = static_cast<size_t>(std::min<uint64_t>(kStueck, bis - von));
+    const uint8_t* p = Nachlesen(bis - n, n);
+    size_t i = n;
+    while (i > 0 && Randeinheit(p + i - breite) <= 0x20) i -= breite;
+    bis -= n - i;
+    if (i > 0) break;
+  }
+  Anhaengen(FOrt, FOrtLaenge);
+  char zahl[32];
+  Anhaengen(zahl, TausenderpunkteAscii(spalte, zahl));
+  Anhaengen(aufZeichen ? FTeilAuf : FTeilZu);
+  // Piece by piece; a high surrogate at the end of a piece waits for the
+  // next, so that the pair is encoded as one.
+  Utf8Dekodierer utf8(false);
+  Text u;
+  char16_t hoch = 0;
+  auto kodieren = [&](bool ende) {
+    if (!ende && !u.empty() && u.back() >= 0xD800 && u.back() < 0xDC00) {
+      hoch = u.back();
+      u.pop_back();
+    }
+    FZwischen.clear();
+    FLog.Anhaengen(u.data(), u.size(), FZwischen);
+    Anhaengen(FZwischen);
+    u.clear();
+    if (hoch) u += hoch, hoch = 0;
+    // The lines before went on whole (Weitergeben after each); this one goes
+    // on in parts once it alone fills a portion.
+    if (FLaenge >= 2 * kPortion) Abgeben();
+  };
+  for (uint64_t ab = von; ab < bis;) {
+    const size_t n = static_cast<size_t>(std::min<uint64_t>(kStueck, bis - ab));
+    const uint8_t* p = Nachlesen(ab, n);
+    ab += n;
+    switch (FNachart) {
+      case Nachart::Utf16LE:
+      case Nachart::Utf16BE:
+        for (size_t i = 0; i + 1 < n; i += 2)
+          u += FNachart == Nachart::Utf16LE ? static_cast<char16_t>(p[i] | (p[i + 1] << 8))
+                                            : static_cast<char16_t>((p[i] << 8) | p[i + 1]);
+        break;
+      default:
+        if (FUtf8)
+          utf8.Dekodiere(p, n, [&](char16_t c) { u += c; });
+        else
+          for (size_t i = 0; i < n; ++i) u += (*FTabelle)[p[i]];
+        break;
+    }
+    kodieren(false);
+    if (FVoll) break;  // the rest would be dropped
+  }
+  if (FNachart == Nachart::Bytes && FUtf8) utf8.Abschliessen([&](char16_t c) { u += c; });
+  kodieren(true);
+  Anhaengen("\"\r\n", 3);
+  ++FBefunde;
+  Weitergeben();
+}
+
 void Logzeilen::OffenAmEnde() {
   Text t = Formatiere(u"\"%s\" am Ende gefunden ohne abschließendes \"%s\"!\r\n",
                       {Text(1, FAuf), Text(1, FZu)});
@@ -75,6 +185,7 @@ void Logzeilen::Abgeben() {
   FText.resize(FLaenge);
   FSenke.Anhaengen(FText);
   FLaenge = 0;
+  FVoll = FSenke.Voll();
 }
 
 }  // namespace zk

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "../ZkUtils/ZkKodierung.h"
 #include "Meldungen.h"
@@ -37,6 +38,24 @@ class Logzeilen {
   }
   bool Utf8() const { return FUtf8; }
 
+  // How the bytes of the file read again by `leser` give the units of an
+  // excerpt: decoded as set by Quelle, or as UTF-16.
+  enum class Nachart { Bytes, Utf16LE, Utf16BE };
+  void Nachlesen(Nachleser* leser, Nachart art) {
+    FLeser = leser;
+    FNachart = art;
+  }
+  // The log line of a finding at column `spalte` whose excerpt is the bytes
+  // [von, bis) of the file, trimmed: read again and written in pieces.
+  void BefundNachgelesen(bool aufZeichen, uint64_t spalte, uint64_t von, uint64_t bis);
+  // n units of the scan from byte `von` of the file on, read again: bytes,
+  // or UTF-16 units decoded as the file's.
+  void EinheitenNachlesen(uint64_t von, uint8_t* ziel, size_t n);
+  void EinheitenNachlesen(uint64_t von, char16_t* ziel, size_t n);
+  // The sink keeps nothing more: findings need only be counted.
+  bool Voll() const { return FVoll; }
+  void Zaehlen(uint64_t n) { FBefunde += n; }
+
   // The findings that follow are in line `zeile` (0-based).
   void Zeile(uint64_t zeile);
 
@@ -50,7 +69,8 @@ class Logzeilen {
   // The end message: a pair was still open at the end of the file.
   void OffenAmEnde();
 
-  // Hands the lines on when a portion is full.
+  // Hands the lines on when a portion is full. Once the sink keeps nothing
+  // more, the findings that follow are only counted.
   void Weitergeben() {
     if (FLaenge >= kPortion) Abgeben();
   }
@@ -84,6 +104,11 @@ class Logzeilen {
   void AuszugKodiert(const uint8_t* p, size_t n);
   void AuszugKodiert(const char16_t* p, size_t n);
   void OrtNeu(uint64_t zeile);
+  // The bytes [von, von + n) of the file, read again into FNachPuffer.
+  const uint8_t* Nachlesen(uint64_t von, size_t n);
+  // The unit that begins at p, for the trimming: a byte of UTF-8 stands
+  // for itself (above 0x20 it is part of a unit above it).
+  char16_t Randeinheit(const uint8_t* p) const;
 
   template <class E>
   static bool AllesAscii(const E* p, size_t n) {
@@ -106,6 +131,7 @@ class Logzeilen {
   size_t FLaenge = 0;
   std::string FZwischen;  // a text encoded on its own before it is appended
   uint64_t FBefunde = 0;
+  bool FVoll = false;  // the sink keeps nothing more
   // "Zeile …, Spalte " of line FOrtZeile.
   char FOrt[48];
   size_t FOrtLaenge = 0;
@@ -115,6 +141,9 @@ class Logzeilen {
   char FTeil[2][32] = {};
   size_t FTeilLaenge[2] = {};
   bool FTeilKurz = true;
+  Nachleser* FLeser = nullptr;
+  Nachart FNachart = Nachart::Bytes;
+  std::vector<uint8_t> FNachPuffer;
 };
 
 // The number of the line after the last one is counted on in place, digit
@@ -139,6 +168,10 @@ inline void Logzeilen::Zeile(uint64_t zeile) {
 template <class E>
 inline void Logzeilen::Befund(bool aufZeichen, uint64_t spalte, const E* z, size_t a, size_t e,
                               bool ascii) {
+  if (FVoll) {  // counted, not made
+    ++FBefunde;
+    return;
+  }
   while (a < e && z[a] <= 0x20) ++a;
   while (e > a && z[e - 1] <= 0x20) --e;
   const size_t n = e - a;

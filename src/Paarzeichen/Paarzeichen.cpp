@@ -135,11 +135,24 @@ void ZeigeErgebnis(Befundspeicher& befunde) {
   }
 }
 
+// The file under check read again, for excerpts longer than memory holds.
+class Dateinachleser : public Nachleser {
+ public:
+  explicit Dateinachleser(plattform::Lesedatei& datei) : FDatei(datei) {}
+  size_t LiesAb(uint64_t versatz, uint8_t* ziel, size_t n) override {
+    return FDatei.LiesAb(versatz, ziel, n);
+  }
+
+ private:
+  plattform::Lesedatei& FDatei;
+};
+
 // Reads the file in pieces into the check; the findings go to `befunde`.
 void LadeUndPruefe(Befundspeicher& befunde) {
   auto datei = plattform::OeffneZumLesen(Indatei);
+  Dateinachleser nachleser(*datei);
   Pruefer pruefer(AufZeichen[0], ZuZeichen[0], plattform::Codepage(), plattform::LogKodierung(),
-                  befunde);
+                  befunde, &nachleser);
   Fortschrittsanzeige anzeige(datei->Groesse());
   for (;;) {
     size_t platz;

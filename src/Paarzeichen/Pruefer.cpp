@@ -24,8 +24,12 @@ bool HostLittleEndian() {
 }  // namespace
 
 Pruefer::Pruefer(char16_t auf, char16_t zu, const Systemcodepage& cp, const Logkodierer& log,
-                 Befundsenke& senke)
-    : FAuf(auf), FZu(zu), FCp(cp), FAus(new Logzeilen(auf, zu, log, senke)) {}
+                 Befundsenke& senke, Nachleser* nachleser)
+    : FAuf(auf),
+      FZu(zu),
+      FCp(cp),
+      FAus(new Logzeilen(auf, zu, log, senke)),
+      FNachleser(nachleser) {}
 
 Pruefer::~Pruefer() = default;
 
@@ -106,6 +110,20 @@ void Pruefer::ModusFestlegen() {
     FAbtaster = NeuerAbtaster(static_cast<uint8_t>(auf), static_cast<uint8_t>(zu), *FAus);
   else
     FAbtaster = NeuerAbtaster(FAuf, FZu, *FAus);
+
+  // Where a unit of the scan stands in the file, for an excerpt read again:
+  // one byte each on the file's bytes and on single bytes decoded, two in
+  // UTF-16. Not for UTF-8 decoded into UTF-16, whose units have no fixed
+  // width.
+  if (FNachleser) {
+    const bool utf16 = FQuelle == Quelle::Utf16LE || FQuelle == Quelle::Utf16BE;
+    if (FByteweise || utf16 || FQuelle == Quelle::Einzelbyte) {
+      FAus->Nachlesen(FNachleser, FQuelle == Quelle::Utf16LE   ? Logzeilen::Nachart::Utf16LE
+                                  : FQuelle == Quelle::Utf16BE ? Logzeilen::Nachart::Utf16BE
+                                                               : Logzeilen::Nachart::Bytes);
+      FAbtaster->Nachlesbar(marke, utf16 ? 2 : 1);
+    }
+  }
 
   // The bytes read so far, after the mark.
   if (FByteweise) {

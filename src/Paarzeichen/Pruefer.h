@@ -23,8 +23,21 @@ class Logzeilen;
 class Befundsenke {
  public:
   virtual ~Befundsenke() = default;
-  // One or more complete log lines, encoded, each ending in CR LF.
+  // One or more complete log lines, encoded, each ending in CR LF; only a
+  // line longer than a portion of them (64 KiB), with an excerpt read
+  // again from the file, comes in parts.
   virtual void Anhaengen(const std::string& zeilen) = 0;
+  // True once the sink keeps nothing more (its file failed): later lines
+  // need not be made. Asked after each portion.
+  virtual bool Voll() const { return false; }
+};
+
+// The file under check read again: for an excerpt longer than memory holds.
+class Nachleser {
+ public:
+  virtual ~Nachleser() = default;
+  // Up to n bytes of the file from byte `versatz` on; fewer only at its end.
+  virtual size_t LiesAb(uint64_t versatz, uint8_t* ziel, size_t n) = 0;
 };
 
 // How the text of the file was recognised.
@@ -32,8 +45,10 @@ enum class Quelle { Utf8Tolerant, Utf8Streng, Einzelbyte, Utf16LE, Utf16BE };
 
 class Pruefer {
  public:
+  // `nachleser`, when given, reads the file again: then a long line is not
+  // held in memory beyond kKappe bytes.
   Pruefer(char16_t auf, char16_t zu, const Systemcodepage& cp, const Logkodierer& log,
-          Befundsenke& senke);
+          Befundsenke& senke, Nachleser* nachleser = nullptr);
   ~Pruefer();
   Pruefer(const Pruefer&) = delete;
   Pruefer& operator=(const Pruefer&) = delete;
@@ -62,6 +77,27 @@ class Pruefer {
 #define PAARZEICHEN_STUECK (1 << 20)
 #endif
   static constexpr size_t kStueck = PAARZEICHEN_STUECK;
+  // A line with more findings waiting for their excerpts than kViele is
+  // followed as it is scanned, every kTeil units; the tests make them small.
+#ifndef PAARZEICHEN_VIELE
+#define PAARZEICHEN_VIELE (16 << 10)
+#endif
+  static constexpr size_t kViele = PAARZEICHEN_VIELE;
+#ifndef PAARZEICHEN_TEIL
+#define PAARZEICHEN_TEIL (64 << 10)
+#endif
+  static constexpr size_t kTeil = PAARZEICHEN_TEIL;
+  // The bytes of a long line kept at most when the file can be read again.
+#ifndef PAARZEICHEN_KAPPE
+#define PAARZEICHEN_KAPPE (8 << 20)
+#endif
+  static constexpr size_t kKappe = PAARZEICHEN_KAPPE;
+  // The findings of a long line waiting for their excerpts one by one at
+  // most; beyond, those with the same excerpt are found again in the file.
+#ifndef PAARZEICHEN_WARTEN
+#define PAARZEICHEN_WARTEN (64 << 10)
+#endif
+  static constexpr size_t kWarten = PAARZEICHEN_WARTEN;
 
  private:
   void ModusFestlegen();
@@ -82,6 +118,7 @@ class Pruefer {
   int FUngerade = -1;  // an odd byte of UTF-16 waiting for its partner
   Utf8Dekodierer FUtf8{false};
   std::unique_ptr<Abtaster> FAbtaster;
+  Nachleser* const FNachleser;
 };
 
 }  // namespace zk

@@ -61,7 +61,11 @@ Ergebnis Echt(const std::string& datei, char16_t auf, char16_t zu, bool einzelby
   static const Systemcodepage cp1252 = Systemcodepage::Einzelbyte(Tabelle1252());
   Sammler senke;
   Ergebnis e;
-  Pruefer p(auf, zu, einzelbyte ? cp1252 : utf8, log, senke);
+  // Mostly with the file read again, so that the long lines' excerpts are
+  // taken from it (where the core's limits are small).
+  Speichernachleser nachleser(reinterpret_cast<const uint8_t*>(datei.data()), datei.size());
+  Pruefer p(auf, zu, einzelbyte ? cp1252 : utf8, log, senke,
+            zufall() % 4 != 0 ? &nachleser : nullptr);
   // Mostly small pieces, so that blocks, lines and sequences are cut
   // everywhere; sometimes all the room there is.
   const int art = static_cast<int>(zufall() % 4);
@@ -84,6 +88,7 @@ Ergebnis Echt(const std::string& datei, char16_t auf, char16_t zu, bool einzelby
     e.ladefehler = true;
     return e;
   }
+  EXPECT_FALSE(nachleser.ausserhalb);
   e.log = senke.FBytes;
   e.fehlerhaft = p.Fehlerhaft();
   e.befunde = p.Befunde();

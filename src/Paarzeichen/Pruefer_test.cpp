@@ -375,6 +375,51 @@ TEST(Pruefer, LogzeilenGehenPortionsweiseHinaus) {
   }
 }
 
+// A sink that is full after its first portion.
+class VolleSenke : public Befundsenke {
+ public:
+  void Anhaengen(const std::string& zeilen) override {
+    FNachVoll += FAufrufe > 0 ? 1 : 0;
+    ++FAufrufe;
+    FBytes += zeilen;
+  }
+  bool Voll() const override { return FAufrufe > 0; }
+  int FAufrufe = 0, FNachVoll = 0;
+  std::string FBytes;
+};
+
+// Once the sink keeps nothing more, the check runs to its end and counts
+// every finding, but hands on no more lines; the end message still comes.
+// Also for excerpts read again from the file.
+TEST(Pruefer, VolleSenkeBekommtNichtsMehr) {
+  static const Utf8Logkodierer log;
+  // 3.000 findings whose excerpt is their whole line of 3.000 bytes, then
+  // one whose excerpt is a line of 3 MiB.
+  const std::string datei = std::string(3000, '>') + "\n<<" + std::string(3u << 20, 'x');
+  for (bool nachlesen : {false, true}) {
+    SCOPED_TRACE(nachlesen);
+    VolleSenke senke;
+    Speichernachleser leser(reinterpret_cast<const uint8_t*>(datei.data()), datei.size());
+    Pruefer p(u'<', u'>', Systemcodepage::Utf8(), log, senke, nachlesen ? &leser : nullptr);
+    for (size_t i = 0; i < datei.size();) {
+      size_t platz;
+      uint8_t* ziel = p.Puffer(platz);
+      const size_t n = std::min({platz, Pruefer::kStueck, datei.size() - i});
+      std::memcpy(ziel, datei.data() + i, n);
+      p.Verarbeite(n);
+      i += n;
+    }
+    p.Abschliessen();
+    EXPECT_EQ(p.Befunde(), 3002u);
+    EXPECT_TRUE(p.Fehlerhaft());
+    EXPECT_EQ(senke.FAufrufe, 2);  // the first portion, then the end message
+    EXPECT_EQ(senke.FNachVoll, 1);
+    EXPECT_LE(senke.FBytes.size(), (64u << 10) + 3100);
+    EXPECT_EQ(senke.FBytes.substr(senke.FBytes.size() - 48),
+              "\"<\" am Ende gefunden ohne abschließendes \">\"!\r\n");
+  }
+}
+
 // A line longer than the pieces the program reads, with findings at its
 // start, in its middle and at its end.
 TEST(Pruefer, ZeileLaengerAlsEinStueck) {

@@ -37,20 +37,42 @@ struct Zeilenstand {
   // as the findings are written, which is in the order of the line.
   size_t spalteVersatz = 0;
   uint64_t spalteEinheiten = 0;
-  // The last two word starts (wort2 < wort1) before index `geprueft`.
-  size_t wort1 = kUnbekannt, wort2 = kUnbekannt;
+  // A long line: its word starts are followed as the scan goes on (the
+  // units before `geprueft`), and what no excerpt can need is dropped.
+  // Places in the text (Stelle) stay valid when the kept part moves.
+  bool lang = false;
+  uint64_t worte = 0;  // the word starts of the line before `geprueft`
+  uint64_t wort1 = 0, wort2 = 0;  // places of the last two of them (wort2 < wort1)
   size_t geprueft = 0;
-  size_t naechsterVersuch = 0;  // kept length at which waiting excerpts are tried again
+  bool blankDavor = true;  // the unit before `geprueft` is a blank, or the line begins there
 };
 
+// A finding of a long line whose excerpt start is known and whose end is
+// not yet: it ends at the word start numbered `wort` + 5.
+//
+// Beyond kWarten of them, the findings with the same excerpt are kept as one
+// run: the first with its column, and the place after the last; the others
+// are found again in the file when the excerpt is written.
+struct Wartend {
+  uint64_t spalte;
+  uint64_t anfang;  // the place of its excerpt start (Stelle)
+  uint64_t wort;
+  bool aufZeichen;
+  bool ohneWort;  // the line has no word start yet: `anfang` is the finding's place
+  uint64_t stelle = 0, bis = 0;  // a run: the places of its first finding and after its last
+  uint64_t anzahl = 1;           // the findings of the run
+};
 
 // Scans units of type E (bytes of an ASCII-compatible file, or UTF-16 code
 // units). The buffer [0, ende) holds the current line from `anfang`;
 // [pos, ende) is not yet scanned.
 //
-// A line longer than kLang units is not kept whole: what lies before the
-// second-last word start and before the excerpts still to be written can no
-// longer be part of any excerpt and is dropped.
+// A line longer than kLang units, or with more than kViele findings
+// waiting, is followed as it is scanned (Verfolgen): its word starts are
+// counted, a finding is written once the sixth word start after its excerpt
+// start is seen, and what lies before the second-last word start and before
+// the excerpts still to be written, which no excerpt can need any more, is
+// dropped.
 template <class E>
 class Zeilenabtaster final : public Einheitenabtaster<E> {
  public:
@@ -58,6 +80,11 @@ class Zeilenabtaster final : public Einheitenabtaster<E> {
   using Abtaster::zeile;
   static constexpr size_t kBlock = 64 / sizeof(E);
   static constexpr size_t kLang = 2 * Pruefer::kStueck;
+  static constexpr size_t kViele = Pruefer::kViele;
+  // A long line is followed after every kTeil units added, so that the
+  // findings waiting for their excerpts stay few.
+  static constexpr size_t kTeil = Pruefer::kTeil;
+  static constexpr size_t kKappe = Pruefer::kKappe / sizeof(E);
   // Units after the end of the data that are never given out as room: an
   // excerpt is copied in pieces of 16 bytes that may read into them.
   static constexpr size_t kRand = 64;
@@ -74,9 +101,9 @@ class Zeilenabtaster final : public Einheitenabtaster<E> {
 
   // Room for at least Pruefer::kStueck further units after the line so far.
   E* Platz(size_t& platz) override {
-    if (FEnde - FAnfang > kLang && !FTextEnde) Kuerzen();
     if (FAnfang > 0 && FPuf.size() - FEnde < Pruefer::kStueck + kRand) {
       std::memmove(FPuf.data(), FPuf.data() + FAnfang, (FEnde - FAnfang) * sizeof(E));
+      FBasis += FAnfang;
       FPos -= FAnfang;
       FEnde -= FAnfang;
       FAnfang = 0;
@@ -90,13 +117,27 @@ class Zeilenabtaster final : public Einheitenabtaster<E> {
   // Where the units written into the room given by Platz stand.
   const E* Neu() const override { return FPuf.data() + FEnde; }
   // n units were written into the room given by Platz.
+  // A long line is followed every kTeil units.
   void Hinzu(size_t n) override {
-    FEnde += n;
+    const size_t ende = FEnde + n;
+    while (ende - FEnde > kTeil) {
+      FEnde += kTeil;
+      Abtasten();
+      if (FTextEnde) return;
+      if (Lang()) Kuerzen();
+    }
+    FEnde = ende;
     Abtasten();
+    if (!FTextEnde && Lang()) Kuerzen();
   }
 
   void Abschliessen() override {
     if (!FTextEnde) ZeileBeenden(FEnde);
+  }
+  void Nachlesbar(uint64_t marke, unsigned breite) override {
+    FNachlesbar = true;
+    FMarke = marke;
+    FBreite = breite;
   }
   bool Textende() const override { return FTextEnde; }
 
@@ -114,7 +155,7 @@ class Zeilenabtaster final : public Einheitenabtaster<E> {
     while (FPos < FEnde) {
       // While findings wait for the end of their line, up to that line end.
       Laufstand s{FPos, FAnfang, zeile, offen};
-      FLauf(b, FEnde, FAuf, FZu, FGeschrieben < FAnzahl, s);
+      FLauf(b, FEnde, FAuf, FZu, FGeschrieben < FAnzahl || FZ.lang, s);
       if (s.zeile != zeile) NeueZeile();
       FPos = s.pos;
       FAnfang = s.anfang;
@@ -266,23 +307,15 @@ class Zeilenabtaster final : public Einheitenabtaster<E> {
     return anfang;
   }
 
-  // The excerpt that begins at word start a ends before the sixth word, or
-  // at the end of the line (n units). When the line may go on beyond n,
-  // kUnbekannt while the sixth word has not begun.
-  static size_t AuszugEnde(const E* z, size_t n, size_t a, bool zeilenende) {
-    size_t woerter = 1;
-    for (size_t j = a + 1; j < n; ++j)
-      if (z[j] != kBlank && z[j - 1] == kBlank && ++woerter == 6) return j;
-    return zeilenende ? n : kUnbekannt;
-  }
-
   // The current line ends at index `ende` of the buffer. The word starts
   // from the first excerpt on are counted once for all findings, from masks
   // of the blanks; the same masks tell whether the units looked at are all
   // ASCII, in which case the excerpts are copied as they are and the
   // columns need no count.
   void ZeileBeenden(size_t ende) {
-    if (FAnzahl > FGeschrieben) {
+    if (FZ.lang) {
+      LangeZeileAbschliessen(ende);
+    } else if (FAnzahl > FGeschrieben) {
       const E* z = FPuf.data() + FAnfang;
       const size_t n = ende - FAnfang;
       Offen& erster = FOffene[FGeschrieben];
@@ -384,73 +417,173 @@ class Zeilenabtaster final : public Einheitenabtaster<E> {
     }
   }
 
-  // A long line: writes the findings whose excerpt is complete and drops
-  // what no excerpt can need any more.
+  bool Lang() const {
+    return FZ.lang || FEnde - FAnfang > kLang || FAnzahl - FGeschrieben > kViele;
+  }
+
+  // A long line: follows its word starts up to the scan position, which
+  // writes the findings whose excerpt is complete, and drops what no
+  // excerpt can need any more: everything before the second-last word start
+  // (all of a line without one, which is blanks only) and before the first
+  // excerpt still to be written. When the file can be read again, no more
+  // than kKappe bytes are kept: an excerpt that begins before is read again.
   void Kuerzen() {
     const E* z = FPuf.data() + FAnfang;
-    const size_t n = FEnde - FAnfang;
-    if (FGeschrieben < FAnzahl && n >= FZ.naechsterVersuch) FertigeSchreiben(z, n);
-    LetzteWortanfaenge(z);
-    if (FZ.wort2 == kUnbekannt || FZ.wort2 == 0) return;
-    // Keep the blank before the second-last word start, so that it still
-    // begins a word.
-    size_t schnitt = FZ.wort2 - 1;
-    if (FGeschrieben < FAnzahl) {
-      Offen& o = FOffene[FGeschrieben];
-      if (o.anfang == kUnbekannt) o.anfang = AuszugAnfang(z, o.versatz);
-      schnitt = std::min(schnitt, o.anfang);
-    }
-    if (schnitt > 0) Abschneiden(z, schnitt);
+    FZ.lang = true;
+    const size_t n = FPos - FAnfang;
+    Verfolgen(z, n);
+    uint64_t schnitt = FZ.worte == 0 ? Stelle(n) : FZ.worte == 1 ? FZ.wort1 : FZ.wort2;
+    if (!FWartend.empty()) schnitt = std::min(schnitt, FWartend.front().anfang);
+    size_t s = schnitt > Stelle(0) ? static_cast<size_t>(schnitt - Stelle(0)) : 0;
+    if (FNachlesbar && n - s > kKappe) s = Kappstelle(z, n - kKappe / 2);
+    if (s > 0) Abschneiden(z, s);
   }
 
-  // The findings of the kept line of n units whose excerpt has ended.
-  void FertigeSchreiben(const E* z, size_t n) {
-    FAus.Zeile(zeile);
-    for (; FGeschrieben < FAnzahl; ++FGeschrieben) {
-      Offen& o = FOffene[FGeschrieben];
-      if (o.anfang == kUnbekannt) o.anfang = AuszugAnfang(z, o.versatz);
-      const size_t e = AuszugEnde(z, n, o.anfang, false);
-      if (e == kUnbekannt) break;
-      FAus.Befund(o.aufZeichen, Spalte(z, o.versatz), z, o.anfang, e, false);
+  // Where a line kept beyond kKappe is cut, at or before index i of z: the
+  // columns of the units before and after it are counted apart, so in UTF-8
+  // no sequence may cross it.
+  size_t Kappstelle(const E* z, size_t i) const {
+    if (sizeof(E) == 1 && FAus.Utf8()) {
+      auto folge = [&](size_t k) { return (z[k] & 0xC0) == 0x80; };
+      for (size_t k = 0; k < 4 && i > 3; ++k, --i)
+        if (!folge(i) || (folge(i - 1) && folge(i - 2) && folge(i - 3))) break;
     }
-    if (FGeschrieben == FAnzahl) {
-      FAnzahl = 0;
-      FGeschrieben = 0;
-    } else {
-      FZ.naechsterVersuch = 2 * n;
-      if (FGeschrieben > FAnzahl / 2) {
-        std::copy(FOffene.begin() + static_cast<std::ptrdiff_t>(FGeschrieben),
-                  FOffene.begin() + static_cast<std::ptrdiff_t>(FAnzahl), FOffene.begin());
-        FAnzahl -= FGeschrieben;
-        FGeschrieben = 0;
+    return i;
+  }
+  static constexpr size_t kLaufStueck = std::max<size_t>(16, Pruefer::kKappe / 16);
+
+  // The place in the text of index i of the kept line, and its byte in the file.
+  uint64_t Stelle(size_t i) const { return FBasis + FAnfang + i; }
+  uint64_t Byte(uint64_t stelle) const { return FMarke + stelle * FBreite; }
+
+  // The word starts of the kept line z from FZ.geprueft up to `bis`, taken
+  // in turn with the findings not yet followed (FOffene): each finding gets
+  // its column and its excerpt start, each word start ends the excerpts that
+  // wait for it.
+  void Verfolgen(const E* z, size_t bis) {
+    size_t k = FGeschrieben;
+    for (size_t j = FZ.geprueft; j < bis; j += 64) {
+      const size_t m = std::min<size_t>(64, bis - j);
+      // The units after `bis` that the mask reads are in the buffer (kRand).
+      const Leerstellen l = FLeer(z + j);
+      const uint64_t gueltig = m == 64 ? ~uint64_t{0} : Unter(m);
+      uint64_t starts = ~l.blank & gueltig & ((l.blank << 1) | (FZ.blankDavor ? 1 : 0));
+      FZ.blankDavor = ((l.blank >> (m - 1)) & 1) != 0;
+      for (; k < FAnzahl && FOffene[k].versatz < j + m; ++k) {
+        const Offen& o = FOffene[k];
+        const uint64_t vor = starts & Unter(o.versatz - j);
+        for (uint64_t q = vor; q; q &= q - 1) Wortanfang(z, j + Niedrigstes(q));
+        starts &= ~vor;
+        // The excerpt begins at the second-last word start before the
+        // finding, or at the line's first.
+        const uint64_t w = FZ.worte;
+        const uint64_t wort = w >= 2 ? w - 2 : 0;
+        if (FNachlesbar && FWartend.size() - FWartKopf >= kWarten && w > 0 &&
+            FWartend.back().wort == wort && !FWartend.back().ohneWort) {
+          Wartend& lauf = FWartend.back();
+          ++lauf.anzahl;
+          lauf.bis = Stelle(o.versatz) + 1;
+          continue;
+        }
+        FWartend.push_back(Wartend{Spalte(z, o.versatz),
+                                   w >= 2 ? FZ.wort2 : w == 1 ? FZ.wort1 : Stelle(o.versatz),
+                                   wort, o.aufZeichen, w == 0, Stelle(o.versatz),
+                                   Stelle(o.versatz) + 1});
       }
+      for (; starts; starts &= starts - 1) Wortanfang(z, j + Niedrigstes(starts));
+    }
+    FZ.geprueft = std::max(FZ.geprueft, bis);
+    FAnzahl = FGeschrieben = 0;
+    if (FWartKopf > 0) {
+      FWartend.erase(FWartend.begin(), FWartend.begin() + static_cast<std::ptrdiff_t>(FWartKopf));
+      FWartKopf = 0;
     }
   }
 
-  // The last two word starts before the scan position (FZ.wort1, wort2);
-  // the units before FZ.geprueft were looked at before.
-  void LetzteWortanfaenge(const E* z) {
-    const size_t gelesen = FPos - FAnfang;
-    size_t w1 = kUnbekannt, w2 = kUnbekannt;
-    for (size_t j = gelesen; j > FZ.geprueft;) {
-      --j;
-      if (z[j] != kBlank && (j == 0 || z[j - 1] == kBlank)) {
-        if (w1 == kUnbekannt) {
-          w1 = j;
+  // A word start at index i of the kept line z: the excerpts that end
+  // before it are written.
+  void Wortanfang(const E* z, size_t i) {
+    const uint64_t w = FZ.worte++;
+    if (w == 0)
+      for (size_t k = FWartKopf; k < FWartend.size(); ++k)
+        if (FWartend[k].ohneWort) FWartend[k].anfang = Stelle(i), FWartend[k].ohneWort = false;
+    for (; FWartKopf < FWartend.size() && FWartend[FWartKopf].wort + 5 == w; ++FWartKopf)
+      Schreiben(z, FWartend[FWartKopf], i);
+    FZ.wort2 = FZ.wort1;
+    FZ.wort1 = Stelle(i);
+  }
+
+  // The excerpt of a waiting finding ends at index `ende` of the kept line
+  // z. A long one is read again from the file where that can be done.
+  void Schreiben(const E* z, const Wartend& w, size_t ende) {
+    FAus.Zeile(zeile);
+    if (w.anzahl == 1)
+      Schreiben(z, w.aufZeichen, w.spalte, w.anfang, ende);
+    else
+      LaufSchreiben(z, w, ende);
+  }
+
+  void Schreiben(const E* z, bool aufZeichen, uint64_t spalte, uint64_t anfang, size_t ende) {
+    const uint64_t e = Stelle(ende);
+    if (FNachlesbar && (anfang < Stelle(0) || e - anfang > kLangerAuszug))
+      FAus.BefundNachgelesen(aufZeichen, spalte, Byte(anfang), Byte(e));
+    else
+      FAus.Befund(aufZeichen, spalte, z, static_cast<size_t>(anfang - Stelle(0)), ende, false);
+  }
+
+  // The findings of a run, found again in its units (in memory where they
+  // still are, else read again): from the state its first finding leaves,
+  // which is the one before it, each with its column counted on.
+  void LaufSchreiben(const E* z, const Wartend& w, size_t ende) {
+    if (FAus.Voll()) {
+      FAus.Zaehlen(w.anzahl);
+      return;
+    }
+    bool auf = w.aufZeichen;
+    uint64_t spalte = w.spalte;
+    for (uint64_t p = w.stelle; p < w.bis;) {
+      const E* u;
+      size_t n;
+      if (p >= Stelle(0)) {
+        u = z + (p - Stelle(0));
+        n = static_cast<size_t>(w.bis - p);
+      } else {
+        n = static_cast<size_t>(std::min<uint64_t>(kLaufStueck, std::min(Stelle(0), w.bis) - p));
+        // The columns are counted up to the end of the piece: in UTF-8 no
+        // sequence may cross it (the unit after it is read to tell).
+        const bool weiter = p + n < w.bis;
+        if (FLaufPuffer.size() < n + 1) FLaufPuffer.resize(n + 1);
+        FAus.EinheitenNachlesen(Byte(p), FLaufPuffer.data(), n + (weiter ? 1 : 0));
+        u = FLaufPuffer.data();
+        if (weiter) n = Kappstelle(u, n);
+      }
+      size_t gezaehlt = 0;
+      for (size_t i = 0; i < n; ++i) {
+        const E c = u[i];
+        if (c != FAuf && c != FZu) continue;
+        if (!auf && c == FAuf) {
+          auf = true;
+        } else if (auf && c == FZu) {
+          auf = false;
         } else {
-          w2 = j;
-          break;
+          spalte += Einheiten(u + gezaehlt, i - gezaehlt);
+          gezaehlt = i;
+          Schreiben(z, c == FAuf, spalte, w.anfang, ende);
         }
       }
+      spalte += Einheiten(u + gezaehlt, n - gezaehlt);
+      p += n;
     }
-    if (w2 != kUnbekannt) {
-      FZ.wort1 = w1;
-      FZ.wort2 = w2;
-    } else if (w1 != kUnbekannt) {
-      FZ.wort2 = FZ.wort1;
-      FZ.wort1 = w1;
-    }
-    FZ.geprueft = gelesen;
+  }
+
+  // A long line ends at index `ende` of the buffer: the excerpts still
+  // waiting end with it.
+  void LangeZeileAbschliessen(size_t ende) {
+    const E* z = FPuf.data() + FAnfang;
+    const size_t n = ende - FAnfang;
+    Verfolgen(z, n);
+    for (const Wartend& w : FWartend) Schreiben(z, w, n);
+    FWartend.clear();
   }
 
   // Drops the first `schnitt` units of the kept line z: the indices that
@@ -462,15 +595,8 @@ class Zeilenabtaster final : public Einheitenabtaster<E> {
     } else {
       FZ.spalteVersatz -= schnitt;
     }
-    for (size_t k = FGeschrieben; k < FAnzahl; ++k) {
-      FOffene[k].versatz -= schnitt;
-      if (FOffene[k].anfang != kUnbekannt) FOffene[k].anfang -= schnitt;
-    }
-    FZ.wort1 -= schnitt;
-    FZ.wort2 -= schnitt;
     FZ.geprueft -= schnitt;
-    FZ.ersterWort = kUnbekannt;  // every later finding has two word starts before it
-    FZ.naechsterVersuch = FZ.naechsterVersuch > schnitt ? FZ.naechsterVersuch - schnitt : 0;
+    FZ.ersterWort = kUnbekannt;
     FAnfang += schnitt;
   }
 
@@ -492,6 +618,18 @@ class Zeilenabtaster final : public Einheitenabtaster<E> {
   };
   std::vector<Wortmaske> FWortmasken;
   Zeilenstand FZ;
+  // The units of the text before index 0 of the buffer.
+  uint64_t FBasis = 0;
+  bool FNachlesbar = false;
+  uint64_t FMarke = 0;
+  unsigned FBreite = 1;
+  // An excerpt longer than this is read again where that can be done.
+  static constexpr size_t kLangerAuszug = kKappe / 8;
+  // Findings waiting one by one at most, beyond them in runs.
+  static constexpr size_t kWarten = Pruefer::kWarten;
+  std::vector<E> FLaufPuffer;  // the units of a run read again
+  std::vector<Wartend> FWartend;  // of a long line, in its order
+  size_t FWartKopf = 0;           // those before are written
   // A first finding this close to the start of the kept line has its word
   // starts counted from there.
   static constexpr size_t kNah = 256;

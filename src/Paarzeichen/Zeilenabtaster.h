@@ -19,6 +19,9 @@ class Abtaster {
   // The end of the text: the last line ends.
   virtual void Abschliessen() = 0;
   virtual bool Textende() const = 0;  // a U+0000 ended the text
+  // The file can be read again (Logzeilen::Nachlesen): unit k of the text
+  // stands at byte marke + k * breite.
+  virtual void Nachlesbar(uint64_t marke, unsigned breite) = 0;
   uint64_t zeile = 0;  // 0-based index of the current line
   bool offen = false;  // a pair is open
 };

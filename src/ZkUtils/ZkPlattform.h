@@ -65,6 +65,9 @@ class Lesedatei {
   virtual ~Lesedatei() = default;
   // Reads up to n bytes; 0 at the end. Throws ELadefehler.
   virtual size_t Lies(uint8_t* ziel, size_t n) = 0;
+  // Reads up to n bytes from byte `versatz` on, without moving the place
+  // Lies reads from; fewer only at the end. Throws ELadefehler.
+  virtual size_t LiesAb(uint64_t versatz, uint8_t* ziel, size_t n) = 0;
   // The size at opening, for the progress display (0 when unknown).
   virtual uint64_t Groesse() const = 0;
 };

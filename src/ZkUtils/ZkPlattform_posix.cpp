@@ -212,6 +212,17 @@ class PosixLesedatei : public Lesedatei {
       return static_cast<size_t>(k);
     }
   }
+  size_t LiesAb(uint64_t versatz, uint8_t* ziel, size_t n) override {
+    size_t gelesen = 0;
+    while (gelesen < n) {
+      ssize_t k = ::pread(FFd, ziel + gelesen, n - gelesen, static_cast<off_t>(versatz + gelesen));
+      if (k < 0 && errno == EINTR) continue;
+      if (k < 0) throw ELadefehler(Systemmeldung(errno));
+      if (k == 0) break;
+      gelesen += static_cast<size_t>(k);
+    }
+    return gelesen;
+  }
   uint64_t Groesse() const override { return FGroesse; }
 
  private:

@@ -180,6 +180,35 @@ class Win32Lesedatei : public Lesedatei {
       throw ELadefehler(Systemmeldung(::GetLastError()));
     return gelesen;
   }
+  // A read at an offset moves the file pointer of a handle opened without
+  // FILE_FLAG_OVERLAPPED; it is put back where Lies goes on.
+  size_t LiesAb(uint64_t versatz, uint8_t* ziel, size_t n) override {
+    LARGE_INTEGER null{}, stand{};
+    if (!::SetFilePointerEx(FH, null, &stand, FILE_CURRENT))
+      throw ELadefehler(Systemmeldung(::GetLastError()));
+    size_t gelesen = 0;
+    DWORD fehler = ERROR_SUCCESS;
+    while (gelesen < n) {
+      OVERLAPPED o{};
+      const uint64_t ab = versatz + gelesen;
+      o.Offset = static_cast<DWORD>(ab);
+      o.OffsetHigh = static_cast<DWORD>(ab >> 32);
+      const size_t rest = n - gelesen;
+      DWORD k = 0;
+      if (!::ReadFile(FH, ziel + gelesen, static_cast<DWORD>(rest < kHoechstens ? rest : kHoechstens),
+                      &k, &o)) {
+        fehler = ::GetLastError();
+        if (fehler == ERROR_HANDLE_EOF) fehler = ERROR_SUCCESS;
+        break;
+      }
+      if (k == 0) break;
+      gelesen += k;
+    }
+    if (!::SetFilePointerEx(FH, stand, nullptr, FILE_BEGIN) && fehler == ERROR_SUCCESS)
+      fehler = ::GetLastError();
+    if (fehler != ERROR_SUCCESS) throw ELadefehler(Systemmeldung(fehler));
+    return gelesen;
+  }
   uint64_t Groesse() const override { return FGroesse; }
 
  private:

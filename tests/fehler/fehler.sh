@@ -215,6 +215,23 @@ platte_voll() {  # findings, limit in KiB, name
 platte_voll 5000 64 "Platte voll beim Schreiben des Logs"
 platte_voll 200000 1024 "Platte voll beim Schreiben eines großen Logs während der Prüfung"
 
+# The same with one line of 400.000 ">": each excerpt is the whole line, so
+# the log would grow to 160 GB. Once the disk is full no more lines are made:
+# the check ends within seconds, with the save failure.
+ordner
+head -c 400000 /dev/zero | tr '\0' '>' >"$d/pfeile.txt"
+beginn=$(date +%s)
+(cd "$d" && ulimit -f 1024 && exec timeout -k 5 60 "$d/paarzeichen" pfeile.txt >"$d/aus" 2>"$d/err" <&-)
+rc=$?
+dauer=$(($(date +%s) - beginn))
+grund=""
+groesse=$(stat -c %s "$d/paarzeichen.log" 2>/dev/null || echo 0)
+[ "$groesse" -gt 0 ] && [ "$groesse" -le $((1024 * 1024)) ] || grund="Teildatei hat $groesse Bytes"
+[ "$rc" -eq 2 ] || grund="$grund; Exit-Code $rc statt 2"
+[ "$dauer" -le 20 ] || grund="$grund; $dauer s"
+hat_zeile "$d/aus" "$(speicher_meldung "$d/paarzeichen.log")" || grund="$grund; keine Speichermeldung"
+ergebnis "Platte voll bei einer Zeile aus 400.000 \">\" ($dauer s)" "${grund#; }"
+
 # ---------------------------------------------------------------- the file under check
 
 # A hook for the moment between the existence check and the reading: an

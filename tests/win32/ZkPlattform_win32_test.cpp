@@ -175,6 +175,18 @@ TEST(Win32Dateien, LesedateiLiestAllesInStuecken) {
   EXPECT_EQ(d->Groesse(), inhalt.size());
   EXPECT_EQ(AllesLesen(*d, 4093), inhalt);
   EXPECT_EQ(AllesLesen(*d, 16), "");  // at the end
+
+  // A read at an offset, between reads in order: it leaves their place as
+  // it was, and gives fewer bytes only at the end.
+  d = pf::OeffneZumLesen(datei);
+  uint8_t puf[5000];
+  ASSERT_EQ(d->Lies(puf, 1000), 1000u);
+  ASSERT_EQ(d->LiesAb(65000, puf, 4000), 4000u);
+  EXPECT_EQ(std::string(reinterpret_cast<char*>(puf), 4000), inhalt.substr(65000, 4000));
+  EXPECT_EQ(d->LiesAb(69000, puf, 5000), 1000u);
+  EXPECT_EQ(std::string(reinterpret_cast<char*>(puf), 1000), inhalt.substr(69000));
+  EXPECT_EQ(d->LiesAb(80000, puf, 10), 0u);
+  EXPECT_EQ(AllesLesen(*d, 4093), inhalt.substr(1000));
 }
 
 TEST(Win32Dateien, LesedateiTeiltNurMitLesern) {
