@@ -461,6 +461,10 @@ class Zeilenabtaster final : public Einheitenabtaster<E> {
   // its column and its excerpt start, each word start ends the excerpts that
   // wait for it.
   void Verfolgen(const E* z, size_t bis) {
+    if (FAnzahl == FGeschrieben && FWartKopf == FWartend.size()) {
+      LetzteWortanfaenge(z, bis);
+      return;
+    }
     size_t k = FGeschrieben;
     for (size_t j = FZ.geprueft; j < bis; j += 64) {
       const size_t m = std::min<size_t>(64, bis - j);
@@ -498,6 +502,36 @@ class Zeilenabtaster final : public Einheitenabtaster<E> {
       FWartend.erase(FWartend.begin(), FWartend.begin() + static_cast<std::ptrdiff_t>(FWartKopf));
       FWartKopf = 0;
     }
+  }
+
+  // The same when no finding waits or is to be followed: only the last two
+  // word starts before `bis` matter, looked for from there backwards. The
+  // word numbers go on from them (nothing refers to those before).
+  void LetzteWortanfaenge(const E* z, size_t bis) {
+    uint64_t gefunden[2];
+    size_t anzahl = 0;
+    for (size_t e = bis; e > FZ.geprueft && anzahl < 2;) {
+      const size_t j = e - FZ.geprueft > 64 ? e - 64 : FZ.geprueft;
+      const Leerstellen l = FLeer(z + j);  // reads after e (kRand)
+      const bool davor = j > FZ.geprueft ? z[j - 1] == kBlank : FZ.blankDavor;
+      const uint64_t gueltig = e - j == 64 ? ~uint64_t{0} : Unter(e - j);
+      uint64_t starts = ~l.blank & gueltig & ((l.blank << 1) | (davor ? 1 : 0));
+      for (; starts && anzahl < 2; starts &= ~(uint64_t{1} << Hoechstes(starts)))
+        gefunden[anzahl++] = Stelle(j + Hoechstes(starts));
+      e = j;
+    }
+    if (anzahl == 2) {
+      FZ.wort1 = gefunden[0];
+      FZ.wort2 = gefunden[1];
+    } else if (anzahl == 1) {
+      FZ.wort2 = FZ.wort1;
+      FZ.wort1 = gefunden[0];
+    }
+    FZ.worte += anzahl;
+    if (bis > FZ.geprueft) FZ.blankDavor = z[bis - 1] == kBlank;
+    FZ.geprueft = std::max(FZ.geprueft, bis);
+    FWartend.clear();
+    FWartKopf = 0;
   }
 
   // A word start at index i of the kept line z: the excerpts that end
