@@ -23,11 +23,14 @@ bool HostLittleEndian() {
 
 }  // namespace
 
+void UngueltigeZeichen() { throw ELadefehler(LadefehlerText()); }
+
 Pruefer::Pruefer(char16_t auf, char16_t zu, const Systemcodepage& cp, const Logkodierer& log,
-                 Befundsenke& senke, Nachleser* nachleser)
+                 Befundsenke& senke, Nachleser* nachleser, size_t stueck)
     : FAuf(auf),
       FZu(zu),
       FCp(cp),
+      FStueck(std::min(std::max<size_t>(stueck, 16), kStueck)),
       FAus(new Logzeilen(auf, zu, log, senke)),
       FNachleser(nachleser) {}
 
@@ -40,13 +43,13 @@ bool Pruefer::Textende() const {
 }
 
 uint64_t Pruefer::Befunde() const {
-  return FAus->Befunde() + (FAbtaster && FAbtaster->offen && FAbgeschlossen ? 1 : 0);
+  return FAus->Befunde() + (FAbtaster && FAbtaster->offen && FAbgeschlossen && !FTeil ? 1 : 0);
 }
 
 uint8_t* Pruefer::Puffer(size_t& platz) {
   if (FMarkeOffen || !FByteweise) {
-    if (FRoh.empty()) FRoh.resize(kStueck);
-    platz = kStueck - FRohEnde;
+    if (FRoh.empty()) FRoh.resize(FStueck);
+    platz = FStueck - FRohEnde;
     return FRoh.data() + FRohEnde;
   }
   return static_cast<Einheitenabtaster<uint8_t>*>(FAbtaster.get())->Platz(platz);
@@ -66,50 +69,90 @@ void Pruefer::Verarbeite(size_t n) {
   Weitergeben();
 }
 
-void Pruefer::ModusFestlegen() {
-  FMarkeOffen = false;
-  const uint8_t* p = FRoh.data();
-  size_t n = FRohEnde, marke = 0;
+Textart ErkenneTextart(const uint8_t* p, size_t n, char16_t aufZeichen, char16_t zuZeichen,
+                       const Systemcodepage& cp) {
+  Textart art;
   if (n >= 3 && p[0] == 0xEF && p[1] == 0xBB && p[2] == 0xBF) {
-    FQuelle = Quelle::Utf8Streng;
-    marke = 3;
+    art.quelle = Quelle::Utf8Streng;
+    art.marke = 3;
   } else if (n >= 2 && p[0] == 0xFF && p[1] == 0xFE) {
-    FQuelle = Quelle::Utf16LE;
-    marke = 2;
+    art.quelle = Quelle::Utf16LE;
+    art.marke = 2;
   } else if (n >= 2 && p[0] == 0xFE && p[1] == 0xFF) {
-    FQuelle = Quelle::Utf16BE;
-    marke = 2;
+    art.quelle = Quelle::Utf16BE;
+    art.marke = 2;
   } else {
-    FQuelle = FCp.istUtf8 ? Quelle::Utf8Tolerant : Quelle::Einzelbyte;
+    art.quelle = cp.istUtf8 ? Quelle::Utf8Tolerant : Quelle::Einzelbyte;
   }
-  const bool utf8 = FQuelle == Quelle::Utf8Streng || FQuelle == Quelle::Utf8Tolerant;
-  FAus->Quelle(utf8, FQuelle == Quelle::Einzelbyte ? &FCp.tabelle : nullptr);
-  FUtf8 = Utf8Dekodierer(FQuelle == Quelle::Utf8Streng);
-
   // The scan runs on the bytes themselves when both characters are single
   // bytes of an ASCII-compatible encoding; otherwise on decoded UTF-16.
   int auf = -1, zu = -1;
-  if (utf8) {
-    if (FAuf < 0x80) auf = FAuf;
-    if (FZu < 0x80) zu = FZu;
-  } else if (FQuelle == Quelle::Einzelbyte) {
+  if (art.quelle == Quelle::Utf8Streng || art.quelle == Quelle::Utf8Tolerant) {
+    if (aufZeichen < 0x80) auf = aufZeichen;
+    if (zuZeichen < 0x80) zu = zuZeichen;
+  } else if (art.quelle == Quelle::Einzelbyte) {
     // Bytes below 0x80 must be ASCII, and no other byte may give a unit that
     // ends a line or a word.
     bool asciiTreu = true;
     for (int b = 0; b < 256; ++b)
-      asciiTreu = asciiTreu && (b < 0x80 ? FCp.tabelle[b] == b : FCp.tabelle[b] > kBlank);
+      asciiTreu = asciiTreu && (b < 0x80 ? cp.tabelle[b] == b : cp.tabelle[b] > kBlank);
     int nAuf = 0, nZu = 0;
     for (int b = 0; b < 256; ++b) {
-      if (FCp.tabelle[b] == FAuf) auf = b, ++nAuf;
-      if (FCp.tabelle[b] == FZu) zu = b, ++nZu;
+      if (cp.tabelle[b] == aufZeichen) auf = b, ++nAuf;
+      if (cp.tabelle[b] == zuZeichen) zu = b, ++nZu;
     }
     if (!asciiTreu || nAuf != 1 || nZu != 1) auf = zu = -1;
   }
-  FByteweise = auf >= 0 && zu >= 0;
+  art.byteweise = auf >= 0 && zu >= 0;
+  if (art.byteweise) {
+    art.auf = static_cast<uint8_t>(auf);
+    art.zu = static_cast<uint8_t>(zu);
+  }
+  return art;
+}
+
+void Pruefer::ModusFestlegen() {
+  FMarkeOffen = false;
+  const uint8_t* p = FRoh.data();
+  const size_t n = FRohEnde;
+  const Textart art = ErkenneTextart(p, n, FAuf, FZu, FCp);
+  const size_t marke = art.marke;
+  Einrichten(art, marke);
+  // The bytes read so far, after the mark.
+  if (FByteweise) {
+    auto* ab = static_cast<Einheitenabtaster<uint8_t>*>(FAbtaster.get());
+    size_t platz;
+    uint8_t* ziel = ab->Platz(platz);
+    if (n > marke) std::memcpy(ziel, p + marke, n - marke);  // p is null before any byte
+    BytesHinzu(n - marke);
+  } else {
+    Dekodieren(p + marke, n - marke);
+  }
+  FRohEnde = 0;
+}
+
+void Pruefer::Teilstueck(const Textart& art, uint64_t versatz, uint64_t zeile, bool offen) {
+  FMarkeOffen = false;
+  FTeil = true;
+  Einrichten(art, versatz);
+  FAbtaster->zeile = zeile;
+  FAbtaster->offen = offen;
+}
+
+bool Pruefer::Offen() const { return FAbtaster && FAbtaster->offen; }
+
+// The scan for the text of the kind `art`, whose unit 0 stands at byte
+// `marke` of the file.
+void Pruefer::Einrichten(const Textart& art, uint64_t marke) {
+  FQuelle = art.quelle;
+  const bool utf8 = FQuelle == Quelle::Utf8Streng || FQuelle == Quelle::Utf8Tolerant;
+  FAus->Quelle(utf8, FQuelle == Quelle::Einzelbyte ? &FCp.tabelle : nullptr);
+  FUtf8 = Utf8Dekodierer(FQuelle == Quelle::Utf8Streng);
+  FByteweise = art.byteweise;
   if (FByteweise)
-    FAbtaster = NeuerAbtaster(static_cast<uint8_t>(auf), static_cast<uint8_t>(zu), *FAus);
+    FAbtaster = NeuerAbtaster(art.auf, art.zu, *FAus, FStueck);
   else
-    FAbtaster = NeuerAbtaster(FAuf, FZu, *FAus);
+    FAbtaster = NeuerAbtaster(FAuf, FZu, *FAus, FStueck);
 
   // Where a unit of the scan stands in the file, for an excerpt read again:
   // one byte each on the file's bytes and on single bytes decoded, two in
@@ -124,18 +167,6 @@ void Pruefer::ModusFestlegen() {
       FAbtaster->Nachlesbar(marke, utf16 ? 2 : 1);
     }
   }
-
-  // The bytes read so far, after the mark.
-  if (FByteweise) {
-    auto* ab = static_cast<Einheitenabtaster<uint8_t>*>(FAbtaster.get());
-    size_t platz;
-    uint8_t* ziel = ab->Platz(platz);
-    if (n > marke) std::memcpy(ziel, p + marke, n - marke);  // p is null before any byte
-    BytesHinzu(n - marke);
-  } else {
-    Dekodieren(p + marke, n - marke);
-  }
-  FRohEnde = 0;
 }
 
 void Pruefer::BytesHinzu(size_t n) {
@@ -148,7 +179,7 @@ void Pruefer::BytesHinzu(size_t n) {
 void Pruefer::Dekodieren(const uint8_t* p, size_t n) {
   auto* ab = static_cast<Einheitenabtaster<char16_t>*>(FAbtaster.get());
   size_t platz;
-  char16_t* ziel = ab->Platz(platz);  // at least kStueck units, n <= kStueck
+  char16_t* ziel = ab->Platz(platz);  // at least FStueck units, n <= FStueck
   size_t k = 0;
   switch (FQuelle) {
     case Quelle::Utf16LE:
@@ -200,11 +231,11 @@ void Pruefer::Abschliessen() {
       ab->Hinzu(rest.size());
     }
   }
-  if ((FQuelle == Quelle::Utf16LE || FQuelle == Quelle::Utf16BE) && FGesamt == 3)
+  if ((FQuelle == Quelle::Utf16LE || FQuelle == Quelle::Utf16BE) && FGesamt == 3 && !FTeil)
     throw ELadefehler(LadefehlerText());  // a mark followed by a single byte
   FAbtaster->Abschliessen();
   FAbgeschlossen = true;
-  if (FAbtaster->offen) FAus->OffenAmEnde();
+  if (FAbtaster->offen && !FTeil) FAus->OffenAmEnde();
   FAus->Abgeben();
 }
 

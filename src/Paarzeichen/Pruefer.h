@@ -43,12 +43,30 @@ class Nachleser {
 // How the text of the file was recognised.
 enum class Quelle { Utf8Tolerant, Utf8Streng, Einzelbyte, Utf16LE, Utf16BE };
 
+// The kind of a file's text, told by its first bytes.
+struct Textart {
+  Quelle quelle = Quelle::Utf8Tolerant;
+  size_t marke = 0;  // the bytes of the byte-order mark
+  // The scan runs on the file's bytes themselves, for these two bytes;
+  // otherwise on decoded UTF-16.
+  bool byteweise = false;
+  uint8_t auf = 0, zu = 0;
+};
+// Throws the ELadefehler of a text that cannot be decoded.
+[[noreturn]] void UngueltigeZeichen();
+
+// From the first n bytes of the file (at least three where there are).
+Textart ErkenneTextart(const uint8_t* p, size_t n, char16_t auf, char16_t zu,
+                       const Systemcodepage& cp);
+
 class Pruefer {
  public:
   // `nachleser`, when given, reads the file again: then a long line is not
   // held in memory beyond kKappe bytes.
+  // `stueck`: the pieces fed at most (Puffer), kStueck unless smaller; a
+  // long line is kept to a size that goes with it.
   Pruefer(char16_t auf, char16_t zu, const Systemcodepage& cp, const Logkodierer& log,
-          Befundsenke& senke, Nachleser* nachleser = nullptr);
+          Befundsenke& senke, Nachleser* nachleser = nullptr, size_t stueck = kStueck);
   ~Pruefer();
   Pruefer(const Pruefer&) = delete;
   Pruefer& operator=(const Pruefer&) = delete;
@@ -60,6 +78,14 @@ class Pruefer {
   void Verarbeite(size_t n);
   // The end of the file. Throws ELadefehler when the file cannot be decoded.
   void Abschliessen();
+
+  // Before the first byte: what is fed is a part of a file of the kind
+  // `art` that begins at byte `versatz`, a line start, with line `zeile`
+  // (0-based) and a pair open there when `offen`. The end of the part is
+  // not the end of the text: Abschliessen writes no end message, and
+  // Offen() tells the state there.
+  void Teilstueck(const Textart& art, uint64_t versatz, uint64_t zeile, bool offen);
+  bool Offen() const;
 
   // True when the check recorded at least one finding (after Abschliessen).
   bool Fehlerhaft() const;
@@ -101,6 +127,7 @@ class Pruefer {
 
  private:
   void ModusFestlegen();
+  void Einrichten(const Textart& art, uint64_t marke);
   void BytesHinzu(size_t n);
   void Dekodieren(const uint8_t* p, size_t n);
   void Weitergeben();
@@ -112,6 +139,8 @@ class Pruefer {
   bool FByteweise = false;  // the scan runs on the file's bytes themselves
   uint64_t FGesamt = 0;    // bytes received
   bool FAbgeschlossen = false;
+  bool FTeil = false;  // a part of the file (Teilstueck)
+  const size_t FStueck;
   std::unique_ptr<Logzeilen> FAus;  // the log lines of the findings
   std::vector<uint8_t> FRoh;  // raw bytes (also the line buffer when byteweise)
   size_t FRohEnde = 0;

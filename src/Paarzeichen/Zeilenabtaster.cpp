@@ -67,7 +67,7 @@ struct Wartend {
 // units). The buffer [0, ende) holds the current line from `anfang`;
 // [pos, ende) is not yet scanned.
 //
-// A line longer than kLang units, or with more than kViele findings
+// A line longer than FLang units, or with more than kViele findings
 // waiting, is followed as it is scanned (Verfolgen): its word starts are
 // counted, a finding is written once the sixth word start after its excerpt
 // start is seen, and what lies before the second-last word start and before
@@ -79,37 +79,43 @@ class Zeilenabtaster final : public Einheitenabtaster<E> {
   using Abtaster::offen;
   using Abtaster::zeile;
   static constexpr size_t kBlock = 64 / sizeof(E);
-  static constexpr size_t kLang = 2 * Pruefer::kStueck;
   static constexpr size_t kViele = Pruefer::kViele;
   // A long line is followed after every kTeil units added, so that the
   // findings waiting for their excerpts stay few.
   static constexpr size_t kTeil = Pruefer::kTeil;
-  static constexpr size_t kKappe = Pruefer::kKappe / sizeof(E);
   // Units after the end of the data that are never given out as room: an
   // excerpt is copied in pieces of 16 bytes that may read into them.
   static constexpr size_t kRand = 64;
   static_assert(kRand * sizeof(E) >= Logzeilen::kNachlesen, "the excerpt's copies read kRand");
 
-  Zeilenabtaster(E auf, E zu, Logzeilen& aus)
+  // `stueck`: the units added at most at a time; a line is long beyond
+  // twice as many, and a long line is kept to at most kKappe bytes, less
+  // with small pieces.
+  Zeilenabtaster(E auf, E zu, Logzeilen& aus, size_t stueck)
       : FAuf(auf),
         FZu(zu),
         FAus(aus),
+        FStueck(stueck),
+        FLang(2 * stueck),
+        FKappe(std::min(Pruefer::kKappe, 16 * stueck) / sizeof(E)),
+        FLangerAuszug(FKappe / 8),
+        FLaufStueck(std::max<size_t>(16, FKappe / 16)),
         FLauf(Blockfunktionen().Fuer<E>().lauf),
         FLeer(Blockfunktionen().Fuer<E>().leer) {
     FOffene.resize(64);
   }
 
-  // Room for at least Pruefer::kStueck further units after the line so far.
+  // Room for at least FStueck further units after the line so far.
   E* Platz(size_t& platz) override {
-    if (FAnfang > 0 && FPuf.size() - FEnde < Pruefer::kStueck + kRand) {
+    if (FAnfang > 0 && FPuf.size() - FEnde < FStueck + kRand) {
       std::memmove(FPuf.data(), FPuf.data() + FAnfang, (FEnde - FAnfang) * sizeof(E));
       FBasis += FAnfang;
       FPos -= FAnfang;
       FEnde -= FAnfang;
       FAnfang = 0;
     }
-    if (FPuf.size() - FEnde < Pruefer::kStueck + kRand)
-      FPuf.resize(std::max(FPuf.size() * 2, FEnde + Pruefer::kStueck + kRand));
+    if (FPuf.size() - FEnde < FStueck + kRand)
+      FPuf.resize(std::max(FPuf.size() * 2, FEnde + FStueck + kRand));
     platz = FPuf.size() - FEnde - kRand;
     return FPuf.data() + FEnde;
   }
@@ -418,7 +424,7 @@ class Zeilenabtaster final : public Einheitenabtaster<E> {
   }
 
   bool Lang() const {
-    return FZ.lang || FEnde - FAnfang > kLang || FAnzahl - FGeschrieben > kViele;
+    return FZ.lang || FEnde - FAnfang > FLang || FAnzahl - FGeschrieben > kViele;
   }
 
   // A long line: follows its word starts up to the scan position, which
@@ -426,7 +432,7 @@ class Zeilenabtaster final : public Einheitenabtaster<E> {
   // excerpt can need any more: everything before the second-last word start
   // (all of a line without one, which is blanks only) and before the first
   // excerpt still to be written. When the file can be read again, no more
-  // than kKappe bytes are kept: an excerpt that begins before is read again.
+  // than FKappe units are kept: an excerpt that begins before is read again.
   void Kuerzen() {
     const E* z = FPuf.data() + FAnfang;
     FZ.lang = true;
@@ -435,11 +441,11 @@ class Zeilenabtaster final : public Einheitenabtaster<E> {
     uint64_t schnitt = FZ.worte == 0 ? Stelle(n) : FZ.worte == 1 ? FZ.wort1 : FZ.wort2;
     if (!FWartend.empty()) schnitt = std::min(schnitt, FWartend.front().anfang);
     size_t s = schnitt > Stelle(0) ? static_cast<size_t>(schnitt - Stelle(0)) : 0;
-    if (FNachlesbar && n - s > kKappe) s = Kappstelle(z, n - kKappe / 2);
+    if (FNachlesbar && n - s > FKappe) s = Kappstelle(z, n - FKappe / 2);
     if (s > 0) Abschneiden(z, s);
   }
 
-  // Where a line kept beyond kKappe is cut, at or before index i of z: the
+  // Where a line kept beyond FKappe is cut, at or before index i of z: the
   // columns of the units before and after it are counted apart, so in UTF-8
   // no sequence may cross it.
   size_t Kappstelle(const E* z, size_t i) const {
@@ -450,7 +456,6 @@ class Zeilenabtaster final : public Einheitenabtaster<E> {
     }
     return i;
   }
-  static constexpr size_t kLaufStueck = std::max<size_t>(16, Pruefer::kKappe / 16);
 
   // The place in the text of index i of the kept line, and its byte in the file.
   uint64_t Stelle(size_t i) const { return FBasis + FAnfang + i; }
@@ -559,7 +564,7 @@ class Zeilenabtaster final : public Einheitenabtaster<E> {
 
   void Schreiben(const E* z, bool aufZeichen, uint64_t spalte, uint64_t anfang, size_t ende) {
     const uint64_t e = Stelle(ende);
-    if (FNachlesbar && (anfang < Stelle(0) || e - anfang > kLangerAuszug))
+    if (FNachlesbar && (anfang < Stelle(0) || e - anfang > FLangerAuszug))
       FAus.BefundNachgelesen(aufZeichen, spalte, Byte(anfang), Byte(e));
     else
       FAus.Befund(aufZeichen, spalte, z, static_cast<size_t>(anfang - Stelle(0)), ende, false);
@@ -582,7 +587,7 @@ class Zeilenabtaster final : public Einheitenabtaster<E> {
         u = z + (p - Stelle(0));
         n = static_cast<size_t>(w.bis - p);
       } else {
-        n = static_cast<size_t>(std::min<uint64_t>(kLaufStueck, std::min(Stelle(0), w.bis) - p));
+        n = static_cast<size_t>(std::min<uint64_t>(FLaufStueck, std::min(Stelle(0), w.bis) - p));
         // The columns are counted up to the end of the piece: in UTF-8 no
         // sequence may cross it (the unit after it is read to tell).
         const bool weiter = p + n < w.bis;
@@ -636,6 +641,11 @@ class Zeilenabtaster final : public Einheitenabtaster<E> {
 
   const E FAuf, FZu;
   Logzeilen& FAus;
+  const size_t FStueck, FLang, FKappe;
+  // An excerpt longer than this is read again where that can be done.
+  const size_t FLangerAuszug;
+  // The units of a run read again at a time.
+  const size_t FLaufStueck;
   const LaufFn<E> FLauf;
   const LeerFn<E> FLeer;
   std::vector<E> FPuf;
@@ -657,8 +667,6 @@ class Zeilenabtaster final : public Einheitenabtaster<E> {
   bool FNachlesbar = false;
   uint64_t FMarke = 0;
   unsigned FBreite = 1;
-  // An excerpt longer than this is read again where that can be done.
-  static constexpr size_t kLangerAuszug = kKappe / 8;
   // Findings waiting one by one at most, beyond them in runs.
   static constexpr size_t kWarten = Pruefer::kWarten;
   std::vector<E> FLaufPuffer;  // the units of a run read again
@@ -671,13 +679,16 @@ class Zeilenabtaster final : public Einheitenabtaster<E> {
 
 }  // namespace
 
-std::unique_ptr<Einheitenabtaster<uint8_t>> NeuerAbtaster(uint8_t auf, uint8_t zu, Logzeilen& aus) {
-  return std::unique_ptr<Einheitenabtaster<uint8_t>>(new Zeilenabtaster<uint8_t>(auf, zu, aus));
+std::unique_ptr<Einheitenabtaster<uint8_t>> NeuerAbtaster(uint8_t auf, uint8_t zu, Logzeilen& aus,
+                                                          size_t stueck) {
+  return std::unique_ptr<Einheitenabtaster<uint8_t>>(
+      new Zeilenabtaster<uint8_t>(auf, zu, aus, stueck));
 }
 
 std::unique_ptr<Einheitenabtaster<char16_t>> NeuerAbtaster(char16_t auf, char16_t zu,
-                                                           Logzeilen& aus) {
-  return std::unique_ptr<Einheitenabtaster<char16_t>>(new Zeilenabtaster<char16_t>(auf, zu, aus));
+                                                           Logzeilen& aus, size_t stueck) {
+  return std::unique_ptr<Einheitenabtaster<char16_t>>(
+      new Zeilenabtaster<char16_t>(auf, zu, aus, stueck));
 }
 
 }  // namespace zk

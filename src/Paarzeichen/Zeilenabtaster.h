@@ -31,7 +31,7 @@ class Abtaster {
 template <class E>
 class Einheitenabtaster : public Abtaster {
  public:
-  // Room for at least Pruefer::kStueck further units after the line so far.
+  // Room for at least `stueck` (NeuerAbtaster) further units after the line so far.
   virtual E* Platz(size_t& platz) = 0;
   // Where the units written into the room given by Platz stand.
   virtual const E* Neu() const = 0;
@@ -39,9 +39,11 @@ class Einheitenabtaster : public Abtaster {
   virtual void Hinzu(size_t n) = 0;
 };
 
-// A scan for the pair characters auf and zu whose findings go to `aus`.
-std::unique_ptr<Einheitenabtaster<uint8_t>> NeuerAbtaster(uint8_t auf, uint8_t zu, Logzeilen& aus);
+// A scan for the pair characters auf and zu whose findings go to `aus`,
+// fed at most `stueck` units at a time.
+std::unique_ptr<Einheitenabtaster<uint8_t>> NeuerAbtaster(uint8_t auf, uint8_t zu, Logzeilen& aus,
+                                                          size_t stueck);
 std::unique_ptr<Einheitenabtaster<char16_t>> NeuerAbtaster(char16_t auf, char16_t zu,
-                                                           Logzeilen& aus);
+                                                           Logzeilen& aus, size_t stueck);
 
 }  // namespace zk

@@ -55,6 +55,9 @@ char16_t Grossbuchstabe(char16_t c);
 const Systemcodepage& Codepage();
 const Logkodierer& LogKodierung();
 
+// The processors this process may run on (at least one).
+unsigned Prozessoren();
+
 // Hands a document to the desktop shell; returns the shell's result.
 intptr_t StarteDokument(void* fenster, const Text& datei, const Text& parameter,
                         const Text& verzeichnis, const Text& operation, int anzeige);

@@ -2,7 +2,11 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <locale.h>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 #include <pwd.h>
+#include <sched.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/file.h>
@@ -106,6 +110,13 @@ void ProzessStart(int argc, char** argv) {
   // write that meets them, instead of ending the process.
   ::signal(SIGPIPE, SIG_IGN);
   ::signal(SIGXFSZ, SIG_IGN);
+#ifdef __GLIBC__
+  // The check in pieces frees and takes again the same few buffers on every
+  // thread, piece after piece: they stay with the process instead of going
+  // back to the system each time (which costs a system call and fresh pages).
+  ::mallopt(M_TRIM_THRESHOLD, 32 << 20);
+  ::mallopt(M_MMAP_THRESHOLD, 4 << 20);
+#endif
 }
 
 const Text& Pfadtrenner() {
@@ -163,6 +174,17 @@ const Systemcodepage& Codepage() {
 const Logkodierer& LogKodierung() {
   static const Utf8Logkodierer kodierer;
   return kodierer;
+}
+
+unsigned Prozessoren() {
+  cpu_set_t menge;
+  CPU_ZERO(&menge);
+  if (::sched_getaffinity(0, sizeof menge, &menge) == 0) {
+    const int n = CPU_COUNT(&menge);
+    if (n > 0) return static_cast<unsigned>(n);
+  }
+  const long n = ::sysconf(_SC_NPROCESSORS_ONLN);
+  return n > 0 ? static_cast<unsigned>(n) : 1;
 }
 
 intptr_t StarteDokument(void*, const Text&, const Text& parameter, const Text&, const Text&,

@@ -156,6 +156,14 @@ Text DokumentParameter(const Text& datei) {
   return u"\"" + datei + u"\"";
 }
 
+unsigned Prozessoren() {
+  DWORD_PTR prozess = 0, system = 0;
+  unsigned n = 0;
+  if (::GetProcessAffinityMask(::GetCurrentProcess(), &prozess, &system))
+    for (; prozess; prozess &= prozess - 1) ++n;
+  return n > 0 ? n : 1;
+}
+
 intptr_t StarteDokument(void* fenster, const Text& datei, const Text& parameter,
                         const Text& verzeichnis, const Text& operation, int anzeige) {
   Text p = DokumentParameter(parameter);

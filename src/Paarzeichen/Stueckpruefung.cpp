@@ -1,0 +1,683 @@
+#include "Stueckpruefung.h"
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <cstring>
+#include <exception>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "../Blockverfahren/Blockverfahren.h"
+#include "Logzeilen.h"
+
+namespace zk {
+
+namespace {
+
+// How many of the units [0, n) are w; counted in blocks whose count fits a
+// unit, which the compiler turns into vector code.
+template <class E>
+size_t Zaehle(const E* u, size_t n, E w) {
+  constexpr size_t kBlock = sizeof(E) == 1 ? 255 : 65535;
+  size_t anzahl = 0;
+  for (size_t j = 0; j < n; j += kBlock) {
+    const size_t bis = std::min(n, j + kBlock);
+    E im = 0;
+    for (size_t k = j; k < bis; ++k) im = static_cast<E>(im + (u[k] == w ? 1 : 0));
+    anzahl += im;
+  }
+  return anzahl;
+}
+
+// The first index in [0, n) of a or b, or n.
+template <class E>
+size_t Erstes(const E* u, size_t n, E a, E b) {
+  constexpr size_t kBlock = 64;
+  size_t j = 0;
+  for (; j + kBlock <= n; j += kBlock) {
+    E da = 0;
+    for (size_t k = j; k < j + kBlock; ++k)
+      da = static_cast<E>(da | static_cast<E>(u[k] == a) | static_cast<E>(u[k] == b));
+    if (da) break;
+  }
+  for (; j < n; ++j)
+    if (u[j] == a || u[j] == b) return j;
+  return n;
+}
+template <>
+size_t Erstes<uint8_t>(const uint8_t* u, size_t n, uint8_t a, uint8_t b) {
+  const void* p = std::memchr(u, a, n);
+  size_t i = p ? static_cast<size_t>(static_cast<const uint8_t*>(p) - u) : n;
+  if (b != a && i > 0) {
+    p = std::memchr(u, b, i);
+    if (p) i = static_cast<size_t>(static_cast<const uint8_t*>(p) - u);
+  }
+  return i;
+}
+
+// The last index in [0, n) of a or b, or n.
+template <class E>
+size_t Letztes(const E* u, size_t n, E a, E b) {
+  constexpr size_t kBlock = 64;
+  size_t j = n;
+  for (; j >= kBlock; j -= kBlock) {
+    E da = 0;
+    for (size_t k = j - kBlock; k < j; ++k)
+      da = static_cast<E>(da | static_cast<E>(u[k] == a) | static_cast<E>(u[k] == b));
+    if (da) break;
+  }
+  while (j-- > 0)
+    if (u[j] == a || u[j] == b) return j;
+  return n;
+}
+#ifdef __GLIBC__
+template <>
+size_t Letztes<uint8_t>(const uint8_t* u, size_t n, uint8_t a, uint8_t b) {
+  const void* p = ::memrchr(u, a, n);
+  size_t i = p ? static_cast<size_t>(static_cast<const uint8_t*>(p) - u) : n;
+  const size_t ab = i == n ? 0 : i + 1;
+  if (b != a && ab < n) {
+    p = ::memrchr(u + ab, b, n - ab);
+    if (p) i = static_cast<size_t>(static_cast<const uint8_t*>(p) - u);
+  }
+  return i;
+}
+#endif
+
+// The first index j in [0, n) that is a line start, or n; `vorher` is the
+// unit before u[0] (-1: none).
+template <class E>
+size_t ErsterZeilenanfang(const E* u, size_t n, int32_t vorher) {
+  if (n == 0) return 0;
+  if (vorher == kLF || (vorher == kCR && u[0] != kLF)) return 0;
+  const E lf = static_cast<E>(kLF), cr = static_cast<E>(kCR);
+  for (size_t k = 0; k + 1 < n;) {
+    k += Erstes(u + k, n - 1 - k, lf, cr);
+    if (k + 1 >= n) break;
+    if (u[k] == kLF || u[k + 1] != kLF) return k + 1;
+    ++k;
+  }
+  return n;
+}
+
+// What the pair characters among the units [0, n) do to the state.
+template <class E>
+Paarwirkung Wirkung(const E* u, size_t n, E auf, E zu) {
+  if (auf == zu) return Zaehle(u, n, auf) % 2 == 1 ? Paarwirkung{true, false} : Paarwirkung{};
+  const size_t k = Letztes(u, n, auf, zu);
+  if (k == n) return Paarwirkung{};
+  return u[k] == auf ? Paarwirkung{true, true} : Paarwirkung{false, false};
+}
+
+}  // namespace
+
+// The line ends among the units [0, m), each with the unit after it (which
+// must be there), and whether there is a U+0000: counted in blocks whose
+// counts fit a unit, in one pass that the compiler turns into vector code.
+struct Enden {
+  uint64_t lf = 0, cr = 0, crlf = 0;
+  bool null = false;
+};
+template <class E>
+Enden ZaehleEndenAlle(const E* u, size_t m, bool) {
+  constexpr size_t kBlock = sizeof(E) == 1 ? 255 : 65535;
+  Enden z;
+  for (size_t j = 0; j < m; j += kBlock) {
+    const size_t bis = std::min(m, j + kBlock);
+    E lf = 0, cr = 0, crlf = 0, null = 0;
+    for (size_t k = j; k < bis; ++k) {
+      const E c = u[k], d = u[k + 1];
+      const E istCr = static_cast<E>(c == kCR);
+      lf = static_cast<E>(lf + static_cast<E>(c == kLF));
+      cr = static_cast<E>(cr + istCr);
+      crlf = static_cast<E>(crlf + (istCr & static_cast<E>(d == kLF)));
+      null = static_cast<E>(null | static_cast<E>(c == 0));
+    }
+    z.lf += lf;
+    z.cr += cr;
+    z.crlf += crlf;
+    z.null = z.null || null != 0;
+  }
+  return z;
+}
+template <class E>
+Enden ZaehleEnden(const E* u, size_t m) {
+  return ZaehleEndenAlle(u, m, false);
+}
+
+// Bytes: U+0000 and CR looked for first (they are rare), so that the count
+// is of LF alone.
+template <>
+Enden ZaehleEnden<uint8_t>(const uint8_t* u, size_t m) {
+  Enden z;
+  z.null = std::memchr(u, 0, m) != nullptr;
+  const bool cr = std::memchr(u, kCR, m) != nullptr;
+  if (cr) return ZaehleEndenAlle(u, m, z.null);
+  z.lf = Zaehle(u, m, static_cast<uint8_t>(kLF));
+  return z;
+}
+
+template <class E>
+Stueckbild Bilden(const E* u, size_t n, int32_t vorher, uint64_t ab, unsigned breite, E auf,
+                  E zu) {
+  Stueckbild b;
+  if (n == 0) return b;
+  // Line starts at j in [1, n) are told by the unit before and the unit
+  // itself; the one at a U+0000 begins the line it ends, those after do not
+  // count. Counted on all units; where a U+0000 is there, again up to it.
+  Enden z = ZaehleEnden(u, n - 1);
+  size_t t = n;
+  if (z.null || u[n - 1] == 0) {
+    t = Erstes(u, n, E{0}, E{0});
+    b.null = ab + t * breite;
+    if (t + 1 < n) z = ZaehleEnden(u, t);
+  }
+  const size_t bis = std::min(t + 1, n);
+  const size_t erster = ErsterZeilenanfang(u, bis, vorher);
+  if (erster < bis) {
+    b.erster = ab + erster * breite;
+    b.zeilenanfaenge = z.lf + z.cr - z.crlf + (erster == 0 && vorher >= 0 ? 1 : 0);
+  }
+  b.kopf = Wirkung(u, std::min(erster, t), auf, zu);
+  b.ganz = Wirkung(u, t, auf, zu);
+  return b;
+}
+
+template Stueckbild Bilden<uint8_t>(const uint8_t*, size_t, int32_t, uint64_t, unsigned, uint8_t,
+                                    uint8_t);
+template Stueckbild Bilden<char16_t>(const char16_t*, size_t, int32_t, uint64_t, unsigned,
+                                     char16_t, char16_t);
+
+unsigned Faedenzahl(uint64_t groesse, unsigned prozessoren) {
+  const uint64_t nachGroesse = groesse / (2u << 20);
+  return static_cast<unsigned>(
+      std::min<uint64_t>({nachGroesse, prozessoren, Stueckpruefung::kHoechstens}));
+}
+
+namespace {
+
+// A waiting thread learns that another one failed.
+struct Abbruch {};
+
+// A piece while it is in the window.
+struct Stueckstand {
+  uint64_t von = 0, bis = 0;  // its bytes
+  bool letzter = false;       // the last before the end of the file as it was opened
+  Stueckbild bild;
+  bool gebildet = false;
+  // Known once the pieces before are in order: what the piece's own check
+  // does and where it begins.
+  bool eingeordnet = false;
+  bool pruefen = false;      // its lines are checked from its first line start
+  bool nurGueltig = false;   // after the text's end: only the UTF-8 is checked
+  uint64_t zeile = 0;
+  bool offen = false;
+  // Its check is done: the log lines it kept, how many, and the state after
+  // its last line.
+  bool fertig = false;
+  std::string ausgabe;
+  uint64_t befunde = 0;
+  bool geprueft = false;
+  bool offenDanach = false;
+};
+
+class Ablauf;
+
+// The log lines of a piece: on to the sink once the pieces before are out,
+// until then kept, up to kGrenze.
+class Teilausgabe : public Befundsenke {
+ public:
+  static constexpr size_t kGrenze = 512 << 10;
+  Teilausgabe(Ablauf& ablauf, uint64_t stueck) : FAblauf(ablauf), FStueck(stueck) {}
+  void Anhaengen(const std::string& zeilen) override;
+  bool Voll() const override;
+  std::string& Behalten() { return FBehalten; }
+
+ private:
+  Ablauf& FAblauf;
+  const uint64_t FStueck;
+  bool FDirekt = false;
+  std::string FBehalten;
+};
+
+class Ablauf {
+ public:
+  Ablauf(char16_t auf, char16_t zu, const Systemcodepage& cp, const Logkodierer& log,
+         Befundsenke& senke, Nachleser& leser, const Textart& art, uint64_t groesse,
+         size_t stueck, unsigned faeden)
+      : FAuf(auf),
+        FZu(zu),
+        FCp(cp),
+        FLog(log),
+        FSenke(senke),
+        FLeser(leser),
+        FArt(art),
+        FBreite(art.byteweise ? 1 : 2),
+        FKlein(stueck),
+        FGross(std::max(stueck, std::min<size_t>(8 * stueck, kGross))),
+        FGroesse(groesse),
+        FAnfang(art.marke),
+        FFenster(4 * faeden),
+        FStaende(FFenster),
+        FFaeden(faeden) {}
+
+  // Runs the check.
+  void Laufen(const std::function<void(uint64_t)>& gelesen) {
+    std::vector<std::thread> faeden;
+    try {
+      for (unsigned k = 0; k < FFaeden; ++k) faeden.emplace_back([this] { Arbeiten(); });
+    } catch (...) {
+      Abbrechen(std::current_exception());
+    }
+    {
+      std::unique_lock<std::mutex> l(FMutex);
+      while (!FAbbruch && FReihe < FAnzahl) {
+        FSignal.wait_for(l, std::chrono::milliseconds(100));
+        const uint64_t neu = FGelesen.exchange(0);
+        if (neu > 0) {
+          l.unlock();
+          gelesen(neu);
+          l.lock();
+        }
+      }
+      if (!FAbbruch) FFertig = true;
+      FSignal.notify_all();
+    }
+    for (auto& f : faeden) f.join();
+    if (FFehler) std::rethrow_exception(FFehler);
+  }
+
+  uint64_t Befunde() const { return FBefunde; }
+  bool OffenAmEnde() const { return FEndeOffen; }
+  bool Voll() const { return FVoll.load(std::memory_order_relaxed); }
+  bool AnDerReihe(uint64_t i) const { return FReiheAtomar.load(std::memory_order_acquire) == i; }
+
+  // The lines of the piece at the turn go to the sink; only its thread
+  // calls this, so one at a time.
+  void Ausgeben(const std::string& zeilen) {
+    if (zeilen.empty()) return;
+    FSenke.Anhaengen(zeilen);
+    FVoll.store(FSenke.Voll(), std::memory_order_relaxed);
+  }
+
+  void Gemacht(size_t n) { FAusgabe.fetch_add(n, std::memory_order_relaxed); }
+
+  // Waits until piece i is at the turn.
+  void WarteAufReihe(uint64_t i) {
+    std::unique_lock<std::mutex> l(FMutex);
+    FSignal.wait(l, [&] { return FAbbruch || FReihe == i; });
+    if (FAbbruch) throw Abbruch();
+  }
+
+ private:
+  Stueckstand& Stand(uint64_t i) { return FStaende[i % FFenster]; }
+
+  void Abbrechen(std::exception_ptr fehler) {
+    std::lock_guard<std::mutex> l(FMutex);
+    if (!FFehler) FFehler = fehler;
+    FAbbruch = true;
+    FSignal.notify_all();
+  }
+
+  void Arbeiten() {
+    std::unique_ptr<uint8_t[]> puffer(new uint8_t[FGross + 2]);
+    std::vector<uint8_t> weiter;
+    std::vector<char16_t> einheiten;
+    std::unique_lock<std::mutex> l(FMutex);
+    for (;;) {
+      FSignal.wait(l, [&] {
+        return FAbbruch || FFertig || FNaechstes >= FAnzahl || FNaechstes < FReihe + FFenster;
+      });
+      if (FAbbruch || FFertig || FNaechstes >= FAnzahl) return;
+      const uint64_t i = FNaechstes++;
+      Zuteilen(i);
+      l.unlock();
+      try {
+        Stueck(i, puffer, weiter, einheiten);
+      } catch (const Abbruch&) {
+        return;
+      } catch (...) {
+        Abbrechen(std::current_exception());
+        return;
+      }
+      l.lock();
+    }
+  }
+
+  // The units of n bytes of UTF-16 in the file's order, into `ziel`.
+  void Einheiten(const uint8_t* p, size_t n, std::vector<char16_t>& ziel) const {
+    const bool le = FArt.quelle == Quelle::Utf16LE;
+    ziel.resize(n / 2);
+    for (size_t k = 0; k < n / 2; ++k)
+      ziel[k] = static_cast<char16_t>(le ? p[2 * k] | (p[2 * k + 1] << 8)
+                                         : (p[2 * k] << 8) | p[2 * k + 1]);
+  }
+
+  // The first line start at or after byte `ab` among the n bytes p read from
+  // there (kKein: none); `vorher`: the unit before them.
+  uint64_t Zeilenanfang(const uint8_t* p, size_t n, uint64_t ab, int32_t vorher,
+                        std::vector<char16_t>& einheiten) const {
+    size_t j, m;
+    if (FBreite == 1) {
+      m = n;
+      j = ErsterZeilenanfang(p, n, vorher);
+    } else {
+      Einheiten(p, n, einheiten);
+      m = einheiten.size();
+      j = ErsterZeilenanfang(einheiten.data(), m, vorher);
+    }
+    return j < m ? ab + j * FBreite : Stueckbild::kKein;
+  }
+
+  int32_t LetzteEinheit(const uint8_t* p, size_t n) const {
+    if (n < FBreite) return -1;
+    if (FBreite == 1) return p[n - 1];
+    const uint8_t x = p[n - 2], y = p[n - 1];
+    return FArt.quelle == Quelle::Utf16LE ? x | (y << 8) : (x << 8) | y;
+  }
+
+  // The bytes of piece i, the next after those given out: small where the
+  // lines found so far were many for the bytes read, so that the lines of a
+  // piece fit what it may keep (Teilausgabe::kGrenze).
+  void Zuteilen(uint64_t i) {
+    Stueckstand& st = Stand(i);
+    const uint64_t gelesen = FEingabe.load(std::memory_order_relaxed);
+    const uint64_t zeilen = FAusgabe.load(std::memory_order_relaxed);
+    uint64_t groesse = FKlein;
+    if (gelesen >= 8 * FKlein)
+      groesse = zeilen == 0 ? FGross
+                            : std::max<uint64_t>(FKlein, std::min<uint64_t>(
+                                                             FGross, Teilausgabe::kGrenze / 2 *
+                                                                         gelesen / zeilen));
+    groesse += groesse % 2;
+    st.von = FAnfang;
+    st.bis = std::min(FAnfang + groesse, FGroesse);
+    st.letzter = st.bis == FGroesse;
+    FAnfang = st.bis;
+    if (st.letzter) FAnzahl = std::min(FAnzahl, i + 1);
+  }
+
+  // Piece i: read, pictured, put in order, checked.
+  void Stueck(uint64_t i, std::unique_ptr<uint8_t[]>& puffer, std::vector<uint8_t>& weiter,
+              std::vector<char16_t>& einheiten) {
+    uint64_t s, e;
+    bool letzter;
+    {
+      std::lock_guard<std::mutex> l(FMutex);
+      s = Stand(i).von;
+      e = Stand(i).bis;
+      letzter = Stand(i).letzter;
+    }
+    const size_t vor = i > 0 ? FBreite : 0;
+    const size_t n = FLeser.LiesAb(s - vor, puffer.get(), static_cast<size_t>(e - s) + vor);
+    const size_t eigen = n > vor ? n - vor : 0;  // the piece's own bytes read
+    FGelesen.fetch_add(eigen, std::memory_order_relaxed);
+    FEingabe.fetch_add(eigen, std::memory_order_relaxed);
+    Stueckbild bild;
+    const int32_t vorher = vor > 0 && n >= vor ? LetzteEinheit(puffer.get(), vor) : -1;
+    if (FBreite == 1) {
+      bild = Bilden<uint8_t>(puffer.get() + vor, eigen, vorher, s, 1, FArt.auf, FArt.zu);
+    } else {
+      Einheiten(puffer.get() + vor, eigen, einheiten);
+      bild = Bilden<char16_t>(einheiten.data(), einheiten.size(), vorher, s, 2, FAuf, FZu);
+    }
+
+    Stueckstand st;
+    {
+      std::unique_lock<std::mutex> l(FMutex);
+      Stueckstand& stand = Stand(i);
+      stand.bild = bild;
+      stand.gebildet = true;
+      Einordnen();
+      FSignal.wait(l, [&] { return FAbbruch || stand.eingeordnet; });
+      if (FAbbruch) throw Abbruch();
+      st = stand;
+    }
+
+    Teilausgabe ausgabe(*this, i);
+    uint64_t befunde = 0;
+    bool offenDanach = false;
+    if (st.pruefen || st.nurGueltig) {
+      const uint64_t anfang = i == 0 ? s : st.bild.erster;
+      const uint8_t* eigenAb = puffer.get() + vor + (anfang - s);
+      const size_t eigenRest = eigen - static_cast<size_t>(anfang - s);
+      const bool bisEnde = eigen < e - s || letzter;
+      const int32_t letzte = LetzteEinheit(puffer.get(), n);
+      if (st.pruefen) {
+        Pruefer pruefer(FAuf, FZu, FCp, FLog, ausgabe, &FLeser, Stueckpruefung::kStueck);
+        pruefer.Teilstueck(FArt, anfang, st.zeile, st.offen);
+        auto fuettern = [&](const uint8_t* p, size_t k) {
+          while (k > 0) {
+            size_t platz;
+            uint8_t* z = pruefer.Puffer(platz);
+            const size_t m = std::min(k, platz);
+            std::memcpy(z, p, m);
+            pruefer.Verarbeite(m);
+            p += m;
+            k -= m;
+            if (pruefer.Textende()) return false;
+          }
+          return true;
+        };
+        Weiterlesen(eigenAb, eigenRest, s + eigen, bisEnde, letzte, fuettern, weiter, einheiten);
+        pruefer.Abschliessen();
+        befunde = pruefer.Befunde();
+        offenDanach = pruefer.Offen();
+      } else {
+        Utf8Dekodierer gueltig(true);
+        auto fuettern = [&](const uint8_t* p, size_t k) {
+          if (!gueltig.Pruefe(p, k)) UngueltigeZeichen();
+          return true;
+        };
+        const bool amEnde = Weiterlesen(eigenAb, eigenRest, s + eigen, bisEnde, letzte, fuettern, weiter,
+                             einheiten);
+        if (amEnde && !gueltig.Abschliessen([](char16_t) {})) UngueltigeZeichen();
+      }
+    }
+    Beenden(i, ausgabe.Behalten(), befunde, st.pruefen, offenDanach);
+  }
+
+  // Feeds the n bytes p and then the file from byte `ab` on, up to the first
+  // line start there (to the end of the file when `bisEnde`), to `fuettern`,
+  // which returns false when the text ended. True when the end of the file
+  // was reached.
+  template <class Fuettern>
+  bool Weiterlesen(const uint8_t* p, size_t n, uint64_t ab, bool bisEnde, int32_t vorher,
+                   Fuettern& fuettern, std::vector<uint8_t>& weiter,
+                   std::vector<char16_t>& einheiten) {
+    if (n > 0 && !fuettern(p, n)) return false;
+    if (weiter.size() < Stueckpruefung::kStueck) weiter.resize(Stueckpruefung::kStueck);
+    for (;;) {
+      if (FAbbruch) throw Abbruch();
+      const size_t k = FLeser.LiesAb(ab, weiter.data(), weiter.size());
+      if (k == 0) return true;
+      if (!bisEnde) {
+        const uint64_t q = Zeilenanfang(weiter.data(), k, ab, vorher, einheiten);
+        if (q != Stueckbild::kKein) {
+          fuettern(weiter.data(), static_cast<size_t>(q - ab));
+          return false;
+        }
+      }
+      if (!fuettern(weiter.data(), k)) return false;
+      // A UTF-16 unit cut off at the end of what was read: read again with
+      // the next bytes (the check keeps the odd byte for its partner).
+      vorher = LetzteEinheit(weiter.data(), k - k % FBreite);
+      if (k % FBreite != 0) return true;  // an odd byte is the end of the file
+      ab += k;
+    }
+  }
+
+  // Puts the pieces pictured in order: each gets its line and state.
+  void Einordnen() {
+    while (FVorn < FNaechstes && Stand(FVorn).gebildet) {
+      Stueckstand& st = Stand(FVorn);
+      const Stueckbild& b = st.bild;
+      if (!FNullGesehen) {
+        if (FVorn == 0) {
+          st.pruefen = true;
+        } else if (b.erster != Stueckbild::kKein && (b.null == Stueckbild::kKein || b.erster <= b.null)) {
+          st.pruefen = true;
+          st.zeile = FZeilen + 1;
+          st.offen = b.kopf(FZustand);
+        } else if (b.erster != Stueckbild::kKein && FArt.quelle == Quelle::Utf8Streng) {
+          st.nurGueltig = true;
+        }
+        FZeilen += b.zeilenanfaenge;
+        FZustand = b.ganz(FZustand);
+        if (b.null != Stueckbild::kKein) {
+          FNullGesehen = true;
+          // Only UTF-8 with its mark is read on, for its check.
+          if (FArt.quelle != Quelle::Utf8Streng) FAnzahl = std::min(FAnzahl, FVorn + 1);
+        }
+      } else if (b.erster != Stueckbild::kKein && FArt.quelle == Quelle::Utf8Streng) {
+        st.nurGueltig = true;
+      }
+      st.eingeordnet = true;
+      ++FVorn;
+    }
+    FSignal.notify_all();
+  }
+
+  // Piece i is checked: its lines go on now when it is at the turn, else
+  // they wait (or, beyond what may wait, its thread waits for the turn).
+  void Beenden(uint64_t i, std::string& behalten, uint64_t befunde, bool geprueft,
+               bool offenDanach) {
+    std::unique_lock<std::mutex> l(FMutex);
+    if (FReihe != i && FGeparkt + behalten.size() > kGeparkt) {
+      FSignal.wait(l, [&] { return FAbbruch || FReihe == i; });
+      if (FAbbruch) throw Abbruch();
+    }
+    if (FReihe == i && !behalten.empty()) {
+      l.unlock();
+      Ausgeben(behalten);
+      behalten.clear();
+      l.lock();
+    }
+    Stueckstand& st = Stand(i);
+    FGeparkt += behalten.size();
+    st.ausgabe = std::move(behalten);
+    st.befunde = befunde;
+    st.geprueft = geprueft;
+    st.offenDanach = offenDanach;
+    st.fertig = true;
+    if (FReihe == i) Abtreten(l);
+  }
+
+  // The piece at the turn is done: it and the done pieces after it hand on
+  // their lines, and the turn goes to the first piece not done.
+  void Abtreten(std::unique_lock<std::mutex>& l) {
+    while (FReihe < FAnzahl && Stand(FReihe).fertig) {
+      Stueckstand& st = Stand(FReihe);
+      std::string zeilen = std::move(st.ausgabe);
+      FGeparkt -= zeilen.size();
+      FBefunde += st.befunde;
+      if (st.geprueft) FEndeOffen = st.offenDanach;
+      if (!zeilen.empty()) {
+        l.unlock();
+        Ausgeben(zeilen);
+        l.lock();
+      }
+      st = Stueckstand();
+      ++FReihe;
+      FReiheAtomar.store(FReihe, std::memory_order_release);
+    }
+    FSignal.notify_all();
+  }
+
+  static constexpr size_t kGeparkt = 2u << 20;  // the lines waiting at most, of all pieces
+  static constexpr size_t kGross = 512 << 10;    // the largest pieces
+
+  const char16_t FAuf, FZu;
+  const Systemcodepage& FCp;
+  const Logkodierer& FLog;
+  Befundsenke& FSenke;
+  Nachleser& FLeser;
+  const Textart FArt;
+  const unsigned FBreite;
+  const size_t FKlein, FGross;  // the pieces' sizes
+  const uint64_t FGroesse;
+  uint64_t FAnfang;  // the first byte not given out in a piece
+  // The pieces to do: known once the last is given out, fewer once a
+  // U+0000 ends the text.
+  uint64_t FAnzahl = ~uint64_t{0};
+  const uint64_t FFenster;
+  std::vector<Stueckstand> FStaende;
+  const unsigned FFaeden;
+
+  std::mutex FMutex;
+  std::condition_variable FSignal;
+  uint64_t FNaechstes = 0;  // the next piece to take
+  uint64_t FReihe = 0;      // the piece whose lines are due
+  std::atomic<uint64_t> FReiheAtomar{0};
+  uint64_t FVorn = 0;  // the next piece to put in order
+  uint64_t FZeilen = 0;
+  bool FZustand = false;
+  bool FNullGesehen = false;
+  size_t FGeparkt = 0;
+  bool FAbbruch = false, FFertig = false;
+  std::exception_ptr FFehler;
+  uint64_t FBefunde = 0;
+  bool FEndeOffen = false;
+  std::atomic<uint64_t> FGelesen{0};  // for the display, since its last call
+  // Bytes read and log bytes made, for the size of the pieces.
+  std::atomic<uint64_t> FEingabe{0}, FAusgabe{0};
+  std::atomic<bool> FVoll{false};
+};
+
+void Teilausgabe::Anhaengen(const std::string& zeilen) {
+  FAblauf.Gemacht(zeilen.size());
+  if (!FDirekt && FAblauf.AnDerReihe(FStueck)) {
+    FAblauf.Ausgeben(FBehalten);
+    FBehalten.clear();
+    FDirekt = true;
+  }
+  if (FDirekt) {
+    FAblauf.Ausgeben(zeilen);
+    return;
+  }
+  FBehalten += zeilen;
+  if (FBehalten.size() >= kGrenze) {
+    FAblauf.WarteAufReihe(FStueck);
+    FAblauf.Ausgeben(FBehalten);
+    FBehalten.clear();
+    FDirekt = true;
+  }
+}
+
+bool Teilausgabe::Voll() const { return FAblauf.Voll(); }
+
+}  // namespace
+
+Stueckpruefung::Stueckpruefung(char16_t auf, char16_t zu, const Systemcodepage& cp,
+                               const Logkodierer& log, Befundsenke& senke, Nachleser& leser)
+    : FAuf(auf), FZu(zu), FCp(cp), FLog(log), FSenke(senke), FLeser(leser) {}
+
+bool Stueckpruefung::Pruefen(uint64_t groesse, unsigned faeden, size_t stueck,
+                             const std::function<void(uint64_t)>& gelesen) {
+  uint8_t kopf[3];
+  const size_t k = FLeser.LiesAb(0, kopf, sizeof kopf);
+  const Textart art = ErkenneTextart(kopf, k, FAuf, FZu, FCp);
+  const bool utf16 = art.quelle == Quelle::Utf16LE || art.quelle == Quelle::Utf16BE;
+  // Decoded UTF-8 and single bytes decoded have no line ends of a fixed
+  // form; they are checked in one go.
+  if ((!art.byteweise && !utf16) || groesse <= art.marke || faeden < 1) return false;
+  if (utf16) stueck += stueck % 2;
+  stueck = std::max<size_t>(stueck, 2);
+  Ablauf ablauf(FAuf, FZu, FCp, FLog, FSenke, FLeser, art, groesse, stueck, faeden);
+  ablauf.Laufen(gelesen);
+  FBefunde = ablauf.Befunde();
+  if (ablauf.OffenAmEnde()) {
+    Logzeilen ende(FAuf, FZu, FLog, FSenke);
+    ende.OffenAmEnde();
+    ende.Abgeben();
+    ++FBefunde;
+  }
+  return true;
+}
+
+}  // namespace zk

@@ -1,0 +1,90 @@
+// The check of a large file in pieces, on several threads, with the same
+// log as the check in one go (Pruefer).
+//
+// After any pair character the state is set by that character alone, so
+// the pieces are looked at independently: each tells its line starts, its
+// first one and what its pair characters do to the state (Stueckbild). In
+// file order these give every piece the line number and the state at its
+// first line start. From there a Pruefer checks the piece's lines and goes
+// on reading, beyond the piece, up to the next line start: every line is
+// checked whole by one Pruefer, so columns and excerpts are those of the
+// check in one go. The log lines of the pieces reach the sink in file order;
+// a piece whose lines are not yet due keeps them up to a limit, then waits.
+//
+// The pieces are read by `Nachleser::LiesAb`, which must allow calls from
+// several threads at once.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+
+#include "Pruefer.h"
+
+namespace zk {
+
+// What the pair characters of a stretch of text do to the state: the state
+// after it, for a pair closed and for a pair open before it.
+struct Paarwirkung {
+  bool nachZu = false, nachAuf = true;  // none: the state stays
+  bool operator()(bool offen) const { return offen ? nachAuf : nachZu; }
+  // This stretch, then `danach`.
+  Paarwirkung Dann(const Paarwirkung& danach) const {
+    return Paarwirkung{danach(nachZu), danach(nachAuf)};
+  }
+};
+
+// What a piece of the text tells of itself. Places are bytes of the file.
+struct Stueckbild {
+  static constexpr uint64_t kKein = ~uint64_t{0};
+  uint64_t zeilenanfaenge = 0;  // line starts in the piece, up to its first U+0000
+  uint64_t erster = kKein;      // the first of them
+  uint64_t null = kKein;        // the first U+0000
+  Paarwirkung kopf;             // the pair characters before the first line start
+  Paarwirkung ganz;             // all of the piece's, up to its first U+0000
+};
+
+// The picture of the n units u of a piece whose unit 0 stands at byte `ab`,
+// `breite` bytes each; `vorher`: the unit before the piece, or -1 at the
+// start of the text. A line start is the place after an LF, or after a CR
+// not followed by LF.
+template <class E>
+Stueckbild Bilden(const E* u, size_t n, int32_t vorher, uint64_t ab, unsigned breite, E auf,
+                  E zu);
+
+// The number of threads for a file of `groesse` bytes where the process may
+// use `prozessoren` processors: one per 2 MiB of the file, at most one per
+// processor and kHoechstens; fewer than two means the check in one go.
+unsigned Faedenzahl(uint64_t groesse, unsigned prozessoren);
+
+class Stueckpruefung {
+ public:
+  static constexpr unsigned kHoechstens = 16;
+  // The pieces (bytes) and the pieces fed to each Pruefer.
+  static constexpr size_t kStueck = 64 << 10;
+
+  Stueckpruefung(char16_t auf, char16_t zu, const Systemcodepage& cp, const Logkodierer& log,
+                 Befundsenke& senke, Nachleser& leser);
+
+  // Checks the file of `groesse` bytes (its size at opening) on `faeden`
+  // threads in pieces of `stueck` bytes. `gelesen` is called on the calling
+  // thread from time to time with the bytes read since its last call.
+  // False, and nothing done, when the text cannot be checked in pieces:
+  // then the check in one go must do it. Throws ELadefehler as the Pruefer.
+  bool Pruefen(uint64_t groesse, unsigned faeden, size_t stueck,
+               const std::function<void(uint64_t)>& gelesen);
+
+  // After Pruefen, as the Pruefer's.
+  bool Fehlerhaft() const { return FBefunde > 0; }
+  uint64_t Befunde() const { return FBefunde; }
+
+ private:
+  const char16_t FAuf, FZu;
+  const Systemcodepage& FCp;
+  const Logkodierer& FLog;
+  Befundsenke& FSenke;
+  Nachleser& FLeser;
+  uint64_t FBefunde = 0;
+};
+
+}  // namespace zk
