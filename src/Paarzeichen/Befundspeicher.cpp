@@ -9,8 +9,12 @@ namespace zk {
 
 void Befundspeicher::Anhaengen(const std::string& zeilen) {
   if (FFehler) return;
+  const size_t grenze = FDatei ? std::min(FGrenze, kBlock) : FGrenze;
+  // Room for the limit and a portion at once: doubling would take up to
+  // twice the limit. Only what is written of it is used.
+  if (FSpeicher.capacity() < grenze + zeilen.size()) FSpeicher.reserve(grenze + zeilen.size());
   FSpeicher += zeilen;
-  if (FSpeicher.size() >= (FDatei ? std::min(FGrenze, kBlock) : FGrenze)) Auslagern();
+  if (FSpeicher.size() >= grenze) Auslagern();
 }
 
 void Befundspeicher::Auslagern() {

@@ -12,6 +12,7 @@
 #include "Hintergrunddatei.h"
 #include "Pruefer.h"
 #include "Schalter.h"
+#include "Stueckpruefung.h"
 
 namespace zk {
 
@@ -148,12 +149,24 @@ class Dateinachleser : public Nachleser {
 };
 
 // Reads the file in pieces into the check; the findings go to `befunde`.
+// A large file is checked in pieces on several threads.
 void LadeUndPruefe(Befundspeicher& befunde) {
   auto datei = plattform::OeffneZumLesen(Indatei);
   Dateinachleser nachleser(*datei);
+  Fortschrittsanzeige anzeige(datei->Groesse());
+  const unsigned faeden = Faedenzahl(datei->Groesse(), plattform::Prozessoren());
+  if (faeden >= 2) {
+    Stueckpruefung stuecke(AufZeichen[0], ZuZeichen[0], plattform::Codepage(),
+                           plattform::LogKodierung(), befunde, nachleser);
+    if (stuecke.Pruefen(datei->Groesse(), faeden, Stueckpruefung::kStueck,
+                        [&](uint64_t n) { anzeige.Gelesen(n); })) {
+      anzeige.Beenden();
+      Fehlerhaft = stuecke.Fehlerhaft();
+      return;
+    }
+  }
   Pruefer pruefer(AufZeichen[0], ZuZeichen[0], plattform::Codepage(), plattform::LogKodierung(),
                   befunde, &nachleser);
-  Fortschrittsanzeige anzeige(datei->Groesse());
   for (;;) {
     size_t platz;
     uint8_t* ziel = pruefer.Puffer(platz);

@@ -232,7 +232,7 @@ class Ablauf;
 // until then kept, up to kGrenze.
 class Teilausgabe : public Befundsenke {
  public:
-  static constexpr size_t kGrenze = 512 << 10;
+  static constexpr size_t kGrenze = 256 << 10;
   Teilausgabe(Ablauf& ablauf, uint64_t stueck) : FAblauf(ablauf), FStueck(stueck) {}
   void Anhaengen(const std::string& zeilen) override;
   bool Voll() const override;
@@ -640,6 +640,7 @@ void Teilausgabe::Anhaengen(const std::string& zeilen) {
     FAblauf.Ausgeben(zeilen);
     return;
   }
+  if (FBehalten.empty()) FBehalten.reserve(kGrenze + Logzeilen::kPortion + 1024);
   FBehalten += zeilen;
   if (FBehalten.size() >= kGrenze) {
     FAblauf.WarteAufReihe(FStueck);

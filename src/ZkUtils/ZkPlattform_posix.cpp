@@ -113,9 +113,12 @@ void ProzessStart(int argc, char** argv) {
 #ifdef __GLIBC__
   // The check in pieces frees and takes again the same few buffers on every
   // thread, piece after piece: they stay with the process instead of going
-  // back to the system each time (which costs a system call and fresh pages).
+  // back to the system each time (which costs a system call and fresh
+  // pages), and the threads share two heaps, so that what one frees another
+  // takes, instead of each keeping its own.
   ::mallopt(M_TRIM_THRESHOLD, 32 << 20);
   ::mallopt(M_MMAP_THRESHOLD, 4 << 20);
+  ::mallopt(M_ARENA_MAX, 2);
 #endif
 }
 
