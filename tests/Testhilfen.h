@@ -4,6 +4,7 @@
 #pragma once
 
 #include <algorithm>
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -30,8 +31,9 @@ class Speichernachleser : public Nachleser {
     ++lesungen;
     return k;
   }
-  bool ausserhalb = false;  // a read went beyond the end
-  uint64_t lesungen = 0;
+  // Reads may come from several threads at once.
+  std::atomic<bool> ausserhalb{false};  // a read went beyond the end
+  std::atomic<uint64_t> lesungen{0};
 
  private:
   const uint8_t* FP;

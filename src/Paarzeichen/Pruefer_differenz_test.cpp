@@ -17,6 +17,7 @@
 #include "../ZkUtils/ZkFehler.h"
 #include "Meldungen.h"
 #include "Pruefer.h"
+#include "Stueckpruefung.h"
 #include "Referenz.h"
 #include "Testhilfen.h"
 
@@ -93,6 +94,34 @@ Ergebnis Echt(const std::string& datei, char16_t auf, char16_t zu, bool einzelby
   e.fehlerhaft = p.Fehlerhaft();
   e.befunde = p.Befunde();
   return e;
+}
+
+// ---- the same in pieces on several threads ----
+
+// The check in pieces of `stueck` bytes and more (they grow where findings
+// are rare) on 1 to 4 threads; false where the text is not checked in
+// pieces.
+bool InStuecken(const std::string& datei, char16_t auf, char16_t zu, bool einzelbyte,
+                size_t stueck, unsigned faeden, Ergebnis& e) {
+  static const Utf8Logkodierer log;
+  static const Systemcodepage utf8 = Systemcodepage::Utf8();
+  static const Systemcodepage cp1252 = Systemcodepage::Einzelbyte(Tabelle1252());
+  Sammler senke;
+  Speichernachleser leser(reinterpret_cast<const uint8_t*>(datei.data()), datei.size());
+  Stueckpruefung s(auf, zu, einzelbyte ? cp1252 : utf8, log, senke, leser);
+  uint64_t gelesen = 0;
+  try {
+    if (!s.Pruefen(datei.size(), faeden, stueck, [&](uint64_t n) { gelesen += n; })) return false;
+  } catch (const ELadefehler&) {
+    e.ladefehler = true;
+    return true;
+  }
+  // The pieces read up to the end and beyond it, as a file is read.
+  EXPECT_LE(gelesen, datei.size());
+  e.log = senke.FBytes;
+  e.fehlerhaft = s.Fehlerhaft();
+  e.befunde = s.Befunde();
+  return true;
 }
 
 // ---- random files ----
@@ -252,24 +281,40 @@ class MitVerfahren {
   Verfahren FAlt;
 };
 
+void Gleich(const Ergebnis& e, const Ergebnis& m) {
+  ASSERT_EQ(e.ladefehler, m.ladefehler);
+  ASSERT_EQ(e.befunde, m.befunde);
+  ASSERT_EQ(e.fehlerhaft, m.fehlerhaft);
+  if (e.log != m.log) {
+    size_t k = 0;
+    while (k < e.log.size() && k < m.log.size() && e.log[k] == m.log[k]) ++k;
+    const size_t von = m.log.rfind('\n', k) == std::string::npos ? 0 : m.log.rfind('\n', k) + 1;
+    FAIL() << "Log weicht ab bei Byte " << k << "\nerwartet: " << m.log.substr(von, 200)
+           << "\nerhalten: " << e.log.substr(von, 200);
+  }
+}
+
+// Against the model: the check in one go with every block method, and in
+// pieces of `stueck` bytes and a few more at random (tiny ones put every
+// line end, sequence, surrogate pair, word and U+0000 on a piece's edge).
 void Vergleiche(const std::string& datei, Paar paar, bool einzelbyte, std::mt19937_64& zufall,
-                const std::string& name) {
+                const std::string& name, size_t stueck = 1) {
   const Ergebnis m = Modell(datei, paar.auf, paar.zu, einzelbyte);
   for (Verfahren v : AlleVerfahren()) {
     MitVerfahren mit(v);
     const Ergebnis e = Echt(datei, paar.auf, paar.zu, einzelbyte, zufall);
     SCOPED_TRACE(name + ", Verfahren " + std::to_string(static_cast<int>(v)) + ", " +
                  std::to_string(datei.size()) + " Bytes");
-    ASSERT_EQ(e.ladefehler, m.ladefehler);
-    ASSERT_EQ(e.befunde, m.befunde);
-    ASSERT_EQ(e.fehlerhaft, m.fehlerhaft);
-    if (e.log != m.log) {
-      size_t k = 0;
-      while (k < e.log.size() && k < m.log.size() && e.log[k] == m.log[k]) ++k;
-      const size_t von = m.log.rfind('\n', k) == std::string::npos ? 0 : m.log.rfind('\n', k) + 1;
-      FAIL() << "Log weicht ab bei Byte " << k << "\nerwartet: " << m.log.substr(von, 200)
-             << "\nerhalten: " << e.log.substr(von, 200);
-    }
+    Gleich(e, m);
+    if (::testing::Test::HasFatalFailure()) return;
+  }
+  const size_t s = stueck + zufall() % (stueck < 8 ? 8 : stueck);
+  const unsigned faeden = 1 + static_cast<unsigned>(zufall() % 4);
+  Ergebnis e;
+  if (InStuecken(datei, paar.auf, paar.zu, einzelbyte, s, faeden, e)) {
+    SCOPED_TRACE(name + ", in Stuecken von " + std::to_string(s) + " Bytes auf " +
+                 std::to_string(faeden) + " Faeden, " + std::to_string(datei.size()) + " Bytes");
+    Gleich(e, m);
   }
 }
 
@@ -359,7 +404,7 @@ TEST(PrueferDifferenz, LangeZeilenWieImModell) {
         datei = NachUtf8(ganz);
       }
       Vergleiche(datei, Paar{u'<', u'>'}, kArten[a] == Art::Einzelbyte, zufall,
-                 std::string(f.name) + " (" + kArtNamen[a] + ")");
+                 std::string(f.name) + " (" + kArtNamen[a] + ")", 40000);
       if (HasFatalFailure()) return;
     }
   }

@@ -260,6 +260,7 @@ class Ablauf {
         FBreite(art.byteweise ? 1 : 2),
         FKlein(stueck),
         FGross(std::max(stueck, std::min<size_t>(8 * stueck, kGross))),
+        FPrueferStueck(std::min(Stueckpruefung::kStueck, std::max<size_t>(stueck, 64))),
         FGroesse(groesse),
         FAnfang(art.marke),
         FFenster(4 * faeden),
@@ -449,7 +450,7 @@ class Ablauf {
       const bool bisEnde = eigen < e - s || letzter;
       const int32_t letzte = LetzteEinheit(puffer.get(), n);
       if (st.pruefen) {
-        Pruefer pruefer(FAuf, FZu, FCp, FLog, ausgabe, &FLeser, Stueckpruefung::kStueck);
+        Pruefer pruefer(FAuf, FZu, FCp, FLog, ausgabe, &FLeser, FPrueferStueck);
         pruefer.Teilstueck(FArt, anfang, st.zeile, st.offen);
         auto fuettern = [&](const uint8_t* p, size_t k) {
           while (k > 0) {
@@ -491,7 +492,7 @@ class Ablauf {
                    Fuettern& fuettern, std::vector<uint8_t>& weiter,
                    std::vector<char16_t>& einheiten) {
     if (n > 0 && !fuettern(p, n)) return false;
-    if (weiter.size() < Stueckpruefung::kStueck) weiter.resize(Stueckpruefung::kStueck);
+    if (weiter.size() < FPrueferStueck) weiter.resize(FPrueferStueck);
     for (;;) {
       if (FAbbruch) throw Abbruch();
       const size_t k = FLeser.LiesAb(ab, weiter.data(), weiter.size());
@@ -600,6 +601,7 @@ class Ablauf {
   const Textart FArt;
   const unsigned FBreite;
   const size_t FKlein, FGross;  // the pieces' sizes
+  const size_t FPrueferStueck;  // what a piece's check is fed at a time
   const uint64_t FGroesse;
   uint64_t FAnfang;  // the first byte not given out in a piece
   // The pieces to do: known once the last is given out, fewer once a
@@ -666,7 +668,8 @@ bool Stueckpruefung::Pruefen(uint64_t groesse, unsigned faeden, size_t stueck,
   const bool utf16 = art.quelle == Quelle::Utf16LE || art.quelle == Quelle::Utf16BE;
   // Decoded UTF-8 and single bytes decoded have no line ends of a fixed
   // form; they are checked in one go.
-  if ((!art.byteweise && !utf16) || groesse <= art.marke || faeden < 1) return false;
+  // A mark with a single byte after it (a load failure) too.
+  if ((!art.byteweise && !utf16) || groesse <= art.marke + 1 || faeden < 1) return false;
   if (utf16) stueck += stueck % 2;
   stueck = std::max<size_t>(stueck, 2);
   Ablauf ablauf(FAuf, FZu, FCp, FLog, FSenke, FLeser, art, groesse, stueck, faeden);
