@@ -360,6 +360,28 @@ TEST(PrueferDifferenz, AsciiZeilenWieImModell) {
   }
 }
 
+// The check in pieces on many threads at once, with pieces so small that
+// the threads meet all the time: at the turn of the log lines, at the
+// pieces waiting for their place, at a load failure. (Run under
+// ThreadSanitizer too.)
+TEST(PrueferDifferenz, InStueckenAufVielenFaeden) {
+  std::mt19937_64 zufall(13);
+  for (int fall = 0; fall < 200; ++fall) {
+    const int a = fall % 5;
+    const Paar paar = kPaare[zufall() % (sizeof kPaare / sizeof kPaare[0])];
+    Erzeuger erzeuger(zufall, kArten[a], paar, fall % 2 == 0, fall % 10 == 0);
+    const std::string datei = erzeuger.Datei(1000 + zufall() % 20000, 1 + static_cast<int>(zufall() % 12));
+    const Ergebnis m = Modell(datei, paar.auf, paar.zu, kArten[a] == Art::Einzelbyte);
+    const size_t stueck = 2 + zufall() % 60;
+    Ergebnis e;
+    if (!InStuecken(datei, paar.auf, paar.zu, kArten[a] == Art::Einzelbyte, stueck, 8, e)) continue;
+    SCOPED_TRACE("Fall " + std::to_string(fall) + " (" + kArtNamen[a] + "), Stuecke von " +
+                 std::to_string(stueck) + " Bytes");
+    Gleich(e, m);
+    if (HasFatalFailure()) return;
+  }
+}
+
 // Lines longer than the check keeps whole: words close together, words far
 // apart, and a line without any blank, with findings all along them.
 TEST(PrueferDifferenz, LangeZeilenWieImModell) {

@@ -621,7 +621,8 @@ class Ablauf {
   bool FZustand = false;
   bool FNullGesehen = false;
   size_t FGeparkt = 0;
-  bool FAbbruch = false, FFertig = false;
+  std::atomic<bool> FAbbruch{false};  // also read between the reads of a piece
+  bool FFertig = false;
   std::exception_ptr FFehler;
   uint64_t FBefunde = 0;
   bool FEndeOffen = false;

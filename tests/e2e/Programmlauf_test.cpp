@@ -738,15 +738,15 @@ std::string MitPunkten(size_t n) {
   return s;
 }
 
-std::string VieleBefunde() {
+std::string VieleBefunde(size_t zeilen = kVieleZeilen, const char* ende = "\n") {
   std::string s;
-  for (size_t i = 0; i < kVieleZeilen; ++i) s += "a > b\n";
+  for (size_t i = 0; i < zeilen; ++i) s += std::string("a > b") + ende;
   return s;
 }
 
-std::string VieleBefundeLog() {
+std::string VieleBefundeLog(size_t zeilen = kVieleZeilen) {
   std::string s = kBom;
-  for (size_t i = 1; i <= kVieleZeilen; ++i)
+  for (size_t i = 1; i <= zeilen; ++i)
     s += "Zeile " + MitPunkten(i) + ", Spalte 3: \">\" statt \"<\" gefunden: \"a > b\"\r\n";
   return s;
 }
@@ -844,6 +844,22 @@ TEST(GrosserLog, ErsetztDenAltenInJederArt) {
     EXPECT_TRUE(ordner.Inhalt("paarzeichen.log") == log) << "the log differs";
     art.pruefen(ordner);
   }
+}
+
+// A file of several MiB is checked in pieces on the processors there are:
+// the log is the same as in one go, line numbers and the end message
+// included, and the display and the question come as always.
+TEST(GrosserLog, GrosseDateiInStuecken) {
+  const size_t zeilen = 800000;  // 5.6 MB of CR LF lines
+  Ordner ordner;
+  ordner.Schreibe("Text.txt", VieleBefunde(zeilen, "\r\n") + "x <y");
+  Ergebnis e = Starte(ordner, {"Text.txt"});
+  EXPECT_EQ(e.status, 1);
+  EXPECT_EQ(e.ausgabe, Kopf() + Fehlerhaft("Text.txt") + Frage(ordner.Log()));
+  EXPECT_TRUE(ordner.Inhalt("paarzeichen.log") ==
+              VieleBefundeLog(zeilen) + "\"<\" am Ende gefunden ohne abschließendes \">\"!\r\n")
+      << "the log differs";
+  EXPECT_EQ(Namen(ordner), kNamenMitLog);
 }
 
 // A lock another process holds on the old log is kept to: the save

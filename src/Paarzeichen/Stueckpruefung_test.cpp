@@ -1,0 +1,100 @@
+#include "Stueckpruefung.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace zk {
+namespace {
+
+using namespace std::string_literals;
+
+constexpr uint64_t kKein = Stueckbild::kKein;
+
+// A piece of bytes at byte 100 of the file with the byte before it (-1:
+// none, the start of the text).
+Stueckbild Bild(const std::string& stueck, int vorher, char auf = '<', char zu = '>') {
+  return Bilden<uint8_t>(reinterpret_cast<const uint8_t*>(stueck.data()), stueck.size(), vorher,
+                         100, 1, static_cast<uint8_t>(auf), static_cast<uint8_t>(zu));
+}
+
+TEST(Stueckbild, ZeilenanfaengeDerErsteUndDieNull) {
+  const struct {
+    std::string stueck;
+    int vorher;
+    uint64_t anfaenge, erster, null;
+  } faelle[] = {
+      {"abc", 'x', 0, kKein, kKein},
+      {"abc", '\n', 1, 100, kKein},      // after an LF in the piece before
+      {"\nabc", '\r', 1, 101, kKein},    // the LF of a CR LF across the edge: one line end
+      {"abc", '\r', 1, 100, kKein},      // a CR alone before the piece
+      {"a\r\nb\rc\n", 'x', 2, 103, kKein},  // the LF at the end: the next piece's line start
+      {"ab\r", 'x', 0, kKein, kKein},    // the CR's line start lies in the next piece
+      {"a\nb\0\nc\nd"s, 'x', 1, 102, 103},  // nothing after U+0000 counts
+      {"a\n\0\nb"s, 'x', 1, 102, 102},   // a line that begins with U+0000
+      {"\0\na"s, '\n', 1, 100, 100},
+      {"a\nb", -1, 1, 102, kKein},       // the start of the text is no line start of its own
+  };
+  for (const auto& f : faelle) {
+    const Stueckbild b = Bild(f.stueck, f.vorher);
+    SCOPED_TRACE(testing::PrintToString(f.stueck));
+    EXPECT_EQ(b.zeilenanfaenge, f.anfaenge);
+    EXPECT_EQ(b.erster, f.erster);
+    EXPECT_EQ(b.null, f.null);
+  }
+}
+
+TEST(Stueckbild, WasDiePaarzeichenAusmachen) {
+  const struct {
+    std::string stueck;
+    char auf, zu;
+    Paarwirkung kopf, ganz;
+  } faelle[] = {
+      {"a>b\nc<d", '<', '>', {false, false}, {true, true}},
+      {"ab\ncd", '<', '>', {false, true}, {false, true}},  // none: the state stays
+      {"<<\n>", '<', '>', {true, true}, {false, false}},
+      {"\"a\"\n\"", '"', '"', {false, true}, {true, false}},  // the same twice: each turns it
+      {"a\0<"s, '<', '>', {false, true}, {false, true}},     // after U+0000 nothing counts
+  };
+  for (const auto& f : faelle) {
+    const Stueckbild b = Bild(f.stueck, 'x', f.auf, f.zu);
+    SCOPED_TRACE(testing::PrintToString(f.stueck));
+    for (bool offen : {false, true}) {
+      EXPECT_EQ(b.kopf(offen), f.kopf(offen));
+      EXPECT_EQ(b.ganz(offen), f.ganz(offen));
+    }
+  }
+  // In turn: closing, then opening, is open whatever came before.
+  const Paarwirkung zu{false, false}, auf{true, true}, wechsel{true, false};
+  EXPECT_TRUE(zu.Dann(auf)(false));
+  EXPECT_FALSE(auf.Dann(zu)(true));
+  EXPECT_TRUE(wechsel.Dann(wechsel)(true));
+  EXPECT_FALSE(wechsel.Dann(wechsel)(false));
+}
+
+// UTF-16: the units themselves, at two bytes each.
+TEST(Stueckbild, Utf16Einheiten) {
+  const std::u16string s = u"a\u0A0D\r\nb\u0D0A<";
+  const Stueckbild b = Bilden<char16_t>(s.data(), s.size(), u'x', 10, 2, u'<', u'>');
+  EXPECT_EQ(b.zeilenanfaenge, 1u);
+  EXPECT_EQ(b.erster, 10u + 2 * 4);
+  EXPECT_TRUE(b.ganz(false));
+}
+
+TEST(Stueckpruefung, Faedenzahl) {
+  const struct {
+    uint64_t groesse;
+    unsigned prozessoren, faeden;
+  } faelle[] = {
+      {0, 8, 0},
+      {(1u << 20) - 1, 8, 0},
+      {4u << 20, 8, 2},          // one thread per 2 MiB
+      {1ull << 30, 8, 8},        // no more than processors
+      {1ull << 30, 64, Stueckpruefung::kHoechstens},
+      {1ull << 30, 1, 1},
+  };
+  for (const auto& f : faelle) EXPECT_EQ(Faedenzahl(f.groesse, f.prozessoren), f.faeden);
+}
+
+}  // namespace
+}  // namespace zk
