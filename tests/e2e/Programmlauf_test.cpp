@@ -880,16 +880,20 @@ TEST(GrosserLog, GesperrterAlterLogBleibt) {
 }
 
 // A load failure after the log has outgrown memory: the old log stays, and
-// nothing of the new one is left in the folder.
+// nothing of the new one is left in the folder. Also where a large file is
+// checked in pieces: those before the failure were checked already.
 TEST(GrosserLog, LadefehlerNachVielenBefunden) {
-  Ordner ordner;
-  ordner.Schreibe("Text.txt", kBom + VieleBefunde() + "\xC3");
-  ordner.Schreibe("paarzeichen.log", kAlterLog);
-  Ergebnis e = Starte(ordner, {"Text.txt"});
-  EXPECT_EQ(e.status, 2);
-  EXPECT_EQ(e.ausgabe, Kopf() + Ladefehler("Text.txt"));
-  EXPECT_EQ(ordner.Inhalt("paarzeichen.log"), kAlterLog);
-  EXPECT_EQ(Namen(ordner), kNamenMitLog);
+  for (size_t zeilen : {kVieleZeilen, size_t{800000}}) {
+    SCOPED_TRACE(zeilen);
+    Ordner ordner;
+    ordner.Schreibe("Text.txt", kBom + VieleBefunde(zeilen) + "\xC3");
+    ordner.Schreibe("paarzeichen.log", kAlterLog);
+    Ergebnis e = Starte(ordner, {"Text.txt"});
+    EXPECT_EQ(e.status, 2);
+    EXPECT_EQ(e.ausgabe, Kopf() + Ladefehler("Text.txt"));
+    EXPECT_EQ(ordner.Inhalt("paarzeichen.log"), kAlterLog);
+    EXPECT_EQ(Namen(ordner), kNamenMitLog);
+  }
 }
 
 }  // namespace
