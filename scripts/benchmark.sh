@@ -9,136 +9,383 @@
 #      12 stray ">"; each excerpt is up to five such words, so the log stays
 #      near 1 MiB
 #   g  one line of 5 GiB of words, 5 findings after the 4 GiB mark (columns
-#      past 32 bits); only paarzeichen and wc -l
-# Every file is read once before its runs (warm page cache); the tools take
-# turns, RUNDEN times (default 5) for paarzeichen and wc -l, up to 3 times for
-# the slow ones (once when a run takes longer than 20 s). The table shows
-# the median wall time, the throughput, the ratio to wc -l and the peak RSS.
+#      past 32 bits)
+# Each of these is measured warm (the file read once before its runs):
+# paarzeichen, wc -l and cat > /dev/null. Further rows:
+#   kalt      file (a), dropped from the page cache before every run of every
+#             tool (sync; echo 3 > /proc/sys/vm/drop_caches; needs root, the
+#             row is left out with a message otherwise): paarzeichen, wc -l, cat
+#   taskset   files (a) and (d): paarzeichen on two CPUs (taskset -c 0,1)
+#             beside paarzeichen without it, and wc -l on the same two CPUs
+#   wine      files (a) and (d): the Windows program (build-win/, built here)
+#             under Wine in a prefix of its own, beside the Linux program,
+#             wc -l and cat; the ratio Windows/Linux. Left out with a message
+#             when Wine or MinGW-w64 is missing
+#   checkbrack, perl
+#             the slow tools in the warm rows of (a)–(e): checkbrack from the
+#             hxtools and bench/referenz.pl (the same check written plainly,
+#             whose log is compared with the program's); up to 3 runs each,
+#             one when a run takes longer than 20 s. The Perl script takes
+#             minutes per file (about 10 minutes for (d)).
 #
-#   scripts/benchmark.sh [Dateien...]    e.g. scripts/benchmark.sh a d
+#   scripts/benchmark.sh [Auswahl...]   e.g. scripts/benchmark.sh a d kalt wine taskset
+#
+# Without arguments everything is measured: all files, all rows and the slow
+# tools. With arguments only what is named: the letters choose the warm
+# rows, the names the further rows (which make their files themselves), and
+# checkbrack and perl run only when named.
+#
+#   RUNDEN=N       runs per tool and row (default 5)
+#   MIB_TEILER=N   every file N times smaller (in whole MiB, at least 1), to
+#                  try the script out; the figures then mean little
+#
+# The tools take turns within a row. Before every run the logs are removed
+# and sync runs, so that no old log is replaced and no write-back of the
+# previous run falls into the next one (this VM also gives freed memory back
+# to its host, so memory freed just before a run is slow to touch again).
+# The table shows per row the median wall time with its spread (quartiles,
+# minimum and maximum), the throughput, the ratios to wc -l and cat of the
+# same row, the peak RSS and the number of threads the parallel check takes
+# in that environment: the CPUs this process may use (nproc there), at most
+# 16, at most one per 2 MiB of the file, and one below two.
 #
 # The check alone, without reading and writing files, is measured by
 # bench/pruefer.cpp (how to build and run it is in its head).
 set -euo pipefail
 cd "$(dirname "$0")/.."
-wurzel=$(pwd)
 
 runden=${RUNDEN:-5}
-auswahl=("$@")
-[ ${#auswahl[@]} -gt 0 ] || auswahl=(a b c d e g)
+teiler=${MIB_TEILER:-1}
+jobs=$(nproc)
+[ "$jobs" -le 8 ] || jobs=8
 
-for werkzeug in /usr/bin/time perl checkbrack c++; do
+dateien_alle=(a b c d e g)
+declare -A gewaehlt=()
+if [ $# -eq 0 ]; then
+  for w in "${dateien_alle[@]}" kalt taskset wine checkbrack perl; do gewaehlt[$w]=1; done
+fi
+for w in "$@"; do
+  case $w in
+    a | b | c | d | e | g | kalt | taskset | wine | checkbrack | perl) gewaehlt[$w]=1 ;;
+    *)
+      echo "Unbekannte Auswahl: $w (Dateien a b c d e g, Zeilen kalt taskset wine, Werkzeuge checkbrack perl)"
+      exit 2
+      ;;
+  esac
+done
+case $runden in '' | *[!0-9]* | 0) echo "RUNDEN: eine Zahl ab 1"; exit 2 ;; esac
+case $teiler in '' | *[!0-9]* | 0) echo "MIB_TEILER: eine Zahl ab 1"; exit 2 ;; esac
+
+benoetigt=(/usr/bin/time c++ md5sum)
+[ -n "${gewaehlt[checkbrack]:-}" ] && benoetigt+=(checkbrack)
+[ -n "${gewaehlt[perl]:-}" ] && benoetigt+=(perl)
+for werkzeug in "${benoetigt[@]}"; do
   command -v "$werkzeug" >/dev/null || { echo "Es fehlt: $werkzeug (scripts/install-deps.sh)"; exit 1; }
 done
 
+notizen=""
+hinweis() {  # a row left out: said now and below the table
+  echo "$1" >&2
+  notizen+="$1"$'\n'
+}
+
+# Which rows can run here.
+if [ -n "${gewaehlt[kalt]:-}" ] && ! (sync && echo 3 >/proc/sys/vm/drop_caches) 2>/dev/null; then
+  hinweis "Kalt-Zeile ausgelassen: der Seitencache lässt sich hier nicht leeren (/proc/sys/vm/drop_caches, nur als root)"
+  unset 'gewaehlt[kalt]'
+fi
+if [ -n "${gewaehlt[taskset]:-}" ] && ! taskset -c 0,1 true 2>/dev/null; then
+  hinweis "taskset-Zeilen ausgelassen: taskset -c 0,1 geht hier nicht"
+  unset 'gewaehlt[taskset]'
+fi
+if [ -n "${gewaehlt[wine]:-}" ]; then
+  for werkzeug in wine wineserver i686-w64-mingw32-g++-posix; do
+    if ! command -v "$werkzeug" >/dev/null; then
+      hinweis "Wine-Zeilen ausgelassen: es fehlt $werkzeug (scripts/install-deps.sh)"
+      unset 'gewaehlt[wine]'
+      break
+    fi
+  done
+fi
+
+# The rows of each file, in this order; a file is made once for all of them.
+declare -A zeilen=()
+for k in "${dateien_alle[@]}"; do
+  [ -n "${gewaehlt[$k]:-}" ] && zeilen[$k]+="warm "
+done
+[ -n "${gewaehlt[kalt]:-}" ] && zeilen[a]+="kalt "
+for k in a d; do
+  [ -n "${gewaehlt[taskset]:-}" ] && zeilen[$k]+="taskset "
+  [ -n "${gewaehlt[wine]:-}" ] && zeilen[$k]+="wine "
+done
+if [ ${#zeilen[@]} -eq 0 ]; then
+  printf '%s' "$notizen"
+  echo "Nichts zu messen."
+  exit 0
+fi
+
 cmake -S . -B build-perf -DCMAKE_BUILD_TYPE=Release >/dev/null
-cmake --build build-perf --target paarzeichen -j"$(nproc)" >/dev/null
+cmake --build build-perf --target paarzeichen -j"$jobs" >/dev/null
 
 arbeit=$(mktemp -d "${TMPDIR:-/tmp}/paarzeichen-bench.XXXXXX")
-trap 'rm -rf "$arbeit"' EXIT
+wine_eigen=
+aufraeumen() {
+  if [ -n "$wine_eigen" ]; then wine_umgebung_entfernen; fi
+  rm -rf "$arbeit"
+}
+trap aufraeumen EXIT
 cp build-perf/paarzeichen "$arbeit/"
 # The log beside the program's copy; its exit status (1 for findings) is no
 # failure of the measurement.
 export PAARZEICHEN_LOG="$arbeit/paarzeichen.log"
 c++ -O2 -std=c++17 -o "$arbeit/korpus" bench/korpus.cpp
 
+# Wine: the prefix made now, before anything is measured; its wineserver
+# stays up for all runs, so that no run pays for its start. The Windows
+# program keeps its log beside the .exe; the question after a run with
+# findings is answered with yes at the end of the input, so the test
+# helper that stands in for WordPad lies beside it and ends at once.
+wine_sprache=(LANG=C.UTF-8 LC_ALL=C.UTF-8)
+if [ -n "${gewaehlt[wine]:-}" ]; then
+  cmake -S . -B build-win -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-i686.cmake \
+    -DCMAKE_BUILD_TYPE=Release >/dev/null
+  cmake --build build-win --target paarzeichen pz_wordpad -j"$jobs" >/dev/null
+  mkdir "$arbeit/wine"
+  cp build-win/Paarzeichen.exe build-win/WordPad.exe "$arbeit/wine/"
+  # umgebung.sh sets the locale for Wine (and each Wine run below gets it);
+  # the rest of this script keeps its own.
+  sprache=$(declare -p LANG LC_ALL LANGUAGE 2>/dev/null || true)
+  . tests/win32/umgebung.sh
+  echo "Wine-Präfix anlegen ..." >&2
+  wine_eigen=1
+  printf 'a > b\n' >"$arbeit/wine/probe.txt"
+  if wine_umgebung_anlegen && wineserver -p &&
+    (cd "$arbeit/wine" && wine ./Paarzeichen.exe probe.txt </dev/null >/dev/null 2>&1) &&
+    [ -s "$arbeit/wine/Paarzeichen.log" ]; then
+    rm -f "$arbeit/wine/probe.txt" "$arbeit/wine/Paarzeichen.log"
+  else
+    hinweis "Wine-Zeilen ausgelassen: das Wine-Präfix oder ein Probelauf des Windows-Programms ging nicht"
+    unset 'gewaehlt[wine]'
+    for k in a d; do
+      if [ -n "${zeilen[$k]:-}" ]; then zeilen[$k]=${zeilen[$k]//wine /}; fi
+    done
+  fi
+  unset LANG LC_ALL LANGUAGE
+  eval "$sprache"
+fi
+
 declare -A art=([a]=markup [b]=markup8 [c]=markup16 [d]=dicht [e]=langzeile [g]=riesig)
 declare -A mib=([a]=1024 [b]=1024 [c]=1024 [d]=256 [e]=256 [g]=5120)
 declare -A name=([a]="(a) ASCII-Markup" [b]="(b) UTF-8 mit Marke" [c]="(c) UTF-16 LE"
                  [d]="(d) Fund alle 20 Bytes" [e]="(e) eine Zeile 256 MiB" [g]="(g) eine Zeile 5 GiB")
+declare -A anzeige=([paarzeichen]="paarzeichen" [wc]="wc -l" [cat]="cat > /dev/null"
+                    [checkbrack]="checkbrack (hxtools)" [perl]="Perl-Skript (bench/referenz.pl)"
+                    [pz2]="paarzeichen, taskset -c 0,1" [wc2]="wc -l, taskset -c 0,1"
+                    [linux]="paarzeichen (Linux)" [wine]="Paarzeichen.exe (Wine)")
+logdateien=("$arbeit/paarzeichen.log" "$arbeit/wine/Paarzeichen.log" "$arbeit/referenz.log")
 
-# One run: wall time in seconds (from the shell's clock), user and system
-# time, peak RSS in KiB.
+# One run: exit status, wall time in seconds (from the shell's clock), user
+# and system time, peak RSS in KiB.
 lauf() {
-  local rss=$arbeit/rss a b
+  local rss=$arbeit/rss a b rc=0
   a=$EPOCHREALTIME
-  /usr/bin/time -f '%U %S %M' -o "$rss" "$@" </dev/null >/dev/null 2>&1 || true
+  /usr/bin/time -f '%U %S %M' -o "$rss" "$@" </dev/null >/dev/null 2>&1 || rc=$?
   b=$EPOCHREALTIME
-  echo "$(awk -v a="$a" -v b="$b" 'BEGIN { printf "%.4f", b - a }') $(tail -n 1 "$rss")"
+  echo "$rc $(awk -v a="$a" -v b="$b" 'BEGIN { printf "%.4f", b - a }') $(tail -n 1 "$rss")"
 }
 
-median() { sort -g | awk '{ z[NR] = $1 } END { print (NR % 2) ? z[(NR + 1) / 2] : (z[NR / 2] + z[NR / 2 + 1]) / 2 }'; }
+# Median, first and third quartile, minimum and maximum of the numbers on
+# the input (quartiles interpolated between the sorted values).
+kennzahlen() {
+  sort -g | awk '
+    { z[NR] = $1 }
+    function q(p,   h, u) { h = 1 + (NR - 1) * p; u = int(h); return (u >= NR) ? z[NR] : z[u] + (h - u) * (z[u + 1] - z[u]) }
+    END { printf "%.4f %.4f %.4f %.4f %.4f\n", q(0.5), q(0.25), q(0.75), z[1], z[NR] }'
+}
+median() { kennzahlen | awk '{ print $1 + 0 }'; }
 
-echo "Rechner: $(nproc) Kerne, $(grep -m1 'model name' /proc/cpuinfo | cut -d: -f2 | sed 's/^ *//')"
-echo "Ordner: $arbeit ($(df -T "$arbeit" | awk 'NR == 2 { print $2 }'))"
-echo
-tabelle="| Datei | Werkzeug | Zeit (Median) | Durchsatz | × wc -l | Spitzen-RSS |
-|---|---|---:|---:|---:|---:|"
-notizen=""
+# The threads of the parallel check for a file of the given size, when
+# nproc, started as given (e.g. under taskset), names the CPUs it may use.
+threads() {  # bytes [vorsatz...]
+  local bytes=$1 t stuecke
+  shift
+  t=$(env -u OMP_NUM_THREADS -u OMP_THREAD_LIMIT "$@" nproc)
+  stuecke=$((bytes / (2 << 20)))
+  if [ "$t" -gt 16 ]; then t=16; fi
+  if [ "$t" -gt "$stuecke" ]; then t=$stuecke; fi
+  if [ "$t" -lt 2 ]; then t=1; fi
+  echo "$t"
+}
 
-for k in "${auswahl[@]}"; do
-  datei=$arbeit/$k.txt
-  echo "Erzeuge ${name[$k]} ..." >&2
-  "$arbeit/korpus" "${art[$k]}" "$datei" "${mib[$k]}"
+pruefsumme() { md5sum | cut -d' ' -f1; }
+
+tabelle="| Datei | Cache | Werkzeug | Threads | Zeit (Median) | q1–q3 | min–max | Durchsatz | × wc -l | × cat | Vergleich | Spitzen-RSS |
+|---|---|---|---:|---:|---:|---:|---:|---:|---:|---|---:|"
+
+# One row: the tools take turns, RUNDEN times; then its lines of the table
+# and its notes.
+messe() {  # datei-buchstabe zeile
+  local k=$1 zeile=$2 datei=$arbeit/$1.txt groesse w r erg rc wand nu sy rs n
+  local -A zeiten=() nutzer=() system=() rss=() fertig=() fehler=()
+  local werkzeuge linux_md5="" ohne_marke_md5="" win_md5="" perl_md5="" logbytes=0 logzeilen=0 erste=""
+  local kalt="" cache=warm
   groesse=$(stat -c %s "$datei")
-  cat "$datei" >/dev/null
-
-  werkzeuge=(paarzeichen wc cat checkbrack perl)
-  [ "$k" = g ] && werkzeuge=(paarzeichen wc cat)
-  declare -A zeiten=() rss=() fertig=() nutzer=() system=()
+  case $zeile in
+    warm)
+      werkzeuge=(paarzeichen wc cat)
+      if [ "$k" != g ]; then
+        [ -n "${gewaehlt[checkbrack]:-}" ] && werkzeuge+=(checkbrack)
+        [ -n "${gewaehlt[perl]:-}" ] && werkzeuge+=(perl)
+      fi
+      ;;
+    kalt) werkzeuge=(paarzeichen wc cat); kalt=1; cache=kalt ;;
+    taskset) werkzeuge=(paarzeichen pz2 wc2) ;;
+    wine) werkzeuge=(linux wine wc cat) ;;
+  esac
+  echo "${name[$k]}, $zeile: ${werkzeuge[*]} ..." >&2
+  [ -n "$kalt" ] || cat "$datei" >/dev/null
   for ((r = 1; r <= runden; r++)); do
     for w in "${werkzeuge[@]}"; do
       [ -n "${fertig[$w]:-}" ] && continue
+      rm -f "${logdateien[@]}"
+      sync
+      if [ -n "$kalt" ]; then echo 3 >/proc/sys/vm/drop_caches; fi
       case $w in
-        paarzeichen) erg=$(lauf "$arbeit/paarzeichen" "$datei") ;;
+        paarzeichen | linux) erg=$(lauf "$arbeit/paarzeichen" "$datei") ;;
+        pz2) erg=$(lauf taskset -c 0,1 "$arbeit/paarzeichen" "$datei") ;;
+        wine) erg=$(cd "$arbeit/wine" && lauf env "${wine_sprache[@]}" wine ./Paarzeichen.exe "..\\$k.txt") ;;
         wc) erg=$(lauf wc -l "$datei") ;;
+        wc2) erg=$(lauf taskset -c 0,1 wc -l "$datei") ;;
         cat) erg=$(lauf cat "$datei") ;;
         checkbrack) erg=$(lauf checkbrack "$datei") ;;
         perl) erg=$(lauf perl bench/referenz.pl "$datei" '<' '>' "$arbeit/referenz.log") ;;
       esac
-      read -r e_wand e_nutzer e_system e_rss <<<"$erg"
-      zeiten[$w]+="$e_wand "
-      nutzer[$w]+="$e_nutzer "
-      system[$w]+="$e_system "
-      rss[$w]=$(( ${rss[$w]:-0} > e_rss ? ${rss[$w]:-0} : e_rss ))
+      read -r rc wand nu sy rs <<<"$erg"
+      zeiten[$w]+="$wand "
+      nutzer[$w]+="$nu "
+      system[$w]+="$sy "
+      rss[$w]=$((${rss[$w]:-0} > rs ? ${rss[$w]:-0} : rs))
+      # Linux: 0 without findings, 1 with a saved log; Windows: always 0.
+      case $w in
+        paarzeichen | linux | pz2) [ "$rc" -le 1 ] || fehler[$w]+="$rc " ;;
+        wine) [ "$rc" = 0 ] || fehler[$w]+="$rc " ;;
+      esac
+      # The logs of the first runs, looked at outside the measured time.
+      if [ -z "$linux_md5" ] && [ -f "$arbeit/paarzeichen.log" ]; then
+        logbytes=$(stat -c %s "$arbeit/paarzeichen.log")
+        logzeilen=$(tail -c +4 "$arbeit/paarzeichen.log" | wc -l)
+        linux_md5=$(pruefsumme <"$arbeit/paarzeichen.log")
+        ohne_marke_md5=$(tail -c +4 "$arbeit/paarzeichen.log" | pruefsumme)
+        [ "$k" = g ] && erste=$(tail -c +4 "$arbeit/paarzeichen.log" | head -n 1 | tr -d '\r')
+      fi
+      if [ "$w" = wine ] && [ -z "$win_md5" ] && [ -f "$arbeit/wine/Paarzeichen.log" ]; then
+        win_md5=$(pruefsumme <"$arbeit/wine/Paarzeichen.log")
+      fi
+      if [ "$w" = perl ] && [ -z "$perl_md5" ] && [ -f "$arbeit/referenz.log" ]; then
+        perl_md5=$(pruefsumme <"$arbeit/referenz.log")
+      fi
       if [ "$w" = checkbrack ] || [ "$w" = perl ]; then
-        if [ "$r" -ge 3 ] || awk -v z="$e_wand" 'BEGIN { exit !(z > 20) }'; then fertig[$w]=1; fi
+        if [ "$r" -ge 3 ] || awk -v z="$wand" 'BEGIN { exit !(z > 20) }'; then fertig[$w]=1; fi
       fi
     done
     echo "  Runde $r fertig" >&2
   done
-  wc_zeit=$(echo "${zeiten[wc]}" | tr ' ' '\n' | grep . | median)
+  rm -f "${logdateien[@]}"
+
+  local wc_w=wc cat_zeit=""
+  [ "$zeile" = taskset ] && wc_w=wc2
+  local wc_zeit
+  wc_zeit=$(echo "${zeiten[$wc_w]}" | tr ' ' '\n' | grep . | median)
+  [ -n "${zeiten[cat]:-}" ] && cat_zeit=$(echo "${zeiten[cat]}" | tr ' ' '\n' | grep . | median)
+  local z q1 q3 lo hi mbs fw fc vergleich th bezug
   for w in "${werkzeuge[@]}"; do
-    z=$(echo "${zeiten[$w]}" | tr ' ' '\n' | grep . | median)
+    read -r z q1 q3 lo hi < <(echo "${zeiten[$w]}" | tr ' ' '\n' | grep . | kennzahlen)
     n=$(echo "${zeiten[$w]}" | wc -w)
-    mbs=$(awk -v g="$groesse" -v z="$z" 'BEGIN { print g / z / 1000000 }')
-    faktor=$(awk -v z="$z" -v w="$wc_zeit" 'BEGIN { print z / w }')
+    mbs=$(awk -v g="$groesse" -v z="$z" 'BEGIN { printf "%.0f", g / z / 1000000 }')
+    fw=$(awk -v z="$z" -v w="$wc_zeit" 'BEGIN { printf "%.2f", z / w }')
+    fc="–"
+    [ -n "$cat_zeit" ] && fc=$(awk -v z="$z" -v c="$cat_zeit" 'BEGIN { printf "%.2f", z / c }')
+    vergleich=""
+    bezug=""
     case $w in
-      paarzeichen) anzeige="paarzeichen" ;;
-      wc) anzeige="wc -l" ;;
-      cat) anzeige="cat > /dev/null" ;;
-      checkbrack) anzeige="checkbrack (hxtools)" ;;
-      perl) anzeige="Perl-Skript (bench/referenz.pl)" ;;
+      pz2) bezug=paarzeichen vergleich="× ohne taskset" ;;
+      wine) bezug=linux vergleich="× Linux" ;;
     esac
-    tabelle+=$'\n'"$(printf '| %s | %s | %.3f s (%d×) | %.0f MB/s | %.2f | %.1f MiB |' \
-      "${name[$k]}" "$anzeige" "$z" "$n" "$mbs" "$faktor" "$(awk -v r="${rss[$w]}" 'BEGIN { print r / 1024 }')")"
+    if [ -n "$bezug" ]; then
+      vergleich="$(awk -v z="$z" -v b="$(echo "${zeiten[$bezug]}" | tr ' ' '\n' | grep . | median)" \
+        'BEGIN { printf "%.2f", z / b }') $vergleich"
+    fi
+    case $w in
+      paarzeichen | linux | wine) th=$(threads "$groesse") ;;
+      pz2) th=$(threads "$groesse" taskset -c 0,1) ;;
+      *) th="–" ;;
+    esac
+    tabelle+=$'\n'"$(printf '| %s | %s | %s | %s | %.3f s (%d×) | %.3f–%.3f s | %.3f–%.3f s | %s MB/s | %s | %s | %s | %.1f MiB |' \
+      "${name[$k]}" "$cache" "${anzeige[$w]}" "$th" "$z" "$n" "$q1" "$q3" "$lo" "$hi" "$mbs" "$fw" "$fc" \
+      "$vergleich" "$(awk -v r="${rss[$w]}" 'BEGIN { print r / 1024 }')")"
   done
-  logbytes=$(stat -c %s "$arbeit/paarzeichen.log" 2>/dev/null || echo 0)
-  befunde=$(tail -c +4 "$arbeit/paarzeichen.log" 2>/dev/null | wc -l || echo 0)
-  notizen+="${name[$k]}: $(numfmt --grouping "$groesse") Bytes, $(numfmt --grouping "$befunde") Logzeilen, Log $(numfmt --grouping "$logbytes") Bytes"$'\n'
-  for w in paarzeichen wc cat; do
-    notizen+="  $w: Nutzerzeit $(echo "${nutzer[$w]}" | tr ' ' '\n' | grep . | median) s, Systemzeit $(echo "${system[$w]}" | tr ' ' '\n' | grep . | median) s (Median)"$'\n'
+
+  notizen+="${name[$k]}, $zeile: $(numfmt --grouping "$groesse") Bytes, $(numfmt --grouping "$logzeilen") Logzeilen, Log $(numfmt --grouping "$logbytes") Bytes"$'\n'
+  for w in "${werkzeuge[@]}"; do
+    case $w in checkbrack | perl) continue ;; esac
+    notizen+="  ${anzeige[$w]}: Nutzerzeit $(echo "${nutzer[$w]}" | tr ' ' '\n' | grep . | median) s, Systemzeit $(echo "${system[$w]}" | tr ' ' '\n' | grep . | median) s (Median)"$'\n'
   done
-  if [ "$logbytes" -gt $((64 << 20)) ]; then
+  for w in "${!fehler[@]}"; do
+    notizen+="  ACHTUNG: ${anzeige[$w]} endete mit Exit-Status ${fehler[$w]% } (die Zeit gilt nicht)"$'\n'
+  done
+  if [ "$zeile" = warm ] && [ "$logbytes" -gt $((64 << 20)) ]; then
     # What the folder's file system takes to write that many bytes once.
+    local a b
+    sync
     a=$EPOCHREALTIME
     dd if=/dev/zero of="$arbeit/schreibprobe" bs=4M count=$((logbytes >> 22)) status=none
     b=$EPOCHREALTIME
     rm -f "$arbeit/schreibprobe"
     notizen+="  dd schreibt $(numfmt --grouping $(((logbytes >> 22) << 22))) Bytes in den Ordner in $(awk -v a="$a" -v b="$b" 'BEGIN { printf "%.2f", b - a }') s"$'\n'
   fi
-  if [ "$k" = g ]; then notizen+="  erste Logzeile: $(tail -c +4 "$arbeit/paarzeichen.log" | head -n 1 | tr -d '\r')"$'\n'; fi
-  if [ -f "$arbeit/referenz.log" ] && [ "$k" != g ]; then
-    if cmp -s "$arbeit/referenz.log" "$arbeit/paarzeichen.log"; then
+  [ -n "$erste" ] && notizen+="  erste Logzeile: $erste"$'\n'
+  if [ -n "$perl_md5" ]; then
+    if [ "$perl_md5" = "$linux_md5" ]; then
       notizen+="  Log des Perl-Skripts: gleich"$'\n'
     else
       notizen+="  Log des Perl-Skripts: verschieden"$'\n'
     fi
   fi
-  rm -f "$datei" "$arbeit/referenz.log"
-  unset zeiten rss fertig nutzer system
+  if [ "$zeile" = wine ]; then
+    # The Windows log is in code page 1252 without a mark: for these ASCII
+    # files the Linux log without its mark.
+    if [ -z "$win_md5" ]; then
+      notizen+="  Log des Windows-Programms: fehlt"$'\n'
+    elif [ "$win_md5" = "$ohne_marke_md5" ]; then
+      notizen+="  Log des Windows-Programms: gleich (bis auf die Marke)"$'\n'
+    else
+      notizen+="  Log des Windows-Programms: verschieden"$'\n'
+    fi
+  fi
+}
+
+echo "Rechner: $(nproc) Kerne, $(grep -m1 'model name' /proc/cpuinfo | cut -d: -f2 | sed 's/^ *//')"
+echo "Ordner: $arbeit ($(df -T "$arbeit" | awk 'NR == 2 { print $2 }'))"
+echo "Last vorher (1, 5, 15 min): $(cut -d' ' -f1-3 /proc/loadavg)"
+[ "$teiler" = 1 ] || echo "Dateien $teiler-mal kleiner (MIB_TEILER)"
+echo
+
+for k in "${dateien_alle[@]}"; do
+  [ -n "${zeilen[$k]:-}" ] || continue
+  m=$((mib[$k] / teiler))
+  [ "$m" -ge 1 ] || m=1
+  echo "Erzeuge ${name[$k]} ($m MiB) ..." >&2
+  "$arbeit/korpus" "${art[$k]}" "$arbeit/$k.txt" "$m"
+  for zeile in ${zeilen[$k]}; do
+    messe "$k" "$zeile"
+  done
+  rm -f "$arbeit/$k.txt"
 done
 
 echo "$tabelle"
+echo
+echo "Threads: so viele, wie der Prozess CPUs nutzen darf (nproc in derselben Umgebung), höchstens 16,"
+echo "höchstens eine je 2 MiB der Datei; unter zwei: einer."
+echo "Last nachher (1, 5, 15 min): $(cut -d' ' -f1-3 /proc/loadavg)"
 echo
 printf '%s' "$notizen"
