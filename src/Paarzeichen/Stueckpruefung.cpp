@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "../Blockverfahren/Blockverfahren.h"
+#include "../ZkUtils/ZkFehler.h"
 #include "Logzeilen.h"
 
 namespace zk {
@@ -416,6 +417,8 @@ class Ablauf {
     }
     const size_t vor = i > 0 ? FBreite : 0;
     const size_t n = FLeser.LiesAb(s - vor, puffer.get(), static_cast<size_t>(e - s) + vor);
+    // A file that changes its size while it is read is not loaded.
+    if (n != static_cast<size_t>(e - s) + vor) Veraendert();
     const size_t eigen = n > vor ? n - vor : 0;  // the piece's own bytes read
     FGelesen.fetch_add(eigen, std::memory_order_relaxed);
     FEingabe.fetch_add(eigen, std::memory_order_relaxed);
@@ -447,7 +450,7 @@ class Ablauf {
       const uint64_t anfang = i == 0 ? s : st.bild.erster;
       const uint8_t* eigenAb = puffer.get() + vor + (anfang - s);
       const size_t eigenRest = eigen - static_cast<size_t>(anfang - s);
-      const bool bisEnde = eigen < e - s || letzter;
+      const bool bisEnde = letzter;
       const int32_t letzte = LetzteEinheit(puffer.get(), n);
       if (st.pruefen) {
         Pruefer pruefer(FAuf, FZu, FCp, FLog, ausgabe, &FLeser, FPrueferStueck);
@@ -497,6 +500,7 @@ class Ablauf {
       if (FAbbruch) throw Abbruch();
       const size_t k = FLeser.LiesAb(ab, weiter.data(), weiter.size());
       if (k == 0) return true;
+      if (ab + k > FGroesse) Veraendert();
       if (!bisEnde) {
         const uint64_t q = Zeilenanfang(weiter.data(), k, ab, vorher, einheiten);
         if (q != Stueckbild::kKein) {
@@ -511,6 +515,10 @@ class Ablauf {
       if (k % FBreite != 0) return true;  // an odd byte is the end of the file
       ab += k;
     }
+  }
+
+  [[noreturn]] static void Veraendert() {
+    throw ELadefehler(u"Die Datei wurde während des Lesens verändert");
   }
 
   // Puts the pieces pictured in order: each gets its line and state.
