@@ -38,7 +38,6 @@ class Nachleser {
   virtual ~Nachleser() = default;
   // Up to n bytes of the file from byte `versatz` on; fewer only at its end.
   virtual size_t LiesAb(uint64_t versatz, uint8_t* ziel, size_t n) = 0;
-
 };
 
 // How the text of the file was recognised.

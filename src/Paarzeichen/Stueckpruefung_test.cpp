@@ -4,6 +4,10 @@
 
 #include <string>
 
+#include "../ZkUtils/ZkFehler.h"
+#include "../ZkUtils/ZkKodierung.h"
+#include "Testhilfen.h"
+
 namespace zk {
 namespace {
 
@@ -94,6 +98,26 @@ TEST(Stueckpruefung, Faedenzahl) {
       {1ull << 30, 1, 1},
   };
   for (const auto& f : faelle) EXPECT_EQ(Faedenzahl(f.groesse, f.prozessoren), f.faeden);
+}
+
+// A file whose size is not the one it had when it was opened (it grew or
+// shrank meanwhile) is not loaded, wherever the pieces meet the change.
+TEST(Stueckpruefung, DateiAendertIhreGroesse) {
+  std::string datei;
+  for (int i = 0; i < 200; ++i) datei += "a <b> c > d\n";
+  const Utf8Logkodierer log;
+  const Systemcodepage cp = Systemcodepage::Utf8();
+  for (size_t stueck : {size_t{7}, size_t{64}, size_t{5000}}) {
+    for (int64_t abweichung : {-1, -100, 1, 100}) {
+      SCOPED_TRACE(std::to_string(stueck) + " / " + std::to_string(abweichung));
+      Sammler senke;
+      Speichernachleser leser(reinterpret_cast<const uint8_t*>(datei.data()), datei.size());
+      Stueckpruefung s(u'<', u'>', cp, log, senke, leser);
+      EXPECT_THROW(s.Pruefen(static_cast<uint64_t>(static_cast<int64_t>(datei.size()) + abweichung),
+                             3, stueck, [](uint64_t) {}),
+                   ELadefehler);
+    }
+  }
 }
 
 }  // namespace
