@@ -308,6 +308,8 @@ void Vergleiche(const std::string& datei, Paar paar, bool einzelbyte, std::mt199
     Gleich(e, m);
     if (::testing::Test::HasFatalFailure()) return;
   }
+  // A few thousand pieces at most for the larger files.
+  stueck = std::max(stueck, datei.size() / 2000);
   const size_t s = stueck + zufall() % (stueck < 8 ? 8 : stueck);
   const unsigned faeden = 1 + static_cast<unsigned>(zufall() % 4);
   Ergebnis e;
