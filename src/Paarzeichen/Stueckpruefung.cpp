@@ -271,10 +271,11 @@ class Ablauf {
   // Runs the check.
   void Laufen(const std::function<void(uint64_t)>& gelesen) {
     std::vector<std::thread> faeden;
+    // Where the system gives fewer threads, the check goes on with those.
     try {
       for (unsigned k = 0; k < FFaeden; ++k) faeden.emplace_back([this] { Arbeiten(); });
     } catch (...) {
-      Abbrechen(std::current_exception());
+      if (faeden.empty()) Abbrechen(std::current_exception());
     }
     {
       std::unique_lock<std::mutex> l(FMutex);
@@ -283,7 +284,12 @@ class Ablauf {
         const uint64_t neu = FGelesen.exchange(0);
         if (neu > 0) {
           l.unlock();
-          gelesen(neu);
+          // A failing display ends the check, once the threads stopped.
+          try {
+            gelesen(neu);
+          } catch (...) {
+            Abbrechen(std::current_exception());
+          }
           l.lock();
         }
       }
