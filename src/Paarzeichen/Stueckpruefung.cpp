@@ -178,12 +178,12 @@ Stueckbild Bilden(const E* u, size_t n, int32_t vorher, uint64_t ab, unsigned br
     b.null = ab + t * breite;
     if (t + 1 < n) z = ZaehleEnden(u, t);
   }
-  const size_t bis = std::min(t + 1, n);
-  const size_t erster = ErsterZeilenanfang(u, bis, vorher);
-  if (erster < bis) {
-    b.erster = ab + erster * breite;
+  // The first line start also after a U+0000: from there on the strict
+  // UTF-8 check goes on.
+  const size_t erster = ErsterZeilenanfang(u, n, vorher);
+  if (erster < n) b.erster = ab + erster * breite;
+  if (erster <= t && erster < n)
     b.zeilenanfaenge = z.lf + z.cr - z.crlf + (erster == 0 && vorher >= 0 ? 1 : 0);
-  }
   b.kopf = Wirkung(u, std::min(erster, t), auf, zu);
   b.ganz = Wirkung(u, t, auf, zu);
   return b;

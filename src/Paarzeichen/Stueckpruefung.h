@@ -38,7 +38,7 @@ struct Paarwirkung {
 struct Stueckbild {
   static constexpr uint64_t kKein = ~uint64_t{0};
   uint64_t zeilenanfaenge = 0;  // line starts in the piece, up to its first U+0000
-  uint64_t erster = kKein;      // the first of them
+  uint64_t erster = kKein;      // the first line start, also after a U+0000
   uint64_t null = kKein;        // the first U+0000
   Paarwirkung kopf;             // the pair characters before the first line start
   Paarwirkung ganz;             // all of the piece's, up to its first U+0000

@@ -37,6 +37,7 @@ TEST(Stueckbild, ZeilenanfaengeDerErsteUndDieNull) {
       {"a\nb\0\nc\nd"s, 'x', 1, 102, 103},  // nothing after U+0000 counts
       {"a\n\0\nb"s, 'x', 1, 102, 102},   // a line that begins with U+0000
       {"\0\na"s, '\n', 1, 100, 100},
+      {"\0\na\nb"s, 'x', 0, 102, 100},  // the first line start after U+0000 still told
       {"a\nb", -1, 1, 102, kKein},       // the start of the text is no line start of its own
   };
   for (const auto& f : faelle) {
@@ -98,6 +99,26 @@ TEST(Stueckpruefung, Faedenzahl) {
       {1ull << 30, 1, 1},
   };
   for (const auto& f : faelle) EXPECT_EQ(Faedenzahl(f.groesse, f.prozessoren), f.faeden);
+}
+
+// UTF-8 with its mark is checked to its end, also behind a U+0000 and in a
+// piece that begins with one: an invalid byte there fails the load.
+TEST(Stueckpruefung, Utf8HinterDemTextendeGeprueft) {
+  const std::string dateien[] = {"\xEF\xBB\xBF\x01\0\0\0\0\n\xF0"s,
+                                 "\xEF\xBB\xBFx\0y\n"s + std::string(100, '\0') + "\n\xF0"};
+  const Utf8Logkodierer log;
+  const Systemcodepage cp = Systemcodepage::Utf8();
+  for (const std::string& datei : dateien) {
+    for (size_t stueck : {size_t{3}, size_t{4}, size_t{16}}) {
+      for (unsigned faeden : {1u, 4u}) {
+        SCOPED_TRACE(std::to_string(stueck) + " / " + std::to_string(faeden));
+        Sammler senke;
+        Speichernachleser leser(reinterpret_cast<const uint8_t*>(datei.data()), datei.size());
+        Stueckpruefung s(u';', u'Z', cp, log, senke, leser);
+        EXPECT_THROW(s.Pruefen(datei.size(), faeden, stueck, [](uint64_t) {}), ELadefehler);
+      }
+    }
+  }
 }
 
 // A file whose size is not the one it had when it was opened (it grew or
