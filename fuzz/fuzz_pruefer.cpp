@@ -2,13 +2,16 @@
 // and the excerpts, fed in pieces chosen from the input, with UTF-8 or the
 // code page 1252 for files without a mark and with pair characters taken
 // from the input, and each block method of the scan. Compared with the reference on the fully decoded lines,
-// and every log line parsed back and checked against its line.
+// and every log line parsed back and checked against its line. Some inputs
+// are also checked in tiny pieces on one to four threads (Stueckpruefung),
+// which must give the same as the check in one go.
 #include <cstring>
 #include <vector>
 
 #include "Blockverfahren/Blockverfahren.h"
 #include "Paarzeichen/Meldungen.h"
 #include "Paarzeichen/Pruefer.h"
+#include "Paarzeichen/Stueckpruefung.h"
 #include "Referenz.h"
 #include "Testhilfen.h"
 #include "ZkUtils/ZkFehler.h"
@@ -47,17 +50,55 @@ bool Beginnt(const Text& t, size_t& i, const char16_t* s) {
   return true;
 }
 
+// What the check in pieces gave.
+struct Stueckergebnis {
+  bool geladen = true;
+  uint64_t befunde = 0;
+  bool fehlerhaft = false;
+  std::string log;
+};
+
+// The check in pieces of `stueck` bytes on `faeden` threads; false where
+// the text is not checked in pieces.
+bool InStuecken(const uint8_t* datei, size_t n, char16_t auf, char16_t zu,
+                const zk::Systemcodepage& cp, const zk::Logkodierer& log, size_t stueck,
+                unsigned faeden, Stueckergebnis& e) {
+  zk::Sammler sammler;
+  zk::Speichernachleser leser(datei, n);
+  zk::Stueckpruefung pruefung(auf, zu, cp, log, sammler, leser);
+  uint64_t gelesen = 0;
+  try {
+    if (!pruefung.Pruefen(n, faeden, stueck, [&](uint64_t k) { gelesen += k; })) return false;
+  } catch (const zk::ELadefehler&) {
+    e.geladen = false;
+    return true;
+  }
+  // The pieces are read as a file is, asking beyond its end; what they
+  // tell as read stays within it.
+  PRUEFE(gelesen <= n);
+  PRUEFE(sammler.ganzeZeilen);
+  e.befunde = pruefung.Befunde();
+  e.fehlerhaft = pruefung.Fehlerhaft();
+  e.log = std::move(sammler.FBytes);
+  return true;
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* daten, size_t groesse) {
-  if (groesse < 6) return 0;
+  if (groesse < 7) return 0;
   const bool cp1252 = daten[0] & 1;
   const uint8_t stueckwahl = daten[0] >> 1;
   const char16_t auf = Zeichen(daten + 1);
   const char16_t zu = Zeichen(daten + 3);
   const uint32_t samen = daten[5];
-  const uint8_t* datei = daten + 6;
-  const size_t n = groesse - 6;
+  // The check in pieces, for a quarter of the inputs (bits 3 and 4 of the
+  // seed clear), as it starts its threads each time: their size (1 to 64
+  // bytes, bits 0 to 5), the threads (1 to 4, bits 6 and 7).
+  const bool inStuecken = (samen & 0x18) == 0;
+  const uint8_t stueckbyte = daten[6];
+  const uint8_t* datei = daten + 7;
+  const size_t n = groesse - 7;
 
   // The block method of the scan (each one the machine offers).
   static const std::vector<zk::Verfahren> verfahren = zk::VerfuegbareVerfahren();
@@ -101,6 +142,23 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* daten, size_t groesse) {
       fehlerhaft = pruefer.Fehlerhaft();
     } catch (const zk::ELadefehler&) {
       geladen = false;
+    }
+  }
+
+  // In pieces, the same as in one go.
+  Stueckergebnis stuecke;
+  const size_t stueck = 1 + (stueckbyte & 63);
+  const unsigned faeden = 1 + (stueckbyte >> 6);
+  if (inStuecken && InStuecken(datei, n, auf, zu, cp, log, stueck, faeden, stuecke)) {
+    PRUEFE(stuecke.geladen == geladen);
+    if (geladen) {
+      if (stuecke.log != sammler.FBytes)
+        std::fprintf(stderr,
+                     "In Stuecken von %zu Bytes auf %u Faeden\n--- Log:\n%s--- in einem Zug:\n%s---\n",
+                     stueck, faeden, stuecke.log.c_str(), sammler.FBytes.c_str());
+      PRUEFE(stuecke.log == sammler.FBytes);
+      PRUEFE(stuecke.befunde == befunde);
+      PRUEFE(stuecke.fehlerhaft == fehlerhaft);
     }
   }
 
