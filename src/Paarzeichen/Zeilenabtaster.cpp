@@ -85,9 +85,14 @@ class Bytestellen {
   // The units [von, bis) of the buffer were added, their bytes written.
   void Hinzu(size_t von, size_t bis) {
     uint64_t b = FEndeByte;
-    for (size_t i = von; i < bis; ++i) {
-      if (i % 64 == 0) FMarken[i / 64] = b;
-      b += FBreiten[i];
+    size_t i = von;
+    for (; i < bis && i % 64 != 0; ++i) b += FBreiten[i];
+    for (; i < bis; i += 64) {
+      FMarken[i / 64] = b;
+      const size_t n = std::min<size_t>(64, bis - i);
+      unsigned summe = 0;
+      for (size_t j = 0; j < n; ++j) summe += FBreiten[i + j];
+      b += summe;
     }
     if (bis % 64 == 0) FMarken[bis / 64] = b;
     FEndeByte = b;
