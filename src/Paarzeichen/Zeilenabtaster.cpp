@@ -2,8 +2,8 @@
 
 #include <algorithm>
 #include <cstring>
-#include <vector>
 #include <utility>
+#include <vector>
 
 #include "../Blockverfahren/Bits.h"
 #include "../Blockverfahren/Blockverfahren.h"
@@ -69,7 +69,8 @@ struct Wartend {
 // unit, beside the buffer and moved with it, and the byte of every 64th.
 // The places before the buffer that are still needed keep their bytes when
 // the buffer moves on. All of it grows with the buffer and those places
-// only, not with the line.
+// only, not with the line. The second unit of a surrogate pair stands for
+// no byte: its place is at the byte after the pair.
 class Bytestellen {
  public:
   // The first unit added stands at byte `byte`.
@@ -673,7 +674,8 @@ class Zeilenabtaster final : public Einheitenabtaster<E> {
     uint64_t p = w.stelle;
     if constexpr (sizeof(E) == 2) {
       // UTF-8 decoded: what is no longer in memory is decoded again from its
-      // bytes, in pieces.
+      // bytes, in pieces. Where the kept line begins with the second unit of
+      // a surrogate pair, the pair is decoded whole and p goes one beyond.
       if (Breitenweise() && p < Stelle(0)) {
         Utf8Dekodierer utf8(false);
         const uint64_t bis = Byte(std::min(Stelle(0), w.bis));
