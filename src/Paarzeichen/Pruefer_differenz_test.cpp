@@ -381,7 +381,10 @@ TEST(PrueferDifferenz, LangeUtf8ZeilenWieImModell) {
     unsigned blankAbstand, paarAbstand;
   } arten[] = {{4, 2}, {4, 30}, {60, 6}, {60, 200}, {1000, 150}, {0, 300}, {0, 2000}};
   const Paar paare[] = {{u'\u00AB', u'\u00BB'}, {u'\u2192', u'\u2190'}, {u'\u20AC', u'>'}};
-  for (int fall = 0; fall < 140; ++fall) {
+  // Where a line is kept whole up to megabytes (the usual limits), these
+  // lines take the way in memory that the tests above cover: fewer of them.
+  const int faelle = Pruefer::kKappe < (64 << 10) ? 140 : 35;
+  for (int fall = 0; fall < faelle; ++fall) {
     const auto& art = arten[fall % 7];
     const Paar paar = paare[zufall() % 3];
     const bool marke = fall / 7 % 3 == 0;
