@@ -19,6 +19,10 @@
 //   ungueltig          bytes 0xFF (never UTF-8, one U+FFFD each), every 16th
 //                      an "a", one ">" in the middle
 //   ungueltig16        the same with lone surrogates U+D800
+//   wortfundfremd      the pair "«" "»": letters of one to four bytes (and
+//                      two UTF-16 units), one "»" in the middle
+//   ungueltigfremd     the same with invalid bytes among them: 0xFF and
+//                      sequences cut off after one to three bytes (U+FFFD each)
 //
 // The log is UTF-8 with a byte-order mark and CR LF, as on Linux.
 #include <cstdint>
@@ -82,12 +86,13 @@ std::string Punkte(uint64_t n) {
 
 const char kBom[] = "\xEF\xBB\xBF";
 const char kVorFund[] = ": \">\" statt \"<\" gefunden: \"";
+const char kVorFundFremd[] = ": \"\xC2\xBB\" statt \"\xC2\xAB\" gefunden: \"";
 
 // The start of a finding's log line in line 1, up to the excerpt.
-void Anfang(Ausgabe& a, uint64_t spalte) {
+void Anfang(Ausgabe& a, uint64_t spalte, const char* vorFund = kVorFund) {
   a.Text("Zeile 1, Spalte ", 16);
   a.Text(Punkte(spalte));
-  a.Text(kVorFund, sizeof kVorFund - 1);
+  a.Text(vorFund, std::strlen(vorFund));
 }
 void Ende(Ausgabe& a) { a.Text("\"\r\n", 3); }
 
@@ -129,12 +134,44 @@ void ListeLog(Ausgabe& a, uint64_t m) {
 // ---- one word of n units with one ">" at index `mitte` (none when mitte
 // is n): a single word, so the excerpt is the whole line. Unit i depends on
 // i modulo the period of its kind only.
-enum class Wortart { Buchstaben, Ungueltig8, Ungueltig16 };
+enum class Wortart { Buchstaben, Ungueltig8, Ungueltig16, Fremd, FremdUngueltig };
 
-uint64_t Periode(Wortart art) { return art == Wortart::Buchstaben ? 26 : 16; }
+// The letters of the kinds beyond ASCII, as in the file: each followed by
+// one that no sequence continues into, so an invalid one is one U+FFFD.
+const char* const kFremd[] = {"a", "\xC3\xA4", "\xE2\x82\xAC", "\xF0\x9F\x98\x80",
+                              "\xC3\x9F", "z", "\xE2\x86\x92", "\xE4\xB8\xAD"};
+const char* const kFremdUngueltig[] = {"a", "\xE2\x82", "\xC3\xA4", "\xF0\x9F\x98",
+                                       "\xE2\x82\xAC", "\xFF", "\xF0\x9F\x98\x80", "\xC3",
+                                       "z", "\xC0", "\xE4\xB8\xAD", "\x80"};
+
+uint64_t Periode(Wortart art) {
+  switch (art) {
+    case Wortart::Buchstaben: return 26;
+    case Wortart::Fremd: return 8;
+    case Wortart::FremdUngueltig: return 12;
+    default: return 16;
+  }
+}
+
+// The letters of a kind beyond ASCII, in the file and in the log.
+std::string Fremdeinheit(Wortart art, uint64_t i, bool imLog) {
+  if (art == Wortart::Fremd) return kFremd[i % 8];
+  const char* e = kFremdUngueltig[i % 12];
+  const bool gut = i % 12 == 0 || i % 12 == 2 || i % 12 == 4 || i % 12 == 6 || i % 12 == 8 ||
+                   i % 12 == 10;
+  return imLog && !gut ? "\xEF\xBF\xBD" : e;
+}
+
+// The UTF-16 code units of unit i of a kind (its column width).
+uint64_t Breite16(Wortart art, uint64_t i) {
+  const bool astral = (art == Wortart::Fremd && i % 8 == 3) ||
+                      (art == Wortart::FremdUngueltig && i % 12 == 6);
+  return astral ? 2 : 1;
+}
 
 // Unit i (not the ">") as it stands in the file.
 std::string Eingabeeinheit(Wortart art, bool utf16, uint64_t i) {
+  if (art == Wortart::Fremd || art == Wortart::FremdUngueltig) return Fremdeinheit(art, i, false);
   uint16_t u;
   if (art == Wortart::Buchstaben)
     u = static_cast<uint16_t>('a' + i % 26);
@@ -149,6 +186,7 @@ std::string Eingabeeinheit(Wortart art, bool utf16, uint64_t i) {
 // Unit i (not the ">") as it stands in the log: a lone surrogate and an
 // invalid byte are both written as U+FFFD.
 std::string Logeinheit(Wortart art, uint64_t i) {
+  if (art == Wortart::Fremd || art == Wortart::FremdUngueltig) return Fremdeinheit(art, i, true);
   if (art == Wortart::Buchstaben) return std::string(1, static_cast<char>('a' + i % 26));
   return i % 16 == 0 ? "a" : "\xEF\xBF\xBD";
 }
@@ -172,16 +210,26 @@ void Wort(Ausgabe& a, uint64_t n, uint64_t mitte, uint64_t periode, const std::s
   }
 }
 
+bool IstFremd(Wortart art) { return art == Wortart::Fremd || art == Wortart::FremdUngueltig; }
+
 void WortLog(Ausgabe& a, Wortart art, uint64_t n, uint64_t mitte) {
   a.Text(kBom, 3);
-  Anfang(a, mitte + 1);
-  Wort(a, n, mitte, Periode(art), ">", [art](uint64_t i) { return Logeinheit(art, i); });
+  // The column: the UTF-16 units before the finding, whole periods at once.
+  const uint64_t periode = Periode(art);
+  uint64_t proPeriode = 0, spalte = 1;
+  for (uint64_t i = 0; i < periode; ++i) proPeriode += Breite16(art, i);
+  spalte += mitte / periode * proPeriode;
+  for (uint64_t i = mitte / periode * periode; i < mitte; ++i) spalte += Breite16(art, i);
+  Anfang(a, spalte, IstFremd(art) ? kVorFundFremd : kVorFund);
+  Wort(a, n, mitte, periode, IstFremd(art) ? "\xC2\xBB" : ">",
+       [art](uint64_t i) { return Logeinheit(art, i); });
   Ende(a);
 }
 
 void WortEingabe(Ausgabe& a, Wortart art, bool utf16, uint64_t n, uint64_t mitte) {
   if (utf16) a.Text("\xFF\xFE", 2);
-  Wort(a, n, mitte, Periode(art), utf16 ? std::string(">\0", 2) : std::string(">"),
+  Wort(a, n, mitte, Periode(art),
+       utf16 ? std::string(">\0", 2) : IstFremd(art) ? std::string("\xC2\xBB") : std::string(">"),
        [art, utf16](uint64_t i) { return Eingabeeinheit(art, utf16, i); });
 }
 
@@ -218,7 +266,7 @@ int main(int argc, char** argv) {
   const bool utf16 = art.size() > 2 && art.compare(art.size() - 2, 2, "16") == 0;
   const std::string grund = utf16 ? art.substr(0, art.size() - 2) : art;
   // Units of the line: a UTF-16 file holds its mark and two bytes a unit.
-  const uint64_t n = utf16 ? (bytes > 2 ? (bytes - 2) / 2 : 0) : bytes;
+  uint64_t n = utf16 ? (bytes > 2 ? (bytes - 2) / 2 : 0) : bytes;
 
   FILE* f = eingabe ? std::fopen(argv[4], "wb") : stdout;
   if (!f) Abbruch(argv[4]);
@@ -245,10 +293,19 @@ int main(int argc, char** argv) {
       a.Byte('>');
       Ende(a);
     }
-  } else if (grund == "wort" || grund == "wortfund" || grund == "ungueltig") {
-    const Wortart wa = grund != "ungueltig" ? Wortart::Buchstaben
-                       : utf16              ? Wortart::Ungueltig16
-                                            : Wortart::Ungueltig8;
+  } else if (grund == "wort" || grund == "wortfund" || grund == "ungueltig" ||
+             ((grund == "wortfundfremd" || grund == "ungueltigfremd") && !utf16)) {
+    // Units of the kinds beyond ASCII: about BYTES bytes of the file.
+    const Wortart wa = grund == "wortfundfremd"    ? Wortart::Fremd
+                       : grund == "ungueltigfremd" ? Wortart::FremdUngueltig
+                       : grund != "ungueltig"      ? Wortart::Buchstaben
+                       : utf16                     ? Wortart::Ungueltig16
+                                                   : Wortart::Ungueltig8;
+    if (IstFremd(wa)) {
+      uint64_t proPeriode = 0;
+      for (uint64_t i = 0; i < Periode(wa); ++i) proPeriode += Fremdeinheit(wa, i, false).size();
+      n = (bytes + proPeriode - 1) / proPeriode * Periode(wa);
+    }
     const uint64_t mitte = grund == "wort" ? n : n / 2;  // n: no ">"
     if (eingabe)
       WortEingabe(a, wa, utf16, n, mitte);

@@ -56,7 +56,12 @@ zeilen=(
   "wortfund16|$((512 * MB))|$((128 * MB))|nein|dasselbe in UTF-16 LE"
   "ungueltig|$((128 * MB)) $((256 * MB))|$((96 * MB))|nein|ohne Blanks, ein Fund, Bytes 0xFF (kein UTF-8)"
   "ungueltig16|$((256 * MB))|$((128 * MB))|nein|dasselbe in UTF-16 LE mit einzelnen Surrogaten"
+  "wortfundfremd|$((512 * MB))|$((128 * MB))|nein|ohne Blanks, Paar « », Zeichen von 1 bis 4 Bytes, ein Fund"
+  "ungueltigfremd|$((256 * MB))|$((96 * MB))|nein|dasselbe, dazwischen ungültige Bytes (U+FFFD)"
 )
+# The pair of a kind: "« »" for those named *fremd, else the default "< >"
+# (no arguments, as a user starts it).
+paar() { [[ $1 == *fremd ]] && printf '%s\n' '«' '»'; }
 
 auswahl=" $* "
 gewaehlt() { [ "$auswahl" = "  " ] || [[ $auswahl == *" $1 "* ]]; }
@@ -119,8 +124,8 @@ tabelle="| Zeile | Größe | Programm | Spitzen-RSS | Zeit | Log | Ergebnis |
 |---|---:|---|---:|---:|---:|---|"
 
 # What the console shows after the header, for the file t.txt.
-erwartet() {  # fehlerhaft(0/1) log-pfad
-  printf '%s\n' 'Prüfe "<" und ">":'
+erwartet() {  # fehlerhaft(0/1) log-pfad [auf zu]
+  printf 'Prüfe "%s" und "%s":\n' "${3:-<}" "${4:->}"
   if [ "$1" = 1 ]; then
     printf '%s\n' 'Prüfe Datei "t.txt"...Fehler!' '' 'Die Datei "t.txt" ist fehlerhaft!' \
       "Soll die Logdatei \"$2\" mit WordPad gestartet werden, (J/N)? J"
@@ -138,7 +143,8 @@ erwarteter_log() {  # plattform art bytes
 # One run of the program on $ordner/t.txt, its log beside it. Sets rss
 # (KiB), zeit (s), befund (text, empty when all is right), logbytes.
 lauf() {  # plattform art bytes
-  local plattform=$1 art=$2 bytes=$3 ordner=$arbeit/$1 aus rc log logpfad
+  local plattform=$1 art=$2 bytes=$3 ordner=$arbeit/$1 aus rc log logpfad paarzeichen
+  mapfile -t paarzeichen < <(paar "$art")
   aus=$ordner/ausgabe
   if [ "$plattform" = wine ]; then
     log=$ordner/Paarzeichen.log
@@ -155,7 +161,7 @@ lauf() {  # plattform art bytes
     iconv -f CP1252 -t UTF-8 "$aus.roh" | tr -d '\r' >"$aus"
   else
     (cd "$ordner" && PAARZEICHEN_LOG="$log" /usr/bin/time -f '%e %M' -o "$ordner/zeit" \
-      ./paarzeichen t.txt </dev/null >"$aus" 2>"$ordner/fehler")
+      ./paarzeichen t.txt "${paarzeichen[@]}" </dev/null >"$aus" 2>"$ordner/fehler")
     rc=$?
   fi
   read -r zeit rss < <(tail -n 1 "$ordner/zeit")
@@ -168,7 +174,7 @@ lauf() {  # plattform art bytes
   [ "$plattform" = linux ] && soll=$mitFund
   [ "$rc" = "$soll" ] || befund+="Exit-Code $rc statt $soll ($(tail -n 2 "$ordner/zeit" | head -n 1)); "
   [ -s "$ordner/fehler" ] && [ "$plattform" = linux ] && befund+="stderr: $(head -c 200 "$ordner/fehler"); "
-  if ! cmp -s <(tail -n +6 "$aus") <(erwartet "$mitFund" "$logpfad"); then
+  if ! cmp -s <(tail -n +6 "$aus") <(erwartet "$mitFund" "$logpfad" "${paarzeichen[@]}"); then
     befund+="Ausgabe: $(tail -n +6 "$aus" | tr '\n' '|' | head -c 300); "
   fi
   logbytes=0
@@ -200,8 +206,9 @@ for z in "${zeilen[@]}"; do
       echo "Probe $art $bytes Bytes, Programm: FEHLER: $befund"
       status=1
     fi
-    # The plain version takes quadratic time on a line full of findings.
-    if [[ $art != ungueltig* ]] && [ "$bytes" -lt 10000 ] && command -v perl >/dev/null; then
+    # The plain version takes quadratic time on a line full of findings; it
+    # decodes invalid UTF-8 otherwise and counts columns in code points.
+    if [[ $art != ungueltig* && $art != *fremd ]] && [ "$bytes" -lt 10000 ] && command -v perl >/dev/null; then
       perl bench/referenz.pl "$probe/t.txt" '<' '>' "$probe/referenz.log" >/dev/null 2>&1
       if ! cmp -s "$probe/referenz.log" <("$gen" log "$art" "$bytes"); then
         echo "Probe $art $bytes Bytes: FEHLER: der Generator und bench/referenz.pl geben verschiedene Logs"

@@ -85,6 +85,14 @@ void Logzeilen::EinheitenNachlesen(uint64_t von, char16_t* ziel, size_t n) {
   for (size_t i = 0; i < n; ++i) ziel[i] = Randeinheit(p + 2 * i);
 }
 
+void Logzeilen::Utf8Nachlesen(uint64_t von, size_t n, Utf8Dekodierer& d, bool ende,
+                              std::vector<char16_t>& ziel) {
+  ziel.clear();
+  auto an = [&](char16_t c) { ziel.push_back(c); };
+  d.Dekodiere(Nachlesen(von, n), n, an);
+  if (ende) d.Abschliessen(an);
+}
+
 char16_t Logzeilen::Randeinheit(const uint8_t* p) const {
   switch (FNachart) {
     case Nachart::Utf16LE: return static_cast<char16_t>(p[0] | (p[1] << 8));

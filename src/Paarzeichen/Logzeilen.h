@@ -52,6 +52,11 @@ class Logzeilen {
   // or UTF-16 units decoded as the file's.
   void EinheitenNachlesen(uint64_t von, uint8_t* ziel, size_t n);
   void EinheitenNachlesen(uint64_t von, char16_t* ziel, size_t n);
+  // The n bytes of the file from byte `von` on, read again and decoded as
+  // UTF-8 by `d`, into `ziel`. A sequence cut off at their end waits in `d`
+  // for the next bytes, unless `ende`.
+  void Utf8Nachlesen(uint64_t von, size_t n, Utf8Dekodierer& d, bool ende,
+                     std::vector<char16_t>& ziel);
   // The sink keeps nothing more: findings need only be counted.
   bool Voll() const { return FVoll; }
   void Zaehlen(uint64_t n) { FBefunde += n; }

@@ -156,16 +156,14 @@ void Pruefer::Einrichten(const Textart& art, uint64_t marke) {
 
   // Where a unit of the scan stands in the file, for an excerpt read again:
   // one byte each on the file's bytes and on single bytes decoded, two in
-  // UTF-16. Not for UTF-8 decoded into UTF-16, whose units have no fixed
-  // width.
+  // UTF-16. UTF-8 decoded into UTF-16 has no fixed width: the decoding
+  // gives the bytes of each unit (Dekodieren).
   if (FNachleser) {
     const bool utf16 = FQuelle == Quelle::Utf16LE || FQuelle == Quelle::Utf16BE;
-    if (FByteweise || utf16 || FQuelle == Quelle::Einzelbyte) {
-      FAus->Nachlesen(FNachleser, FQuelle == Quelle::Utf16LE   ? Logzeilen::Nachart::Utf16LE
-                                  : FQuelle == Quelle::Utf16BE ? Logzeilen::Nachart::Utf16BE
-                                                               : Logzeilen::Nachart::Bytes);
-      FAbtaster->Nachlesbar(marke, utf16 ? 2 : 1);
-    }
+    FAus->Nachlesen(FNachleser, FQuelle == Quelle::Utf16LE   ? Logzeilen::Nachart::Utf16LE
+                                : FQuelle == Quelle::Utf16BE ? Logzeilen::Nachart::Utf16BE
+                                                             : Logzeilen::Nachart::Bytes);
+    FAbtaster->Nachlesbar(marke, utf16 ? 2 : FByteweise || FQuelle == Quelle::Einzelbyte ? 1 : 0);
   }
 }
 
@@ -208,10 +206,19 @@ void Pruefer::Dekodieren(const uint8_t* p, size_t n) {
     case Quelle::Einzelbyte:
       for (size_t i = 0; i < n; ++i) ziel[k++] = FCp.tabelle[p[i]];
       break;
-    default:
-      if (!FUtf8.Dekodiere(p, n, [&](char16_t c) { ziel[k++] = c; }))
-        throw ELadefehler(LadefehlerText());
+    default: {
+      // With the file read again, the bytes of each unit beside it.
+      uint8_t* breiten = ab->Breiten();
+      const bool gut =
+          breiten ? FUtf8.Dekodiere(p, n,
+                                    [&](char16_t c, unsigned b) {
+                                      breiten[k] = static_cast<uint8_t>(b);
+                                      ziel[k++] = c;
+                                    })
+                  : FUtf8.Dekodiere(p, n, [&](char16_t c) { ziel[k++] = c; });
+      if (!gut) throw ELadefehler(LadefehlerText());
       break;
+    }
   }
   ab->Hinzu(k);
 }
@@ -222,12 +229,18 @@ void Pruefer::Abschliessen() {
   if (FMarkeOffen) ModusFestlegen();
   if (FQuelle == Quelle::Utf8Streng || (!FByteweise && FQuelle == Quelle::Utf8Tolerant)) {
     Text rest;
-    if (!FUtf8.Abschliessen([&](char16_t c) { rest += c; })) throw ELadefehler(LadefehlerText());
+    std::string breiten;  // the bytes of each unit of the rest
+    if (!FUtf8.Abschliessen([&](char16_t c, unsigned b) {
+          rest += c;
+          breiten += static_cast<char>(b);
+        }))
+      throw ELadefehler(LadefehlerText());
     if (!FByteweise && !rest.empty()) {
       auto* ab = static_cast<Einheitenabtaster<char16_t>*>(FAbtaster.get());
       size_t platz;
       char16_t* ziel = ab->Platz(platz);
       std::memcpy(ziel, rest.data(), rest.size() * sizeof(char16_t));
+      if (uint8_t* b = ab->Breiten()) std::memcpy(b, breiten.data(), breiten.size());
       ab->Hinzu(rest.size());
     }
   }

@@ -434,6 +434,51 @@ TEST(PrueferDifferenz, LangeZeilenWieImModell) {
   }
 }
 
+// Long lines of UTF-8 whose pair characters are beyond ASCII: decoded into
+// UTF-16 units of one to four bytes (and U+FFFD for one to three invalid
+// bytes) and read again from the file by the bytes of those units. Words
+// longer than the part of a line kept, findings dense enough to wait in
+// runs, surrogate pairs where the kept part is cut, with and without mark.
+TEST(PrueferDifferenz, LangeUtf8ZeilenWieImModell) {
+  std::mt19937_64 zufall(65533);
+  static const char* const zeichen[] = {"a",  "Z", "\xC3\xA4", "\xE2\x82\xAC", "\xF0\x9F\x98\x80",
+                                        "\xF4\x8F\xBF\xBF", "\xEF\xBF\xBD"};
+  static const char* const schlecht[] = {"\x80", "\xC0\xAF", "\xE2\x82", "\xED\xA0\x80",
+                                         "\xF4\x90\x80\x80", "\xFF", "\xF0\x9F\x98", "\xC3"};
+  // Units between blanks (0: none) and between pair characters, on average.
+  const struct {
+    unsigned blankAbstand, paarAbstand;
+  } arten[] = {{4, 2}, {4, 30}, {60, 6}, {60, 200}, {1000, 150}, {0, 300}, {0, 2000}};
+  const Paar paare[] = {{u'\u00AB', u'\u00BB'}, {u'\u2192', u'\u2190'}, {u'\u20AC', u'>'}};
+  // Where a line is kept whole up to megabytes (the usual limits), these
+  // lines take the way in memory that the tests above cover: fewer of them.
+  const int faelle = Pruefer::kKappe < (64 << 10) ? 140 : 35;
+  for (int fall = 0; fall < faelle; ++fall) {
+    const auto& art = arten[fall % 7];
+    const Paar paar = paare[zufall() % 3];
+    const bool marke = fall / 7 % 3 == 0;
+    const bool ungueltig = !marke && zufall() % 2 == 0;  // with the mark: a load failure
+    std::string datei = marke ? "\xEF\xBB\xBF" : "";
+    if (zufall() % 2) datei += "erste Zeile\r\n";
+    const size_t laenge = 300 + zufall() % 6000;
+    for (size_t i = 0; i < laenge; ++i) {
+      const uint64_t w = zufall();
+      if (w % art.paarAbstand == 0)
+        datei += NachUtf8(Text(1, (w >> 32) % 2 ? paar.auf : paar.zu));
+      else if (art.blankAbstand && (w >> 8) % art.blankAbstand == 0)
+        datei += ' ';
+      else if (ungueltig && (w >> 16) % 6 == 0)
+        datei += schlecht[(w >> 24) % 8];
+      else
+        datei += zeichen[(w >> 40) % 7];
+    }
+    if (zufall() % 2) datei += "\nletzte " + NachUtf8(Text(1, paar.auf)) + "Zeile";
+    Vergleiche(datei, paar, false, zufall,
+               "Fall " + std::to_string(fall) + (marke ? " (UTF-8 mit Marke)" : " (ohne Marke)"));
+    if (HasFatalFailure()) return;
+  }
+}
+
 }  // namespace
 }  // namespace zk
 

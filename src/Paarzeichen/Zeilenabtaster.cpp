@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
 #include <vector>
 
 #include "../Blockverfahren/Bits.h"
@@ -63,6 +64,79 @@ struct Wartend {
   uint64_t anzahl = 1;           // the findings of the run
 };
 
+// Where the units of the buffer stand in the file when they stand for
+// different numbers of bytes (UTF-8 decoded into UTF-16): the bytes of each
+// unit, beside the buffer and moved with it, and the byte of every 64th.
+// The places before the buffer that are still needed keep their bytes when
+// the buffer moves on. All of it grows with the buffer and those places
+// only, not with the line. The second unit of a surrogate pair stands for
+// no byte: its place is at the byte after the pair.
+class Bytestellen {
+ public:
+  // The first unit added stands at byte `byte`.
+  void Anfang(uint64_t byte) { FEndeByte = byte; }
+  // For a buffer of `groesse` units.
+  void Groesse(size_t groesse) {
+    if (FBreiten.size() >= groesse) return;
+    FBreiten.resize(groesse);
+    FMarken.resize(groesse / 64 + 1);
+  }
+  // Room for the bytes of the units from index i of the buffer on.
+  uint8_t* Breiten(size_t i) { return FBreiten.data() + i; }
+  // The units [von, bis) of the buffer were added, their bytes written.
+  void Hinzu(size_t von, size_t bis) {
+    uint64_t b = FEndeByte;
+    size_t i = von;
+    for (; i < bis && i % 64 != 0; ++i) b += FBreiten[i];
+    for (; i < bis; i += 64) {
+      FMarken[i / 64] = b;
+      const size_t n = std::min<size_t>(64, bis - i);
+      unsigned summe = 0;
+      for (size_t j = 0; j < n; ++j) summe += FBreiten[i + j];
+      b += summe;
+    }
+    if (bis % 64 == 0) FMarken[bis / 64] = b;
+    FEndeByte = b;
+  }
+  // The byte of index i of the buffer (up to its end).
+  uint64_t Byte(size_t i) const {
+    uint64_t b = FMarken[i / 64];
+    for (size_t j = i & ~size_t{63}; j < i; ++j) b += FBreiten[j];
+    return b;
+  }
+  // The byte of place `stelle` when index 0 of the buffer is place `basis`:
+  // before it, one of the places kept by Verschieben.
+  uint64_t Byte(uint64_t stelle, uint64_t basis) const {
+    if (stelle >= basis) return Byte(static_cast<size_t>(stelle - basis));
+    const auto it = std::lower_bound(FAlt.begin(), FAlt.end(), std::make_pair(stelle, uint64_t{0}));
+    return it != FAlt.end() ? it->second : FEndeByte;
+  }
+  // The buffer, whose index 0 is place `basis`, drops its first `schnitt`
+  // of `ende` units. `stellen(merke)` calls merke with each place still
+  // needed; those before the units kept keep their bytes.
+  template <class Stellen>
+  void Verschieben(size_t schnitt, size_t ende, uint64_t basis, Stellen stellen) {
+    FNeuAlt.clear();
+    stellen([&](uint64_t s) {
+      if (s < basis + schnitt) FNeuAlt.emplace_back(s, Byte(s, basis));
+    });
+    std::sort(FNeuAlt.begin(), FNeuAlt.end());
+    FNeuAlt.erase(std::unique(FNeuAlt.begin(), FNeuAlt.end()), FNeuAlt.end());
+    FAlt.swap(FNeuAlt);
+    const uint64_t endeByte = FEndeByte;
+    FEndeByte = Byte(schnitt);
+    std::memmove(FBreiten.data(), FBreiten.data() + schnitt, ende - schnitt);
+    Hinzu(0, ende - schnitt);
+    FEndeByte = endeByte;
+  }
+
+ private:
+  std::vector<uint8_t> FBreiten;
+  std::vector<uint64_t> FMarken;  // the byte of index 64k
+  uint64_t FEndeByte = 0;         // the byte after the units added
+  std::vector<std::pair<uint64_t, uint64_t>> FAlt, FNeuAlt;  // place and byte, in order
+};
+
 // Scans units of type E (bytes of an ASCII-compatible file, or UTF-16 code
 // units). The buffer [0, ende) holds the current line from `anfang`;
 // [pos, ende) is not yet scanned.
@@ -108,6 +182,8 @@ class Zeilenabtaster final : public Einheitenabtaster<E> {
   // Room for at least FStueck further units after the line so far.
   E* Platz(size_t& platz) override {
     if (FAnfang > 0 && FPuf.size() - FEnde < FStueck + kRand) {
+      if (Breitenweise())
+        FBytes.Verschieben(FAnfang, FEnde, FBasis, [&](auto merke) { Stellen(merke); });
       std::memmove(FPuf.data(), FPuf.data() + FAnfang, (FEnde - FAnfang) * sizeof(E));
       FBasis += FAnfang;
       FPos -= FAnfang;
@@ -116,16 +192,19 @@ class Zeilenabtaster final : public Einheitenabtaster<E> {
     }
     if (FPuf.size() - FEnde < FStueck + kRand)
       FPuf.resize(std::max(FPuf.size() * 2, FEnde + FStueck + kRand));
+    if (Breitenweise()) FBytes.Groesse(FPuf.size());
     platz = FPuf.size() - FEnde - kRand;
     return FPuf.data() + FEnde;
   }
 
   // Where the units written into the room given by Platz stand.
   const E* Neu() const override { return FPuf.data() + FEnde; }
+  uint8_t* Breiten() override { return Breitenweise() ? FBytes.Breiten(FEnde) : nullptr; }
   // n units were written into the room given by Platz.
   // A long line is followed every kTeil units.
   void Hinzu(size_t n) override {
     const size_t ende = FEnde + n;
+    if (Breitenweise() && !FTextEnde) FBytes.Hinzu(FEnde, ende);
     while (ende - FEnde > kTeil) {
       FEnde += kTeil;
       Abtasten();
@@ -144,6 +223,7 @@ class Zeilenabtaster final : public Einheitenabtaster<E> {
     FNachlesbar = true;
     FMarke = marke;
     FBreite = breite;
+    FBytes.Anfang(marke);
   }
   bool Textende() const override { return FTextEnde; }
 
@@ -459,7 +539,23 @@ class Zeilenabtaster final : public Einheitenabtaster<E> {
 
   // The place in the text of index i of the kept line, and its byte in the file.
   uint64_t Stelle(size_t i) const { return FBasis + FAnfang + i; }
-  uint64_t Byte(uint64_t stelle) const { return FMarke + stelle * FBreite; }
+  uint64_t Byte(uint64_t stelle) const {
+    return FBreite ? FMarke + stelle * FBreite : FBytes.Byte(stelle, FBasis);
+  }
+  // The units stand for different numbers of bytes (FBytes).
+  bool Breitenweise() const { return FNachlesbar && FBreite == 0; }
+  // Calls merke with each place before the kept line that may still be read
+  // again: the last two word starts and those of the waiting findings.
+  template <class F>
+  void Stellen(F& merke) const {
+    if (FZ.worte >= 1) merke(FZ.wort1);
+    if (FZ.worte >= 2) merke(FZ.wort2);
+    for (size_t k = FWartKopf; k < FWartend.size(); ++k) {
+      merke(FWartend[k].anfang);
+      merke(FWartend[k].stelle);
+      merke(FWartend[k].bis);
+    }
+  }
 
   // The word starts of the kept line z from FZ.geprueft up to `bis`, taken
   // in turn with the findings not yet followed (FOffene): each finding gets
@@ -580,7 +676,24 @@ class Zeilenabtaster final : public Einheitenabtaster<E> {
     }
     bool auf = w.aufZeichen;
     uint64_t spalte = w.spalte;
-    for (uint64_t p = w.stelle; p < w.bis;) {
+    uint64_t p = w.stelle;
+    if constexpr (sizeof(E) == 2) {
+      // UTF-8 decoded: what is no longer in memory is decoded again from its
+      // bytes, in pieces. Where the kept line begins with the second unit of
+      // a surrogate pair, the pair is decoded whole and p goes one beyond.
+      if (Breitenweise() && p < Stelle(0)) {
+        Utf8Dekodierer utf8(false);
+        const uint64_t bis = Byte(std::min(Stelle(0), w.bis));
+        for (uint64_t b = Byte(p); b < bis;) {
+          const size_t m = static_cast<size_t>(std::min<uint64_t>(FLaufStueck, bis - b));
+          FAus.Utf8Nachlesen(b, m, utf8, b + m == bis, FLaufPuffer);
+          b += m;
+          LaufEinheiten(z, w, ende, FLaufPuffer.data(), FLaufPuffer.size(), auf, spalte);
+          p += FLaufPuffer.size();
+        }
+      }
+    }
+    while (p < w.bis) {
       const E* u;
       size_t n;
       if (p >= Stelle(0)) {
@@ -596,23 +709,30 @@ class Zeilenabtaster final : public Einheitenabtaster<E> {
         u = FLaufPuffer.data();
         if (weiter) n = Kappstelle(u, n);
       }
-      size_t gezaehlt = 0;
-      for (size_t i = 0; i < n; ++i) {
-        const E c = u[i];
-        if (c != FAuf && c != FZu) continue;
-        if (!auf && c == FAuf) {
-          auf = true;
-        } else if (auf && c == FZu) {
-          auf = false;
-        } else {
-          spalte += Einheiten(u + gezaehlt, i - gezaehlt);
-          gezaehlt = i;
-          Schreiben(z, c == FAuf, spalte, w.anfang, ende);
-        }
-      }
-      spalte += Einheiten(u + gezaehlt, n - gezaehlt);
+      LaufEinheiten(z, w, ende, u, n, auf, spalte);
       p += n;
     }
+  }
+
+  // The units u[0, n) of a run in turn: its findings are written, `auf` and
+  // `spalte` go on with them.
+  void LaufEinheiten(const E* z, const Wartend& w, size_t ende, const E* u, size_t n, bool& auf,
+                     uint64_t& spalte) {
+    size_t gezaehlt = 0;
+    for (size_t i = 0; i < n; ++i) {
+      const E c = u[i];
+      if (c != FAuf && c != FZu) continue;
+      if (!auf && c == FAuf) {
+        auf = true;
+      } else if (auf && c == FZu) {
+        auf = false;
+      } else {
+        spalte += Einheiten(u + gezaehlt, i - gezaehlt);
+        gezaehlt = i;
+        Schreiben(z, c == FAuf, spalte, w.anfang, ende);
+      }
+    }
+    spalte += Einheiten(u + gezaehlt, n - gezaehlt);
   }
 
   // A long line ends at index `ende` of the buffer: the excerpts still
@@ -667,6 +787,7 @@ class Zeilenabtaster final : public Einheitenabtaster<E> {
   bool FNachlesbar = false;
   uint64_t FMarke = 0;
   unsigned FBreite = 1;
+  Bytestellen FBytes;  // with FBreite 0
   // Findings waiting one by one at most, beyond them in runs.
   static constexpr size_t kWarten = Pruefer::kWarten;
   std::vector<E> FLaufPuffer;  // the units of a run read again

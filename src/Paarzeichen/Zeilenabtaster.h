@@ -20,7 +20,9 @@ class Abtaster {
   virtual void Abschliessen() = 0;
   virtual bool Textende() const = 0;  // a U+0000 ended the text
   // The file can be read again (Logzeilen::Nachlesen): unit k of the text
-  // stands at byte marke + k * breite.
+  // stands at byte marke + k * breite. Width 0: the units stand for
+  // different numbers of bytes (UTF-8 decoded), given with each unit
+  // (Einheitenabtaster::Breiten); unit 0 stands at byte marke.
   virtual void Nachlesbar(uint64_t marke, unsigned breite) = 0;
   uint64_t zeile = 0;  // 0-based index of the current line
   bool offen = false;  // a pair is open
@@ -35,6 +37,9 @@ class Einheitenabtaster : public Abtaster {
   virtual E* Platz(size_t& platz) = 0;
   // Where the units written into the room given by Platz stand.
   virtual const E* Neu() const = 0;
+  // With Nachlesbar of width 0: room beside that given by Platz for the
+  // bytes of the file each unit stands for, one byte a unit.
+  virtual uint8_t* Breiten() = 0;
   // n units were written into the room given by Platz; they are scanned.
   virtual void Hinzu(size_t n) = 0;
 };

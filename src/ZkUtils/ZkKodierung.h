@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <type_traits>
 
 #include "ZkText.h"
 
@@ -53,6 +54,9 @@ class Utf8Dekodierer {
   explicit Utf8Dekodierer(bool streng) : FStreng(streng) {}
   // Decodes n bytes, appending code units to `aus`. A sequence cut off at the
   // end of the bytes is kept for the next call. False on a strict failure.
+  // An `aus` that also takes an unsigned is given the bytes each unit stands
+  // for: those of its sequence (or maximal subpart), all on the first unit
+  // of a surrogate pair and none on the second.
   template <class Ausgabe>
   bool Dekodiere(const uint8_t* p, size_t n, Ausgabe&& aus);
   // End of input: a pending cut-off sequence gives one U+FFFD, or in strict
@@ -141,13 +145,23 @@ inline size_t Folge(const uint8_t* p, size_t n, bool ende, char32_t* cp, bool* u
   return laenge;
 }
 
+// One unit standing for `bytes` bytes of the input.
 template <class Ausgabe>
-inline void Einheiten(char32_t cp, Ausgabe& aus) {
+inline void Einheit(Ausgabe& aus, char16_t c, unsigned bytes) {
+  if constexpr (std::is_invocable_v<Ausgabe&, char16_t, unsigned>)
+    aus(c, bytes);
+  else
+    aus(c);
+}
+
+template <class Ausgabe>
+inline void Einheiten(char32_t cp, Ausgabe& aus, size_t bytes) {
+  const unsigned b = static_cast<unsigned>(bytes);
   if (cp >= 0x10000) {
-    aus(static_cast<char16_t>(0xD800 + ((cp - 0x10000) >> 10)));
-    aus(static_cast<char16_t>(0xDC00 + ((cp - 0x10000) & 0x3FF)));
+    Einheit(aus, static_cast<char16_t>(0xD800 + ((cp - 0x10000) >> 10)), b);
+    Einheit(aus, static_cast<char16_t>(0xDC00 + ((cp - 0x10000) & 0x3FF)), 0);
   } else {
-    aus(static_cast<char16_t>(cp));
+    Einheit(aus, static_cast<char16_t>(cp), b);
   }
 }
 }  // namespace detail
@@ -162,7 +176,7 @@ size_t Utf8Dekodierer::RestVervollstaendigen(const uint8_t* p, size_t n, Ausgabe
     size_t l = detail::Folge(FRest, FRestLaenge, false, &cp, &ungueltig);
     if (l == 0) continue;
     if (ungueltig && FStreng) return kUngueltig;
-    detail::Einheiten(cp, aus);
+    detail::Einheiten(cp, aus, l);
     // Bytes of the kept piece after the consumed ones are decoded afresh.
     size_t uebrig = FRestLaenge - l;
     FRestLaenge = 0;
@@ -179,7 +193,7 @@ bool Utf8Dekodierer::Dekodiere(const uint8_t* p, size_t n, Ausgabe&& aus) {
   if (i == kUngueltig) return false;
   while (i < n) {
     if (p[i] < 0x80) {
-      aus(static_cast<char16_t>(p[i++]));
+      detail::Einheit(aus, static_cast<char16_t>(p[i++]), 1);
       continue;
     }
     size_t l = detail::Folge(p + i, n - i, false, &cp, &ungueltig);
@@ -188,7 +202,7 @@ bool Utf8Dekodierer::Dekodiere(const uint8_t* p, size_t n, Ausgabe&& aus) {
       break;
     }
     if (ungueltig && FStreng) return false;
-    detail::Einheiten(cp, aus);
+    detail::Einheiten(cp, aus, l);
     i += l;
   }
   return true;
@@ -202,7 +216,7 @@ bool Utf8Dekodierer::Abschliessen(Ausgabe&& aus) {
     bool ungueltig;
     size_t l = detail::Folge(FRest + i, FRestLaenge - i, true, &cp, &ungueltig);
     if (ungueltig && FStreng) return false;
-    detail::Einheiten(cp, aus);
+    detail::Einheiten(cp, aus, l);
     i += l;
   }
   FRestLaenge = 0;

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <string>
+#include <vector>
 
 namespace zk {
 namespace {
@@ -121,6 +122,39 @@ TEST(Utf8Dekodierer, MaximaleTeileGanzUndInStuecken) {
     Text ganz;
     Utf8NachUtf16(reinterpret_cast<const uint8_t*>(f.bytes.data()), f.bytes.size(), ganz);
     EXPECT_EQ(Hex(ganz), Hex(f.text));
+  }
+}
+
+// The bytes each unit stands for: together all the bytes, in pieces as
+// whole, and any range between the boundaries they give (but the one
+// inside a surrogate pair) decodes on its own to the same units.
+TEST(Utf8Dekodierer, BytesJeEinheitGrenzenWiederDekodierbar) {
+  for (const auto& f : kFolgen) {
+    const auto* p = reinterpret_cast<const uint8_t*>(f.bytes.data());
+    for (size_t stueck : {0, 1, 2, 3, 5}) {
+      SCOPED_TRACE(Hex(AusBytesVerlustfrei(f.bytes)) + " in Stuecken von " + std::to_string(stueck));
+      Utf8Dekodierer d(false);
+      Text text;
+      std::vector<size_t> grenze{0};  // the byte where each unit begins, and the end
+      auto an = [&](char16_t c, unsigned bytes) {
+        text += c;
+        grenze.push_back(grenze.back() + bytes);
+      };
+      const size_t n = f.bytes.size(), s = stueck ? stueck : std::max<size_t>(n, 1);
+      for (size_t i = 0; i < n; i += s) d.Dekodiere(p + i, std::min(s, n - i), an);
+      d.Abschliessen(an);
+      ASSERT_EQ(Hex(text), Hex(f.text));
+      ASSERT_EQ(grenze.back(), n);
+      auto zweite = [&](size_t k) { return k < text.size() && (text[k] & 0xFC00) == 0xDC00; };
+      for (size_t i = 0; i <= text.size(); ++i) {
+        for (size_t j = i; j <= text.size(); ++j) {
+          if (zweite(i) || zweite(j)) continue;
+          Text teil;
+          Utf8NachUtf16(p + grenze[i], grenze[j] - grenze[i], teil);
+          EXPECT_EQ(Hex(teil), Hex(f.text.substr(i, j - i))) << "Einheiten " << i << " bis " << j;
+        }
+      }
+    }
   }
 }
 
