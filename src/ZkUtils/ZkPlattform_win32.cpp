@@ -185,22 +185,21 @@ const DWORD kLeseteilung = FILE_SHARE_READ;
 const DWORD kLeseart = FILE_FLAG_SEQUENTIAL_SCAN;
 
 // Reads up to n bytes of the handle `h` from byte `versatz` on, fewer only
-// at the end; returns the system's error code (ERROR_SUCCESS). On a handle
-// opened without FILE_FLAG_OVERLAPPED this moves its file pointer.
+// at the end; returns the system's error code (ERROR_SUCCESS). The place is
+// set by the handle's file pointer, which the read moves on: a read with an
+// OVERLAPPED offset would ask Wine's server each time whether a completion
+// is due.
 DWORD LiesBei(HANDLE h, uint64_t versatz, uint8_t* ziel, size_t n, size_t& gelesen) {
   gelesen = 0;
+  LARGE_INTEGER ab;
+  ab.QuadPart = static_cast<LONGLONG>(versatz);
+  if (!::SetFilePointerEx(h, ab, nullptr, FILE_BEGIN)) return ::GetLastError();
   while (gelesen < n) {
-    OVERLAPPED o{};
-    const uint64_t ab = versatz + gelesen;
-    o.Offset = static_cast<DWORD>(ab);
-    o.OffsetHigh = static_cast<DWORD>(ab >> 32);
     const size_t rest = n - gelesen;
     DWORD k = 0;
     if (!::ReadFile(h, ziel + gelesen, static_cast<DWORD>(rest < kHoechstens ? rest : kHoechstens),
-                    &k, &o)) {
-      const DWORD fehler = ::GetLastError();
-      return fehler == ERROR_HANDLE_EOF ? ERROR_SUCCESS : fehler;
-    }
+                    &k, nullptr))
+      return ::GetLastError();
     if (k == 0) break;
     gelesen += k;
   }
