@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
-#include <condition_variable>
 #include <cstring>
 #include <exception>
 #include <memory>
@@ -13,6 +12,7 @@
 #include <vector>
 
 #include "../Blockverfahren/Blockverfahren.h"
+#include "../ZkUtils/ZkSperre.h"
 #include "Logzeilen.h"
 
 namespace zk {
@@ -160,7 +160,7 @@ class Ablauf {
       Abbrechen(std::current_exception());
     }
     {
-      std::unique_lock<std::mutex> l(FMutex);
+      std::unique_lock<Sperre> l(FMutex);
       while (!FAbbruch && FReihe < FAnzahl) {
         FSignal.wait_for(l, std::chrono::milliseconds(100));
         const uint64_t neu = FGelesen.exchange(0);
@@ -194,7 +194,7 @@ class Ablauf {
 
   // Waits until piece i is at the turn.
   void WarteAufReihe(uint64_t i) {
-    std::unique_lock<std::mutex> l(FMutex);
+    std::unique_lock<Sperre> l(FMutex);
     FSignal.wait(l, [&] { return FAbbruch || FReihe == i; });
     if (FAbbruch) throw Abbruch();
   }
@@ -203,7 +203,7 @@ class Ablauf {
   Stueckstand& Stand(uint64_t i) { return FStaende[i % FFenster]; }
 
   void Abbrechen(std::exception_ptr fehler) {
-    std::lock_guard<std::mutex> l(FMutex);
+    std::lock_guard<Sperre> l(FMutex);
     if (!FFehler) FFehler = fehler;
     FAbbruch = true;
     FSignal.notify_all();
@@ -213,7 +213,7 @@ class Ablauf {
     std::unique_ptr<uint8_t[]> puffer(new uint8_t[FGross + 2]);
     std::vector<uint8_t> weiter;
     std::vector<char16_t> einheiten;
-    std::unique_lock<std::mutex> l(FMutex);
+    std::unique_lock<Sperre> l(FMutex);
     for (;;) {
       FSignal.wait(l, [&] {
         return FAbbruch || FFertig || FNaechstes >= FAnzahl || FNaechstes < FReihe + FFenster;
@@ -293,7 +293,7 @@ class Ablauf {
     uint64_t s, e;
     bool letzter;
     {
-      std::lock_guard<std::mutex> l(FMutex);
+      std::lock_guard<Sperre> l(FMutex);
       s = Stand(i).von;
       e = Stand(i).bis;
       letzter = Stand(i).letzter;
@@ -314,7 +314,7 @@ class Ablauf {
 
     Stueckstand st;
     {
-      std::unique_lock<std::mutex> l(FMutex);
+      std::unique_lock<Sperre> l(FMutex);
       Stueckstand& stand = Stand(i);
       stand.bild = bild;
       stand.gebildet = true;
@@ -432,7 +432,7 @@ class Ablauf {
   // they wait (or, beyond what may wait, its thread waits for the turn).
   void Beenden(uint64_t i, std::string& behalten, uint64_t befunde, bool geprueft,
                bool offenDanach) {
-    std::unique_lock<std::mutex> l(FMutex);
+    std::unique_lock<Sperre> l(FMutex);
     if (FReihe != i && FGeparkt + behalten.size() > kGeparkt) {
       FSignal.wait(l, [&] { return FAbbruch || FReihe == i; });
       if (FAbbruch) throw Abbruch();
@@ -455,7 +455,7 @@ class Ablauf {
 
   // The piece at the turn is done: it and the done pieces after it hand on
   // their lines, and the turn goes to the first piece not done.
-  void Abtreten(std::unique_lock<std::mutex>& l) {
+  void Abtreten(std::unique_lock<Sperre>& l) {
     while (FReihe < FAnzahl && Stand(FReihe).fertig) {
       Stueckstand& st = Stand(FReihe);
       std::string zeilen = std::move(st.ausgabe);
@@ -495,8 +495,8 @@ class Ablauf {
   std::vector<Stueckstand> FStaende;
   const unsigned FFaeden;
 
-  std::mutex FMutex;
-  std::condition_variable FSignal;
+  Sperre FMutex;
+  Bedingung FSignal;
   uint64_t FNaechstes = 0;  // the next piece to take
   uint64_t FReihe = 0;      // the piece whose lines are due
   std::atomic<uint64_t> FReiheAtomar{0};

@@ -10,6 +10,7 @@
 #include "ZkFehler.h"
 #include "ZkKodierung.h"
 #include "ZkPlattform.h"
+#include "ZkSperre.h"
 
 namespace zk {
 namespace plattform {
@@ -221,7 +222,7 @@ class Win32Lesedatei : public Lesedatei {
     ::CloseHandle(FH);
   }
   size_t Lies(uint8_t* ziel, size_t n) override {
-    std::lock_guard<std::mutex> sperre(FHauptSperre);
+    std::lock_guard<Sperre> sperre(FHauptSperre);
     DWORD gelesen = 0;
     if (!::ReadFile(FH, ziel, static_cast<DWORD>(n < kHoechstens ? n : kHoechstens), &gelesen,
                     nullptr))
@@ -240,7 +241,7 @@ class Win32Lesedatei : public Lesedatei {
     }
     // Through the first handle, whose file pointer is put back where Lies
     // goes on.
-    std::lock_guard<std::mutex> sperre(FHauptSperre);
+    std::lock_guard<Sperre> sperre(FHauptSperre);
     LARGE_INTEGER null{}, stand{};
     if (!::SetFilePointerEx(FH, null, &stand, FILE_CURRENT))
       throw ELadefehler(Systemmeldung(::GetLastError()));
@@ -263,7 +264,7 @@ class Win32Lesedatei : public Lesedatei {
   // at a time.
   HANDLE EigenerHandle() {
     const DWORD faden = ::GetCurrentThreadId();
-    std::lock_guard<std::mutex> sperre(FTabellenSperre);
+    std::lock_guard<Sperre> sperre(FTabellenSperre);
     for (const Eigener& e : FEigene)
       if (e.faden == faden) return e.h;
     FEigene.reserve(FEigene.size() + 1);
@@ -275,8 +276,8 @@ class Win32Lesedatei : public Lesedatei {
   const HANDLE FH;
   const uint64_t FGroesse;
   const DWORD FOeffner;
-  std::mutex FHauptSperre;
-  std::mutex FTabellenSperre;
+  Sperre FHauptSperre;
+  Sperre FTabellenSperre;
   std::vector<Eigener> FEigene;
 };
 

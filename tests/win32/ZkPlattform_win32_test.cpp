@@ -13,6 +13,7 @@
 #include "ZkUtils/ZkFehler.h"
 #include "ZkUtils/ZkKodierung.h"
 #include "ZkUtils/ZkPlattform.h"
+#include "ZkUtils/ZkSperre.h"
 
 namespace zk {
 namespace plattform {
@@ -435,6 +436,36 @@ TEST(Win32Dateien, LogentwurfEntferntResteBeendeterLaeufe) {
   auto e = pf::ErzeugeLogentwurf(log);
   EXPECT_EQ(GetFileAttributesW(W(tot)), INVALID_FILE_ATTRIBUTES);
   for (const Text& n : bleiben) EXPECT_NE(GetFileAttributesW(W(n)), INVALID_FILE_ATTRIBUTES);
+}
+
+TEST(Win32System, SperreUndBedingung) {
+  // Four threads hand a token round 20000 times, each waiting for its turn:
+  // no turn is lost or taken twice.
+  zk::Sperre sperre;
+  zk::Bedingung bedingung;
+  int zug = 0, falsch = 0;
+  const int kZuege = 20000, kFaeden = 4;
+  std::vector<std::thread> faeden;
+  for (int f = 0; f < kFaeden; ++f)
+    faeden.emplace_back([&, f] {
+      std::unique_lock<zk::Sperre> l(sperre);
+      for (;;) {
+        bedingung.wait(l, [&] { return zug >= kZuege || zug % kFaeden == f; });
+        if (zug >= kZuege) return;
+        if (zug % kFaeden != f) ++falsch;
+        ++zug;
+        bedingung.notify_all();
+      }
+    });
+  for (auto& t : faeden) t.join();
+  EXPECT_EQ(zug, kZuege);
+  EXPECT_EQ(falsch, 0);
+  // Without a wake-up the wait ends when its time is up.
+  std::unique_lock<zk::Sperre> l(sperre);
+  const DWORD vorher = GetTickCount();
+  EXPECT_EQ(bedingung.wait_for(l, std::chrono::milliseconds(50)), std::cv_status::timeout);
+  EXPECT_GE(GetTickCount() - vorher, 30u);
+  EXPECT_TRUE(l.owns_lock());
 }
 
 TEST(Win32System, Fehlermodus) {
