@@ -8,7 +8,8 @@
 // masks, its run, its blank masks and its UTF-8 check (NEON needs none: every
 // aarch64 processor has it); the run is the one generic kernel (Kern.h) over
 // the method's mask type. Wahl.cpp takes the widest method the
-// processor offers, once; tests may choose another.
+// processor offers (on 32-bit x86 no wider than AVX2), once; tests may
+// choose another.
 //
 // A new method: a value of Verfahren, a file like Avx2.cpp with its table
 // and its processor check, its line in the list of Wahl.cpp and its file in
@@ -94,8 +95,8 @@ extern const Verfahrenstabelle kNeon;                  // aarch64 only
 bool IstUtf8Skalar(const uint8_t* p, size_t n);
 bool IstUtf8Avx2(const uint8_t* p, size_t n);
 
-// The method in use: the widest the processor offers unless a test chose
-// another (Wahl.cpp). A method the processor does not offer is not taken:
+// The method in use: the widest the processor offers (on 32-bit x86 no
+// wider than AVX2) unless a test chose another (Wahl.cpp). A method the processor does not offer is not taken:
 // then the widest offered that is narrower in the list of Wahl.cpp.
 // Applies to checks created afterwards.
 const Verfahrenstabelle& Blockfunktionen();

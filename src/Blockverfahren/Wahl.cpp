@@ -1,5 +1,6 @@
 // The choice of the block method: the widest the processor offers, once at
-// start; tests may choose another (SetzeBlockverfahren).
+// start (on 32-bit x86 no wider than AVX2); tests may choose another
+// (SetzeBlockverfahren).
 #include <vector>
 
 #include "Blockverfahren.h"
@@ -31,8 +32,19 @@ const Verfahrenstabelle* Bis(Verfahren v) {
   return bester;
 }
 
+// The widest method taken at start. On 32-bit x86 a block's 64-bit masks
+// leave AVX-512's mask registers in two halves each, through two general
+// registers: there AVX2's masks, made in vector registers, scan faster.
+Verfahren Breitestes() {
+#if defined(__i386__)
+  return Verfahren::Avx2;
+#else
+  return kListe[sizeof kListe / sizeof kListe[0] - 1]->verfahren;
+#endif
+}
+
 const Verfahrenstabelle*& Gewaehlt() {
-  static const Verfahrenstabelle* t = Bis(kListe[sizeof kListe / sizeof kListe[0] - 1]->verfahren);
+  static const Verfahrenstabelle* t = Bis(Breitestes());
   return t;
 }
 

@@ -312,10 +312,16 @@ void Vergleiche(const std::string& datei, Paar paar, bool einzelbyte, std::mt199
   stueck = std::max(stueck, datei.size() / 2000);
   const size_t s = stueck + zufall() % (stueck < 8 ? 8 : stueck);
   const unsigned faeden = 1 + static_cast<unsigned>(zufall() % 4);
+  // The pieces with one of the methods in turn: their pictures are made with
+  // its instruction set where the build has no vector unit of its own.
+  const std::vector<Verfahren> alle = AlleVerfahren();
+  MitVerfahren mit(alle[(s + faeden) % alle.size()]);
   Ergebnis e;
   if (InStuecken(datei, paar.auf, paar.zu, einzelbyte, s, faeden, e)) {
     SCOPED_TRACE(name + ", in Stuecken von " + std::to_string(s) + " Bytes auf " +
-                 std::to_string(faeden) + " Faeden, " + std::to_string(datei.size()) + " Bytes");
+                 std::to_string(faeden) + " Faeden, Verfahren " +
+                 std::to_string(static_cast<int>(Blockverfahren())) + ", " +
+                 std::to_string(datei.size()) + " Bytes");
     Gleich(e, m);
   }
 }

@@ -1,7 +1,10 @@
 #include "Stueckpruefung.h"
 
+#include "../Blockverfahren/Blockverfahren.h"
+
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
 
 #include "../ZkUtils/ZkFehler.h"
@@ -84,6 +87,47 @@ TEST(Stueckbild, Utf16Einheiten) {
   EXPECT_EQ(b.zeilenanfaenge, 1u);
   EXPECT_EQ(b.erster, 10u + 2 * 4);
   EXPECT_TRUE(b.ganz(false));
+}
+
+// Where the picture is made with the instruction set of the block method in
+// use, every method gives the picture of the plainest: random pieces of line
+// ends, pair characters and U+0000, long enough for the vector loops, and
+// without CR, U+0000 or pair characters for their shortcuts.
+template <class E>
+void JedesVerfahrenWieDasSchlichte(std::mt19937& zufall) {
+  const Verfahren alt = Blockverfahren();
+  const E zeichen[] = {'a', ' ', '\n', '\r', '<', '>', '"', 0, static_cast<E>(0xE9)};
+  for (int fall = 0; fall < 400; ++fall) {
+    const size_t n = zufall() % 1500;
+    const unsigned arten = 2 + zufall() % 8;  // the first `arten` characters of the list
+    std::basic_string<E> u(n, E{'a'});
+    for (E& c : u) c = zufall() % 4 ? E{'a'} : zeichen[zufall() % arten];
+    const int32_t vorige[] = {-1, '\r', '\n', 'x'};
+    const int32_t vorher = vorige[zufall() % 4];
+    const E auf = fall % 5 == 0 ? E{'"'} : E{'<'}, zu = fall % 5 == 0 ? E{'"'} : E{'>'};
+    SetzeBlockverfahren(Verfahren::Skalar);
+    const Stueckbild soll = Bilden<E>(u.data(), n, vorher, 7, sizeof(E), auf, zu);
+    for (Verfahren v : VerfuegbareVerfahren()) {
+      SetzeBlockverfahren(v);
+      const Stueckbild b = Bilden<E>(u.data(), n, vorher, 7, sizeof(E), auf, zu);
+      SCOPED_TRACE("Verfahren " + std::to_string(static_cast<int>(v)) + ", Fall " +
+                   std::to_string(fall));
+      EXPECT_EQ(b.zeilenanfaenge, soll.zeilenanfaenge);
+      EXPECT_EQ(b.erster, soll.erster);
+      EXPECT_EQ(b.null, soll.null);
+      for (bool offen : {false, true}) {
+        EXPECT_EQ(b.kopf(offen), soll.kopf(offen));
+        EXPECT_EQ(b.ganz(offen), soll.ganz(offen));
+      }
+    }
+  }
+  SetzeBlockverfahren(alt);
+}
+
+TEST(Stueckbild, JedesVerfahrenWieDasSchlichte) {
+  std::mt19937 zufall(1312);
+  JedesVerfahrenWieDasSchlichte<uint8_t>(zufall);
+  JedesVerfahrenWieDasSchlichte<char16_t>(zufall);
 }
 
 TEST(Stueckpruefung, Faedenzahl) {

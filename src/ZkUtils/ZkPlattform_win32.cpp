@@ -3,11 +3,14 @@
 #include <shellapi.h>
 
 #include <cstring>
+#include <mutex>
 #include <string>
+#include <vector>
 
 #include "ZkFehler.h"
 #include "ZkKodierung.h"
 #include "ZkPlattform.h"
+#include "ZkSperre.h"
 
 namespace zk {
 namespace plattform {
@@ -177,41 +180,72 @@ namespace {
 // Reads and writes in pieces a DWORD can count.
 const size_t kHoechstens = 1u << 30;
 
+// How the file under check is opened: other readers are allowed, writers
+// refused.
+const DWORD kLeseteilung = FILE_SHARE_READ;
+const DWORD kLeseart = FILE_FLAG_SEQUENTIAL_SCAN;
+
+// Reads up to n bytes of the handle `h` from byte `versatz` on, fewer only
+// at the end; returns the system's error code (ERROR_SUCCESS). The place is
+// set by the handle's file pointer, which the read moves on: a read with an
+// OVERLAPPED offset would ask Wine's server each time whether a completion
+// is due.
+DWORD LiesBei(HANDLE h, uint64_t versatz, uint8_t* ziel, size_t n, size_t& gelesen) {
+  gelesen = 0;
+  LARGE_INTEGER ab;
+  ab.QuadPart = static_cast<LONGLONG>(versatz);
+  if (!::SetFilePointerEx(h, ab, nullptr, FILE_BEGIN)) return ::GetLastError();
+  while (gelesen < n) {
+    const size_t rest = n - gelesen;
+    DWORD k = 0;
+    if (!::ReadFile(h, ziel + gelesen, static_cast<DWORD>(rest < kHoechstens ? rest : kHoechstens),
+                    &k, nullptr))
+      return ::GetLastError();
+    if (k == 0) break;
+    gelesen += k;
+  }
+  return ERROR_SUCCESS;
+}
+
+// The file opened by one thread and read by offset from several. Reads
+// through one handle are serialised by the system, and a read at an offset
+// moves its file pointer, so every thread but the opening one reads through
+// a handle of its own to the same open file (made from the first, so that
+// it is this file even after a rename); these stay open as long as the file.
 class Win32Lesedatei : public Lesedatei {
  public:
-  Win32Lesedatei(HANDLE h, uint64_t groesse) : FH(h), FGroesse(groesse) {}
-  ~Win32Lesedatei() override { ::CloseHandle(FH); }
+  Win32Lesedatei(HANDLE h, uint64_t groesse)
+      : FH(h), FGroesse(groesse), FOeffner(::GetCurrentThreadId()) {}
+  ~Win32Lesedatei() override {
+    for (const Eigener& e : FEigene)
+      if (e.h != INVALID_HANDLE_VALUE) ::CloseHandle(e.h);
+    ::CloseHandle(FH);
+  }
   size_t Lies(uint8_t* ziel, size_t n) override {
+    std::lock_guard<Sperre> sperre(FHauptSperre);
     DWORD gelesen = 0;
     if (!::ReadFile(FH, ziel, static_cast<DWORD>(n < kHoechstens ? n : kHoechstens), &gelesen,
                     nullptr))
       throw ELadefehler(Systemmeldung(::GetLastError()));
     return gelesen;
   }
-  // A read at an offset moves the file pointer of a handle opened without
-  // FILE_FLAG_OVERLAPPED; it is put back where Lies goes on.
   size_t LiesAb(uint64_t versatz, uint8_t* ziel, size_t n) override {
+    size_t gelesen = 0;
+    if (::GetCurrentThreadId() != FOeffner) {
+      const HANDLE eigen = EigenerHandle();
+      if (eigen != INVALID_HANDLE_VALUE) {
+        const DWORD fehler = LiesBei(eigen, versatz, ziel, n, gelesen);
+        if (fehler != ERROR_SUCCESS) throw ELadefehler(Systemmeldung(fehler));
+        return gelesen;
+      }
+    }
+    // Through the first handle, whose file pointer is put back where Lies
+    // goes on.
+    std::lock_guard<Sperre> sperre(FHauptSperre);
     LARGE_INTEGER null{}, stand{};
     if (!::SetFilePointerEx(FH, null, &stand, FILE_CURRENT))
       throw ELadefehler(Systemmeldung(::GetLastError()));
-    size_t gelesen = 0;
-    DWORD fehler = ERROR_SUCCESS;
-    while (gelesen < n) {
-      OVERLAPPED o{};
-      const uint64_t ab = versatz + gelesen;
-      o.Offset = static_cast<DWORD>(ab);
-      o.OffsetHigh = static_cast<DWORD>(ab >> 32);
-      const size_t rest = n - gelesen;
-      DWORD k = 0;
-      if (!::ReadFile(FH, ziel + gelesen, static_cast<DWORD>(rest < kHoechstens ? rest : kHoechstens),
-                      &k, &o)) {
-        fehler = ::GetLastError();
-        if (fehler == ERROR_HANDLE_EOF) fehler = ERROR_SUCCESS;
-        break;
-      }
-      if (k == 0) break;
-      gelesen += k;
-    }
+    DWORD fehler = LiesBei(FH, versatz, ziel, n, gelesen);
     if (!::SetFilePointerEx(FH, stand, nullptr, FILE_BEGIN) && fehler == ERROR_SUCCESS)
       fehler = ::GetLastError();
     if (fehler != ERROR_SUCCESS) throw ELadefehler(Systemmeldung(fehler));
@@ -220,8 +254,31 @@ class Win32Lesedatei : public Lesedatei {
   uint64_t Groesse() const override { return FGroesse; }
 
  private:
-  HANDLE FH;
-  uint64_t FGroesse;
+  struct Eigener {
+    DWORD faden;
+    HANDLE h;  // INVALID_HANDLE_VALUE: none to be had, the thread shares the first
+  };
+
+  // The calling thread's own handle, made at its first read. Where the
+  // system gives none, the thread reads through the first handle, one read
+  // at a time.
+  HANDLE EigenerHandle() {
+    const DWORD faden = ::GetCurrentThreadId();
+    std::lock_guard<Sperre> sperre(FTabellenSperre);
+    for (const Eigener& e : FEigene)
+      if (e.faden == faden) return e.h;
+    FEigene.reserve(FEigene.size() + 1);
+    const HANDLE h = ::ReOpenFile(FH, GENERIC_READ, kLeseteilung, kLeseart);
+    FEigene.push_back(Eigener{faden, h});
+    return h;
+  }
+
+  const HANDLE FH;
+  const uint64_t FGroesse;
+  const DWORD FOeffner;
+  Sperre FHauptSperre;
+  Sperre FTabellenSperre;
+  std::vector<Eigener> FEigene;
 };
 
 void SchreibeAlles(HANDLE h, const char* p, size_t n) {
@@ -331,8 +388,8 @@ bool Win32Logentwurf::Einsetzen(const Text& name) {
 std::unique_ptr<Lesedatei> OeffneZumLesen(const Text& name) {
   // Other readers are allowed, writers refused: the load fails while
   // another process holds the file open for writing.
-  HANDLE h = ::CreateFileW(W(name), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
-                           FILE_ATTRIBUTE_NORMAL | FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
+  HANDLE h = ::CreateFileW(W(name), GENERIC_READ, kLeseteilung, nullptr, OPEN_EXISTING,
+                           FILE_ATTRIBUTE_NORMAL | kLeseart, nullptr);
   if (h == INVALID_HANDLE_VALUE) throw ELadefehler(Systemmeldung(::GetLastError()));
   // Only a file on a disk is read: a device name such as CON would wait for
   // the keyboard.

@@ -6,12 +6,14 @@
 
 #include <cstdio>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "ZkKonsole/ZkKonsole.h"
 #include "ZkUtils/ZkFehler.h"
 #include "ZkUtils/ZkKodierung.h"
 #include "ZkUtils/ZkPlattform.h"
+#include "ZkUtils/ZkSperre.h"
 
 namespace zk {
 namespace plattform {
@@ -189,6 +191,52 @@ TEST(Win32Dateien, LesedateiLiestAllesInStuecken) {
   EXPECT_EQ(AllesLesen(*d, 4093), inhalt.substr(1000));
 }
 
+TEST(Win32Dateien, LesedateiLiestAusVielenFaedenZugleich) {
+  // Eight threads read at offsets, from the start, across the end and
+  // beyond it, while the opening thread reads in order: each gets its
+  // bytes, and the reads in order go on where they were.
+  Ordner o;
+  std::string inhalt;
+  for (int i = 0; i < (1 << 20) + 77; ++i) inhalt += static_cast<char>(i * 131 + (i >> 12));
+  Text datei = o.Datei(L"parallel.bin", inhalt);
+  auto d = pf::OeffneZumLesen(datei);
+  uint8_t anfang[1000];
+  ASSERT_EQ(d->Lies(anfang, sizeof anfang), sizeof anfang);
+  std::vector<std::string> fehler(8);
+  std::vector<std::thread> faeden;
+  for (size_t f = 0; f < fehler.size(); ++f)
+    faeden.emplace_back([&, f] {
+      std::vector<uint8_t> puffer(70000);
+      for (size_t r = 0; r < 200 && fehler[f].empty(); ++r) {
+        const size_t ab = (f * 7919 + r * 104729) % (inhalt.size() + 100);
+        const size_t n = 1 + (f * 31 + r * 977) % puffer.size();
+        try {
+          const size_t k = d->LiesAb(ab, puffer.data(), n);
+          const std::string soll = ab < inhalt.size() ? inhalt.substr(ab, n) : "";
+          if (std::string(reinterpret_cast<char*>(puffer.data()), k) != soll)
+            fehler[f] = "falsch bei " + std::to_string(ab) + " (" + std::to_string(n) + ")";
+        } catch (const zk::EZkFehler&) {
+          fehler[f] = "Ladefehler bei " + std::to_string(ab);
+        }
+      }
+    });
+  const std::string rest = AllesLesen(*d, 4093);
+  for (auto& f : faeden) f.join();
+  for (const std::string& f : fehler) EXPECT_EQ(f, "");
+  EXPECT_EQ(rest.size(), inhalt.size() - sizeof anfang);
+  EXPECT_TRUE(rest == inhalt.substr(sizeof anfang));
+  // Writers stay refused while the threads' handles are open; once the
+  // file is closed, every handle to it is.
+  HANDLE h = CreateFileW(W(datei), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                         OPEN_EXISTING, 0, nullptr);
+  EXPECT_EQ(h, INVALID_HANDLE_VALUE);
+  if (h != INVALID_HANDLE_VALUE) CloseHandle(h);
+  d.reset();
+  h = CreateFileW(W(datei), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+  EXPECT_NE(h, INVALID_HANDLE_VALUE);
+  if (h != INVALID_HANDLE_VALUE) CloseHandle(h);
+}
+
 TEST(Win32Dateien, LesedateiTeiltNurMitLesern) {
   Ordner o;
   Text datei = o.Datei(L"geteilt.txt", "abc");
@@ -242,6 +290,13 @@ TEST(Win32Dateien, GroesseUeberVierGiB) {
   if (!ok) GTEST_SKIP() << "kein Platz für eine große Datei";
   auto d = pf::OeffneZumLesen(datei);
   EXPECT_EQ(d->Groesse(), (5ULL << 30) + 3);
+  // Read by offset beyond 4 GiB, on another thread as on the opening one.
+  size_t n = 99;
+  uint8_t puffer[8] = {1, 1, 1, 1, 1, 1, 1, 1};
+  std::thread([&] { n = d->LiesAb((5ULL << 30) + 1, puffer, sizeof puffer); }).join();
+  EXPECT_EQ(n, 2u);
+  EXPECT_EQ(puffer[0] + puffer[1], 0);
+  EXPECT_EQ(d->LiesAb(5ULL << 30, puffer, sizeof puffer), 3u);
 }
 
 TEST(Win32Dateien, SchreibdateiExklusivUndGekuerzt) {
@@ -381,6 +436,36 @@ TEST(Win32Dateien, LogentwurfEntferntResteBeendeterLaeufe) {
   auto e = pf::ErzeugeLogentwurf(log);
   EXPECT_EQ(GetFileAttributesW(W(tot)), INVALID_FILE_ATTRIBUTES);
   for (const Text& n : bleiben) EXPECT_NE(GetFileAttributesW(W(n)), INVALID_FILE_ATTRIBUTES);
+}
+
+TEST(Win32System, SperreUndBedingung) {
+  // Four threads hand a token round 20000 times, each waiting for its turn:
+  // no turn is lost or taken twice.
+  zk::Sperre sperre;
+  zk::Bedingung bedingung;
+  int zug = 0, falsch = 0;
+  const int kZuege = 20000, kFaeden = 4;
+  std::vector<std::thread> faeden;
+  for (int f = 0; f < kFaeden; ++f)
+    faeden.emplace_back([&, f] {
+      std::unique_lock<zk::Sperre> l(sperre);
+      for (;;) {
+        bedingung.wait(l, [&] { return zug >= kZuege || zug % kFaeden == f; });
+        if (zug >= kZuege) return;
+        if (zug % kFaeden != f) ++falsch;
+        ++zug;
+        bedingung.notify_all();
+      }
+    });
+  for (auto& t : faeden) t.join();
+  EXPECT_EQ(zug, kZuege);
+  EXPECT_EQ(falsch, 0);
+  // Without a wake-up the wait ends when its time is up.
+  std::unique_lock<zk::Sperre> l(sperre);
+  const DWORD vorher = GetTickCount();
+  EXPECT_EQ(bedingung.wait_for(l, std::chrono::milliseconds(50)), std::cv_status::timeout);
+  EXPECT_GE(GetTickCount() - vorher, 30u);
+  EXPECT_TRUE(l.owns_lock());
 }
 
 TEST(Win32System, Fehlermodus) {
