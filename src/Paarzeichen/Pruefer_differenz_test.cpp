@@ -405,11 +405,14 @@ TEST(PrueferDifferenz, LangeZeilenWieImModell) {
       {5u << 20, 3000, 30000, "Woerter weit auseinander"},
       {3u << 20, 0, 1000000, "kein Blank"},
   };
+  // Where the core keeps only a few hundred bytes of a line (the tests'
+  // small limits), lines a sixteenth as long are already far beyond it.
+  const size_t teiler = Pruefer::kKappe < (1u << 20) ? 16 : 1;
   for (const auto& f : faelle) {
     for (int a : {0, 2, 4}) {
       // Few findings where excerpts are long, so that the log stays small.
       Text zeile;
-      for (size_t i = 0; i < f.einheiten; ++i) {
+      for (size_t i = 0; i < f.einheiten / teiler; ++i) {
         const uint64_t w = zufall();
         char16_t c;
         if (w % f.paarAbstand == 0)
