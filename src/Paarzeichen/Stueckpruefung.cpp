@@ -124,6 +124,9 @@ class Teilausgabe : public Befundsenke {
   std::string& Behalten() { return FBehalten; }
 
  private:
+  // At the turn: what was kept goes on, and every later line at once.
+  void Direkt();
+
   Ablauf& FAblauf;
   const uint64_t FStueck;
   bool FDirekt = false;
@@ -163,9 +166,11 @@ class Ablauf {
     }
     {
       std::unique_lock<Sperre> l(FMutex);
+      uint64_t gemeldet = 0;
       while (!FAbbruch && FReihe < FAnzahl) {
         FSignal.wait_for(l, std::chrono::milliseconds(100));
-        const uint64_t neu = FGelesen.exchange(0);
+        const uint64_t neu = FEingabe.load(std::memory_order_relaxed) - gemeldet;
+        gemeldet += neu;
         if (neu > 0) {
           l.unlock();
           // A failing display ends the check, once the threads stopped.
@@ -309,11 +314,10 @@ class Ablauf {
     const size_t n = FLeser.LiesAb(s - vor, puffer.get(), static_cast<size_t>(e - s) + vor);
     // A file that changes its size while it is read is not loaded.
     if (n != static_cast<size_t>(e - s) + vor) Veraendert();
-    const size_t eigen = n > vor ? n - vor : 0;  // the piece's own bytes read
-    FGelesen.fetch_add(eigen, std::memory_order_relaxed);
+    const size_t eigen = static_cast<size_t>(e - s);  // the piece's own bytes
     FEingabe.fetch_add(eigen, std::memory_order_relaxed);
     Stueckbild bild;
-    const int32_t vorher = vor > 0 && n >= vor ? LetzteEinheit(puffer.get(), vor) : -1;
+    const int32_t vorher = vor > 0 ? LetzteEinheit(puffer.get(), vor) : -1;
     if (FBreite == 1) {
       bild = Bilden<uint8_t>(puffer.get() + vor, eigen, vorher, s, 1, FArt.auf, FArt.zu);
     } else {
@@ -340,7 +344,6 @@ class Ablauf {
       const uint64_t anfang = i == 0 ? s : st.bild.erster;
       const uint8_t* eigenAb = puffer.get() + vor + (anfang - s);
       const size_t eigenRest = eigen - static_cast<size_t>(anfang - s);
-      const bool bisEnde = letzter;
       const int32_t letzte = LetzteEinheit(puffer.get(), n);
       if (st.pruefen) {
         Pruefer pruefer(FAuf, FZu, FCp, FLog, ausgabe, &FLeser, FPrueferStueck);
@@ -358,7 +361,7 @@ class Ablauf {
           }
           return true;
         };
-        Weiterlesen(eigenAb, eigenRest, s + eigen, bisEnde, letzte, fuettern, weiter, einheiten);
+        Weiterlesen(eigenAb, eigenRest, e, letzter, letzte, fuettern, weiter, einheiten);
         pruefer.Abschliessen();
         befunde = pruefer.Befunde();
         offenDanach = pruefer.Offen();
@@ -368,8 +371,8 @@ class Ablauf {
           if (!gueltig.Pruefe(p, k)) UngueltigeZeichen();
           return true;
         };
-        const bool amEnde = Weiterlesen(eigenAb, eigenRest, s + eigen, bisEnde, letzte, fuettern, weiter,
-                             einheiten);
+        const bool amEnde =
+            Weiterlesen(eigenAb, eigenRest, e, letzter, letzte, fuettern, weiter, einheiten);
         if (amEnde && !gueltig.Abschliessen([](char16_t) {})) UngueltigeZeichen();
       }
     }
@@ -416,16 +419,17 @@ class Ablauf {
     while (FVorn < FNaechstes && Stand(FVorn).gebildet) {
       Stueckstand& st = Stand(FVorn);
       const Stueckbild& b = st.bild;
+      const bool anfang = b.erster != Stueckbild::kKein;
+      if (FVorn == 0) {
+        st.pruefen = true;
+      } else if (anfang && !FNullGesehen && (b.null == Stueckbild::kKein || b.erster <= b.null)) {
+        st.pruefen = true;
+        st.zeile = FZeilen + 1;
+        st.offen = b.kopf(FZustand);
+      } else if (anfang && FArt.quelle == Quelle::Utf8Streng) {
+        st.nurGueltig = true;
+      }
       if (!FNullGesehen) {
-        if (FVorn == 0) {
-          st.pruefen = true;
-        } else if (b.erster != Stueckbild::kKein && (b.null == Stueckbild::kKein || b.erster <= b.null)) {
-          st.pruefen = true;
-          st.zeile = FZeilen + 1;
-          st.offen = b.kopf(FZustand);
-        } else if (b.erster != Stueckbild::kKein && FArt.quelle == Quelle::Utf8Streng) {
-          st.nurGueltig = true;
-        }
         FZeilen += b.zeilenanfaenge;
         FZustand = b.ganz(FZustand);
         if (b.null != Stueckbild::kKein) {
@@ -433,8 +437,6 @@ class Ablauf {
           // Only UTF-8 with its mark is read on, for its check.
           if (FArt.quelle != Quelle::Utf8Streng) FAnzahl = std::min(FAnzahl, FVorn + 1);
         }
-      } else if (b.erster != Stueckbild::kKein && FArt.quelle == Quelle::Utf8Streng) {
-        st.nurGueltig = true;
       }
       st.eingeordnet = true;
       ++FVorn;
@@ -524,19 +526,15 @@ class Ablauf {
   std::exception_ptr FFehler;
   uint64_t FBefunde = 0;
   bool FEndeOffen = false;
-  std::atomic<uint64_t> FGelesen{0};  // for the display, since its last call
-  // Bytes read and log bytes made, for the size of the pieces.
+  // Bytes read (for the display, too) and log bytes made, for the size of
+  // the pieces.
   std::atomic<uint64_t> FEingabe{0}, FAusgabe{0};
   std::atomic<bool> FVoll{false};
 };
 
 void Teilausgabe::Anhaengen(const std::string& zeilen) {
   FAblauf.Gemacht(zeilen.size());
-  if (!FDirekt && FAblauf.AnDerReihe(FStueck)) {
-    FAblauf.Ausgeben(FBehalten);
-    FBehalten.clear();
-    FDirekt = true;
-  }
+  if (!FDirekt && FAblauf.AnDerReihe(FStueck)) Direkt();
   if (FDirekt) {
     FAblauf.Ausgeben(zeilen);
     return;
@@ -545,10 +543,14 @@ void Teilausgabe::Anhaengen(const std::string& zeilen) {
   FBehalten += zeilen;
   if (FBehalten.size() >= kGrenze) {
     FAblauf.WarteAufReihe(FStueck);
-    FAblauf.Ausgeben(FBehalten);
-    FBehalten.clear();
-    FDirekt = true;
+    Direkt();
   }
+}
+
+void Teilausgabe::Direkt() {
+  FAblauf.Ausgeben(FBehalten);
+  FBehalten.clear();
+  FDirekt = true;
 }
 
 bool Teilausgabe::Voll() const { return FAblauf.Voll(); }

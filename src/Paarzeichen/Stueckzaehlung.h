@@ -113,7 +113,7 @@ struct Enden {
   bool null = false;
 };
 template <class E>
-Enden ZaehleEndenAlle(const E* u, size_t m, bool) {
+Enden ZaehleEndenAlle(const E* u, size_t m) {
   constexpr size_t kBlock = sizeof(E) == 1 ? 255 : 65535;
   Enden z;
   for (size_t j = 0; j < m; j += kBlock) {
@@ -136,7 +136,7 @@ Enden ZaehleEndenAlle(const E* u, size_t m, bool) {
 }
 template <class E>
 Enden ZaehleEnden(const E* u, size_t m) {
-  return ZaehleEndenAlle(u, m, false);
+  return ZaehleEndenAlle(u, m);
 }
 
 // Bytes: U+0000 and CR looked for first (they are rare), so that the count
@@ -146,7 +146,7 @@ Enden ZaehleEnden<uint8_t>(const uint8_t* u, size_t m) {
   Enden z;
   z.null = Erstes<uint8_t>(u, m, 0, 0) < m;
   const bool cr = Erstes<uint8_t>(u, m, kCR, kCR) < m;
-  if (cr) return ZaehleEndenAlle(u, m, z.null);
+  if (cr) return ZaehleEndenAlle(u, m);
   z.lf = Zaehle(u, m, static_cast<uint8_t>(kLF));
   return z;
 }
