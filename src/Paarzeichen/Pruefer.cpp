@@ -12,8 +12,6 @@ namespace zk {
 
 namespace {
 
-Text LadefehlerText() { return u"Die Datei enthält ungültige Zeichen"; }
-
 bool HostLittleEndian() {
   const uint16_t eins = 1;
   uint8_t b;
@@ -23,7 +21,7 @@ bool HostLittleEndian() {
 
 }  // namespace
 
-void UngueltigeZeichen() { throw ELadefehler(LadefehlerText()); }
+void UngueltigeZeichen() { throw ELadefehler(u"Die Datei enthält ungültige Zeichen"); }
 
 Pruefer::Pruefer(char16_t auf, char16_t zu, const Systemcodepage& cp, const Logkodierer& log,
                  Befundsenke& senke, Nachleser* nachleser, size_t stueck)
@@ -170,7 +168,7 @@ void Pruefer::Einrichten(const Textart& art, uint64_t marke) {
 void Pruefer::BytesHinzu(size_t n) {
   auto* ab = static_cast<Einheitenabtaster<uint8_t>*>(FAbtaster.get());
   if (FQuelle == Quelle::Utf8Streng && !FUtf8.Pruefe(ab->Neu(), n))
-    throw ELadefehler(LadefehlerText());
+    UngueltigeZeichen();
   ab->Hinzu(n);
 }
 
@@ -216,7 +214,7 @@ void Pruefer::Dekodieren(const uint8_t* p, size_t n) {
                                       ziel[k++] = c;
                                     })
                   : FUtf8.Dekodiere(p, n, [&](char16_t c) { ziel[k++] = c; });
-      if (!gut) throw ELadefehler(LadefehlerText());
+      if (!gut) UngueltigeZeichen();
       break;
     }
   }
@@ -234,7 +232,7 @@ void Pruefer::Abschliessen() {
           rest += c;
           breiten += static_cast<char>(b);
         }))
-      throw ELadefehler(LadefehlerText());
+      UngueltigeZeichen();
     if (!FByteweise && !rest.empty()) {
       auto* ab = static_cast<Einheitenabtaster<char16_t>*>(FAbtaster.get());
       size_t platz;
@@ -245,7 +243,7 @@ void Pruefer::Abschliessen() {
     }
   }
   if ((FQuelle == Quelle::Utf16LE || FQuelle == Quelle::Utf16BE) && FGesamt == 3 && !FTeil)
-    throw ELadefehler(LadefehlerText());  // a mark followed by a single byte
+    UngueltigeZeichen();  // a mark followed by a single byte
   FAbtaster->Abschliessen();
   FAbgeschlossen = true;
   if (FAbtaster->offen && !FTeil) FAus->OffenAmEnde();
