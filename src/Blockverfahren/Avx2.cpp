@@ -96,6 +96,12 @@ __attribute__((flatten)) void LaufAvx2(const char16_t* b, size_t e, char16_t a, 
                                        bool h, Laufstand& s) {
   Lauf<char16_t, Avx2Masken16>(b, e, a, z, h, s);
 }
+__attribute__((flatten)) Endenzahl EndenAvx2(const uint8_t* u, size_t m) {
+  return EndenKern<uint8_t, Avx2Masken8>(u, m);
+}
+__attribute__((flatten)) Endenzahl EndenAvx2(const char16_t* u, size_t m) {
+  return EndenKern<char16_t, Avx2Masken16>(u, m);
+}
 
 Leerstellen LeerAvx2(const uint8_t* p) {
   const __m256i blank = _mm256_set1_epi8(0x20);
@@ -212,8 +218,10 @@ namespace zk {
 extern const Verfahrenstabelle kAvx2 = {
     Verfahren::Avx2,
     &Avx2Verfuegbar,
-    {static_cast<LaufFn<uint8_t>>(&LaufAvx2), static_cast<LeerFn<uint8_t>>(&LeerAvx2)},
-    {static_cast<LaufFn<char16_t>>(&LaufAvx2), static_cast<LeerFn<char16_t>>(&LeerAvx2)},
+    {static_cast<LaufFn<uint8_t>>(&LaufAvx2), static_cast<LeerFn<uint8_t>>(&LeerAvx2),
+     static_cast<EndenFn<uint8_t>>(&EndenAvx2)},
+    {static_cast<LaufFn<char16_t>>(&LaufAvx2), static_cast<LeerFn<char16_t>>(&LeerAvx2),
+     static_cast<EndenFn<char16_t>>(&EndenAvx2)},
     &IstUtf8Avx2};
 
 }  // namespace zk

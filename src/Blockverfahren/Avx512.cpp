@@ -70,6 +70,12 @@ __attribute__((flatten)) void LaufAvx512(const char16_t* b, size_t e, char16_t a
                                          bool h, Laufstand& s) {
   Lauf<char16_t, Avx512Masken16>(b, e, a, z, h, s);
 }
+__attribute__((flatten)) Endenzahl EndenAvx512(const uint8_t* u, size_t m) {
+  return EndenKern<uint8_t, Avx512Masken8>(u, m);
+}
+__attribute__((flatten)) Endenzahl EndenAvx512(const char16_t* u, size_t m) {
+  return EndenKern<char16_t, Avx512Masken16>(u, m);
+}
 
 Leerstellen LeerAvx512(const uint8_t* p) {
   const __m512i x = _mm512_loadu_si512(p);
@@ -96,8 +102,10 @@ namespace zk {
 extern const Verfahrenstabelle kAvx512 = {
     Verfahren::Avx512,
     &Avx512Verfuegbar,
-    {static_cast<LaufFn<uint8_t>>(&LaufAvx512), static_cast<LeerFn<uint8_t>>(&LeerAvx512)},
-    {static_cast<LaufFn<char16_t>>(&LaufAvx512), static_cast<LeerFn<char16_t>>(&LeerAvx512)},
+    {static_cast<LaufFn<uint8_t>>(&LaufAvx512), static_cast<LeerFn<uint8_t>>(&LeerAvx512),
+     static_cast<EndenFn<uint8_t>>(&EndenAvx512)},
+    {static_cast<LaufFn<char16_t>>(&LaufAvx512), static_cast<LeerFn<char16_t>>(&LeerAvx512),
+     static_cast<EndenFn<char16_t>>(&EndenAvx512)},
     &IstUtf8Avx2};
 
 }  // namespace zk

@@ -44,6 +44,13 @@ struct Laufstand {
   uint64_t paar = 0;  // the pair characters among them
 };
 
+// The line ends among some units: LF, CR, CR followed by LF; and whether
+// a U+0000 is among them.
+struct Endenzahl {
+  uint64_t lf = 0, cr = 0, crlf = 0;
+  bool nul = false;
+};
+
 // The blanks of 64 units of a line.
 struct Leerstellen {
   uint64_t blank, hoch;  // bit i: unit i is U+0020, is U+0080 or above
@@ -56,6 +63,10 @@ using LaufFn = void (*)(const E* b, size_t ende, E auf, E zu, bool halt, Laufsta
 // The blanks of the 64 units at p (which are read in full).
 template <class E>
 using LeerFn = Leerstellen (*)(const E* p);
+// The line ends among the units [0, m) of u, each CR with the unit after
+// it (u[m] must be there).
+template <class E>
+using EndenFn = Endenzahl (*)(const E* u, size_t m);
 
 // The functions of a method for one type of unit: bytes of an
 // ASCII-compatible file, or UTF-16 code units.
@@ -63,6 +74,7 @@ template <class E>
 struct Einheitenfunktionen {
   LaufFn<E> lauf;
   LeerFn<E> leer;
+  EndenFn<E> enden;
 };
 
 struct Verfahrenstabelle {

@@ -70,6 +70,39 @@ inline void LaufKern(const E* b, size_t ende, const M& maske, bool halt, Laufsta
   s.offen = offen != 0;
 }
 
+// The line ends of a method: EndenFn<E> over the masks M, a block at a
+// time; the units after the last whole block one by one.
+template <class E, class M>
+inline Endenzahl EndenKern(const E* u, size_t m) {
+  constexpr size_t B = 64 / sizeof(E);
+  const M maske(E{0}, E{0});
+  Endenzahl z;
+  uint64_t nul = 0;
+  size_t pos = 0;
+  for (; pos + B <= m; pos += B) {
+    const Masken k = maske(u + pos);
+    z.lf += Bits(k.lf);
+    if (k.cr | k.nul) {
+      nul |= k.nul;
+      const uint64_t folgtLF =
+          (k.lf >> 1) | (static_cast<uint64_t>(u[pos + B] == kLF) << (B - 1));
+      z.cr += Bits(k.cr);
+      z.crlf += Bits(k.cr & folgtLF);
+    }
+  }
+  for (; pos < m; ++pos) {
+    const E c = u[pos];
+    z.lf += c == kLF ? 1 : 0;
+    if (c == kCR) {
+      ++z.cr;
+      z.crlf += u[pos + 1] == kLF ? 1 : 0;
+    }
+    nul |= c == 0 ? 1 : 0;
+  }
+  z.nul = nul != 0;
+  return z;
+}
+
 // The run of a method: LaufFn<E> over the masks M.
 template <class E, class M>
 inline void Lauf(const E* b, size_t ende, E auf, E zu, bool halt, Laufstand& s) {

@@ -104,6 +104,12 @@ __attribute__((flatten)) void LaufNeon(const char16_t* b, size_t e, char16_t a, 
                                        bool h, Laufstand& s) {
   Lauf<char16_t, NeonMasken16>(b, e, a, z, h, s);
 }
+__attribute__((flatten)) Endenzahl EndenNeon(const uint8_t* u, size_t m) {
+  return EndenKern<uint8_t, NeonMasken8>(u, m);
+}
+__attribute__((flatten)) Endenzahl EndenNeon(const char16_t* u, size_t m) {
+  return EndenKern<char16_t, NeonMasken16>(u, m);
+}
 
 Leerstellen LeerNeon(const uint8_t* p) {
   const uint8x16x4_t x = vld1q_u8_x4(p);
@@ -199,8 +205,10 @@ bool IstUtf8Neon(const uint8_t* p, size_t n) {
 extern const Verfahrenstabelle kNeon = {
     Verfahren::Neon,
     &Immer,
-    {static_cast<LaufFn<uint8_t>>(&LaufNeon), static_cast<LeerFn<uint8_t>>(&LeerNeon)},
-    {static_cast<LaufFn<char16_t>>(&LaufNeon), static_cast<LeerFn<char16_t>>(&LeerNeon)},
+    {static_cast<LaufFn<uint8_t>>(&LaufNeon), static_cast<LeerFn<uint8_t>>(&LeerNeon),
+     static_cast<EndenFn<uint8_t>>(&EndenNeon)},
+    {static_cast<LaufFn<char16_t>>(&LaufNeon), static_cast<LeerFn<char16_t>>(&LeerNeon),
+     static_cast<EndenFn<char16_t>>(&EndenNeon)},
     &IstUtf8Neon};
 
 }  // namespace zk

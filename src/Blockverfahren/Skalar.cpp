@@ -1,6 +1,9 @@
 // The block method for every processor: a unit at a time, and for the
 // blanks of bytes eight at a time in a general register. No target region:
 // it is compiled for the processor the build aims at.
+#include <algorithm>
+#include <cstring>
+
 #include "../ZkUtils/ZkKodierung.h"
 #include "Bits.h"
 #include "Blockverfahren.h"
@@ -32,6 +35,46 @@ struct SkalarMasken : OhneClmul {
 template <class E>
 void LaufSkalar(const E* b, size_t ende, E a, E z, bool h, Laufstand& s) {
   Lauf<E, SkalarMasken<E>>(b, ende, a, z, h, s);
+}
+
+// The line ends counted in blocks whose counts fit a unit, in one pass
+// that the compiler turns into vector code where the processor has it.
+template <class E>
+Endenzahl EndenSkalar(const E* u, size_t m) {
+  constexpr size_t kBlock = sizeof(E) == 1 ? 255 : 65535;
+  Endenzahl z;
+  for (size_t j = 0; j < m; j += kBlock) {
+    const size_t bis = std::min(m, j + kBlock);
+    E lf = 0, cr = 0, crlf = 0, null = 0;
+    for (size_t k = j; k < bis; ++k) {
+      const E c = u[k], d = u[k + 1];
+      const E istCr = static_cast<E>(c == kCR);
+      lf = static_cast<E>(lf + static_cast<E>(c == kLF));
+      cr = static_cast<E>(cr + istCr);
+      crlf = static_cast<E>(crlf + (istCr & static_cast<E>(d == kLF)));
+      null = static_cast<E>(null | static_cast<E>(c == 0));
+    }
+    z.lf += lf;
+    z.cr += cr;
+    z.crlf += crlf;
+    z.nul = z.nul || null != 0;
+  }
+  return z;
+}
+
+// Bytes: U+0000 and CR looked for by the C library first (they are rare),
+// so that the count is of LF alone.
+Endenzahl EndenSkalarBytes(const uint8_t* u, size_t m) {
+  if (std::memchr(u, kCR, m)) return EndenSkalar(u, m);
+  Endenzahl z;
+  z.nul = std::memchr(u, 0, m) != nullptr;
+  for (size_t j = 0; j < m; j += 255) {
+    const size_t bis = std::min(m, j + 255);
+    uint8_t lf = 0;
+    for (size_t k = j; k < bis; ++k) lf = static_cast<uint8_t>(lf + (u[k] == kLF ? 1 : 0));
+    z.lf += lf;
+  }
+  return z;
 }
 
 Leerstellen LeerSkalar(const uint8_t* p) {
@@ -79,7 +122,7 @@ bool IstUtf8Skalar(const uint8_t* p, size_t n) {
 }
 
 extern const Verfahrenstabelle kSkalar = {
-    Verfahren::Skalar, &Immer, {&LaufSkalar<uint8_t>, &LeerSkalar},
-    {&LaufSkalar<char16_t>, &LeerSkalar}, &IstUtf8Skalar};
+    Verfahren::Skalar, &Immer, {&LaufSkalar<uint8_t>, &LeerSkalar, &EndenSkalarBytes},
+    {&LaufSkalar<char16_t>, &LeerSkalar, &EndenSkalar<char16_t>}, &IstUtf8Skalar};
 
 }  // namespace zk

@@ -87,6 +87,12 @@ __attribute__((flatten)) void LaufSse2(const char16_t* b, size_t e, char16_t a, 
                                        bool h, Laufstand& s) {
   Lauf<char16_t, Sse2Masken16>(b, e, a, z, h, s);
 }
+__attribute__((flatten)) Endenzahl EndenSse2(const uint8_t* u, size_t m) {
+  return EndenKern<uint8_t, Sse2Masken8>(u, m);
+}
+__attribute__((flatten)) Endenzahl EndenSse2(const char16_t* u, size_t m) {
+  return EndenKern<char16_t, Sse2Masken16>(u, m);
+}
 
 Leerstellen LeerSse2(const uint8_t* p) {
   const __m128i blank = _mm_set1_epi8(0x20);
@@ -127,8 +133,10 @@ namespace zk {
 extern const Verfahrenstabelle kSse2 = {
     Verfahren::Sse2,
     &Sse2Verfuegbar,
-    {static_cast<LaufFn<uint8_t>>(&LaufSse2), static_cast<LeerFn<uint8_t>>(&LeerSse2)},
-    {static_cast<LaufFn<char16_t>>(&LaufSse2), static_cast<LeerFn<char16_t>>(&LeerSse2)},
+    {static_cast<LaufFn<uint8_t>>(&LaufSse2), static_cast<LeerFn<uint8_t>>(&LeerSse2),
+     static_cast<EndenFn<uint8_t>>(&EndenSse2)},
+    {static_cast<LaufFn<char16_t>>(&LaufSse2), static_cast<LeerFn<char16_t>>(&LeerSse2),
+     static_cast<EndenFn<char16_t>>(&EndenSse2)},
     &IstUtf8Skalar};
 
 }  // namespace zk

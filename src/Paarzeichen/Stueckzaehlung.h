@@ -1,5 +1,6 @@
-// The picture of a piece (Bilden, Stueckpruefung.h) and what it takes: counts
-// and searches of units in loops the compiler turns into vector code.
+// The picture of a piece (Bilden, Stueckpruefung.h) and what it takes: the
+// line ends counted by the block method in use, and counts and searches of
+// units in loops the compiler turns into vector code.
 //
 // Included more than once by Stueckpruefung.cpp, each time in a namespace of
 // its own: for the processor the program is built for and, where that has
@@ -105,52 +106,6 @@ Paarwirkung Wirkung(const E* u, size_t n, E auf, E zu) {
   return u[k] == auf ? Paarwirkung{true, true} : Paarwirkung{false, false};
 }
 
-// The line ends among the units [0, m), each with the unit after it (which
-// must be there), and whether there is a U+0000: counted in blocks whose
-// counts fit a unit, in one pass that the compiler turns into vector code.
-struct Enden {
-  uint64_t lf = 0, cr = 0, crlf = 0;
-  bool null = false;
-};
-template <class E>
-Enden ZaehleEndenAlle(const E* u, size_t m) {
-  constexpr size_t kBlock = sizeof(E) == 1 ? 255 : 65535;
-  Enden z;
-  for (size_t j = 0; j < m; j += kBlock) {
-    const size_t bis = std::min(m, j + kBlock);
-    E lf = 0, cr = 0, crlf = 0, null = 0;
-    for (size_t k = j; k < bis; ++k) {
-      const E c = u[k], d = u[k + 1];
-      const E istCr = static_cast<E>(c == kCR);
-      lf = static_cast<E>(lf + static_cast<E>(c == kLF));
-      cr = static_cast<E>(cr + istCr);
-      crlf = static_cast<E>(crlf + (istCr & static_cast<E>(d == kLF)));
-      null = static_cast<E>(null | static_cast<E>(c == 0));
-    }
-    z.lf += lf;
-    z.cr += cr;
-    z.crlf += crlf;
-    z.null = z.null || null != 0;
-  }
-  return z;
-}
-template <class E>
-Enden ZaehleEnden(const E* u, size_t m) {
-  return ZaehleEndenAlle(u, m);
-}
-
-// Bytes: U+0000 and CR looked for first (they are rare), so that the count
-// is of LF alone.
-template <>
-Enden ZaehleEnden<uint8_t>(const uint8_t* u, size_t m) {
-  Enden z;
-  z.null = Erstes<uint8_t>(u, m, 0, 0) < m;
-  const bool cr = Erstes<uint8_t>(u, m, kCR, kCR) < m;
-  if (cr) return ZaehleEndenAlle(u, m);
-  z.lf = Zaehle(u, m, static_cast<uint8_t>(kLF));
-  return z;
-}
-
 template <class E>
 Stueckbild BildenIn(const E* u, size_t n, int32_t vorher, uint64_t ab, unsigned breite, E auf,
                     E zu) {
@@ -159,12 +114,13 @@ Stueckbild BildenIn(const E* u, size_t n, int32_t vorher, uint64_t ab, unsigned 
   // Line starts at j in [1, n) are told by the unit before and the unit
   // itself; the one at a U+0000 begins the line it ends, those after do not
   // count. Counted on all units; where a U+0000 is there, again up to it.
-  Enden z = ZaehleEnden(u, n - 1);
+  const EndenFn<E> enden = Blockfunktionen().Fuer<E>().enden;
+  Endenzahl z = enden(u, n - 1);
   size_t t = n;
-  if (z.null || u[n - 1] == 0) {
+  if (z.nul || u[n - 1] == 0) {
     t = Erstes(u, n, E{0}, E{0});
     b.null = ab + t * breite;
-    if (t + 1 < n) z = ZaehleEnden(u, t);
+    if (t + 1 < n) z = enden(u, t);
   }
   // The first line start also after a U+0000: from there on the strict
   // UTF-8 check goes on.
