@@ -24,6 +24,29 @@ Text AusW(const wchar_t* s, size_t n) { return Text(reinterpret_cast<const char1
 
 Text Systemmeldung(DWORD code) { return EInOutError(static_cast<int>(code)).Nachricht(); }
 
+// A function of user32.dll or shell32.dll, loaded when first asked for
+// (null when it cannot be had). A check that rings no bell, takes no switch
+// and opens no log never loads either: loading user32 sets up the window
+// station and its fonts, which takes longer than checking a small file.
+// Both are taken from the system folder only.
+template <class F>
+F Systemfunktion(const wchar_t* dll, const char* name) {
+  HMODULE m = ::LoadLibraryExW(dll, nullptr, LOAD_LIBRARY_SEARCH_SYSTEM32);
+  if (!m && ::GetLastError() == ERROR_INVALID_PARAMETER) {
+    // A system without that flag: the full name in the system folder.
+    wchar_t ordner[MAX_PATH];
+    const UINT n = ::GetSystemDirectoryW(ordner, MAX_PATH);
+    if (n > 0 && n < MAX_PATH) {
+      std::wstring pfad(ordner, n);
+      pfad += L'\\';
+      pfad += dll;
+      m = ::LoadLibraryW(pfad.c_str());
+    }
+  }
+  if (!m) return nullptr;
+  return reinterpret_cast<F>(reinterpret_cast<void*>(::GetProcAddress(m, name)));
+}
+
 // The attributes of a file, those of a link's target for a link; false
 // when the name or the target does not exist.
 bool Attribute(const Text& name, DWORD& attribute) {
@@ -77,15 +100,21 @@ bool DateiExistiert(const Text& name) {
 
 void AttributeNormal(const Text& name) { ::SetFileAttributesW(W(name), FILE_ATTRIBUTE_NORMAL); }
 
-void Signalton() { ::MessageBeep(MB_OK); }
+void Signalton() {
+  using Fn = BOOL(WINAPI*)(UINT);
+  static const Fn nachricht = Systemfunktion<Fn>(L"user32.dll", "MessageBeep");
+  if (nachricht) nachricht(MB_OK);
+}
 
 uint32_t FehlermodusAus() { return ::SetErrorMode(SEM_FAILCRITICALERRORS); }
 
 void FehlermodusSetzen(uint32_t modus) { ::SetErrorMode(modus); }
 
 char16_t Grossbuchstabe(char16_t c) {
+  using Fn = DWORD(WINAPI*)(LPWSTR, DWORD);
+  static const Fn gross = Systemfunktion<Fn>(L"user32.dll", "CharUpperBuffW");
   wchar_t w = static_cast<wchar_t>(c);
-  ::CharUpperBuffW(&w, 1);
+  if (gross) gross(&w, 1);
   return static_cast<char16_t>(w);
 }
 
@@ -169,9 +198,12 @@ unsigned Prozessoren() {
 
 intptr_t StarteDokument(void* fenster, const Text& datei, const Text& parameter,
                         const Text& verzeichnis, const Text& operation, int anzeige) {
+  using Fn = HINSTANCE(WINAPI*)(HWND, LPCWSTR, LPCWSTR, LPCWSTR, LPCWSTR, INT);
+  static const Fn starten = Systemfunktion<Fn>(L"shell32.dll", "ShellExecuteW");
+  if (!starten) return 0;  // as the system's "out of resources"
   Text p = DokumentParameter(parameter);
-  HINSTANCE r = ::ShellExecuteW(static_cast<HWND>(fenster), W(operation), W(datei), W(p),
-                                W(verzeichnis), anzeige);
+  HINSTANCE r = starten(static_cast<HWND>(fenster), W(operation), W(datei), W(p), W(verzeichnis),
+                        anzeige);
   return reinterpret_cast<intptr_t>(r);
 }
 
