@@ -11,7 +11,9 @@
 #   g  one line of 5 GiB of words, 5 findings after the 4 GiB mark (columns
 #      past 32 bits)
 # Each of these is measured warm (the file read once before its runs):
-# paarzeichen, wc -l and cat > /dev/null. Further rows:
+# paarzeichen, wc -l and cat > /dev/null; for (d) also dd writing as many
+# bytes as its log into a new file (what the system takes for the log's
+# write alone). Further rows:
 #   kalt      file (a), dropped from the page cache before every run of every
 #             tool (sync; echo 3 > /proc/sys/vm/drop_caches; needs root, the
 #             row is left out with a message otherwise): paarzeichen, wc -l, cat
@@ -139,9 +141,16 @@ cp build-perf/paarzeichen "$arbeit/"
 # failure of the measurement.
 export PAARZEICHEN_LOG="$arbeit/paarzeichen.log"
 c++ -O2 -std=c++17 -o "$arbeit/korpus" bench/korpus.cpp
+# A file of one line with one finding: what a run costs besides the check
+# (the start, the log, the viewer's start), beside the Wine rows.
+printf 'a > b\n' >"$arbeit/klein.txt"
 
 # Wine: the prefix made now, before anything is measured; its wineserver
-# stays up for all runs, so that no run pays for its start. The Windows
+# stays up for all runs, so that no run pays for its start, and so does its
+# desktop (Wine's explorer.exe, started by the first program that needs a
+# window station, such as the start of the log's viewer, and ended with the
+# last one): a Notepad without a display keeps it, as Windows keeps its
+# desktop, so that no run pays for the desktop's start either. The Windows
 # program keeps its log beside the .exe; the question after a run with
 # findings is answered with yes at the end of the input, so the test
 # helper that stands in for WordPad lies beside it and ends at once.
@@ -163,6 +172,7 @@ if [ -n "${gewaehlt[wine]:-}" ]; then
     (cd "$arbeit/wine" && wine ./Paarzeichen.exe probe.txt </dev/null >/dev/null 2>&1) &&
     [ -s "$arbeit/wine/Paarzeichen.log" ]; then
     rm -f "$arbeit/wine/probe.txt" "$arbeit/wine/Paarzeichen.log"
+    (wine notepad.exe </dev/null >/dev/null 2>&1 &)
   else
     hinweis "Wine-Zeilen ausgelassen: das Wine-Präfix oder ein Probelauf des Windows-Programms ging nicht"
     unset 'gewaehlt[wine]'
@@ -181,8 +191,11 @@ declare -A name=([a]="(a) ASCII-Markup" [b]="(b) UTF-8 mit Marke" [c]="(c) UTF-1
 declare -A anzeige=([paarzeichen]="paarzeichen" [wc]="wc -l" [cat]="cat > /dev/null"
                     [checkbrack]="checkbrack (hxtools)" [perl]="Perl-Skript (bench/referenz.pl)"
                     [pz2]="paarzeichen, taskset -c 0,1" [wc2]="wc -l, taskset -c 0,1"
-                    [linux]="paarzeichen (Linux)" [wine]="Paarzeichen.exe (Wine)")
-logdateien=("$arbeit/paarzeichen.log" "$arbeit/wine/Paarzeichen.log" "$arbeit/referenz.log")
+                    [linux]="paarzeichen (Linux)" [wine]="Paarzeichen.exe (Wine)"
+                    [schreiben]="dd, so viele Bytes wie der Log"
+                    [linux0]="paarzeichen (Linux), 6 Bytes" [wine0]="Paarzeichen.exe (Wine), 6 Bytes")
+logdateien=("$arbeit/paarzeichen.log" "$arbeit/wine/Paarzeichen.log" "$arbeit/referenz.log"
+            "$arbeit/schreiben.out")
 
 # One run: exit status, wall time in seconds (from the shell's clock), user
 # and system time, peak RSS in KiB.
@@ -233,6 +246,8 @@ messe() {  # datei-buchstabe zeile
   case $zeile in
     warm)
       werkzeuge=(paarzeichen wc cat)
+      # The dense file's log is four times the file: its bare write beside it.
+      [ "$k" = d ] && werkzeuge+=(schreiben)
       if [ "$k" != g ]; then
         [ -n "${gewaehlt[checkbrack]:-}" ] && werkzeuge+=(checkbrack)
         [ -n "${gewaehlt[perl]:-}" ] && werkzeuge+=(perl)
@@ -240,7 +255,7 @@ messe() {  # datei-buchstabe zeile
       ;;
     kalt) werkzeuge=(paarzeichen wc cat); kalt=1; cache=kalt ;;
     taskset) werkzeuge=(paarzeichen pz2 wc2) ;;
-    wine) werkzeuge=(linux wine wc cat) ;;
+    wine) werkzeuge=(linux wine wc cat linux0 wine0) ;;
   esac
   echo "${name[$k]}, $zeile: ${werkzeuge[*]} ..." >&2
   [ -n "$kalt" ] || cat "$datei" >/dev/null
@@ -254,9 +269,13 @@ messe() {  # datei-buchstabe zeile
         paarzeichen | linux) erg=$(lauf "$arbeit/paarzeichen" "$datei") ;;
         pz2) erg=$(lauf taskset -c 0,1 "$arbeit/paarzeichen" "$datei") ;;
         wine) erg=$(cd "$arbeit/wine" && lauf env "${wine_sprache[@]}" wine ./Paarzeichen.exe "..\\$k.txt") ;;
+        linux0) erg=$(lauf "$arbeit/paarzeichen" "$arbeit/klein.txt") ;;
+        wine0) erg=$(cd "$arbeit/wine" && lauf env "${wine_sprache[@]}" wine ./Paarzeichen.exe "..\\klein.txt") ;;
         wc) erg=$(lauf wc -l "$datei") ;;
         wc2) erg=$(lauf taskset -c 0,1 wc -l "$datei") ;;
         cat) erg=$(lauf cat "$datei") ;;
+        schreiben) erg=$(lauf dd if=/dev/zero of="$arbeit/schreiben.out" bs=1M count="$logbytes" \
+          iflag=count_bytes) ;;
         checkbrack) erg=$(lauf checkbrack "$datei") ;;
         perl) erg=$(lauf perl bench/referenz.pl "$datei" '<' '>' "$arbeit/referenz.log") ;;
       esac
@@ -267,8 +286,8 @@ messe() {  # datei-buchstabe zeile
       rss[$w]=$((${rss[$w]:-0} > rs ? ${rss[$w]:-0} : rs))
       # Linux: 0 without findings, 1 with a saved log; Windows: always 0.
       case $w in
-        paarzeichen | linux | pz2) [ "$rc" -le 1 ] || fehler[$w]+="$rc " ;;
-        wine) [ "$rc" = 0 ] || fehler[$w]+="$rc " ;;
+        paarzeichen | linux | pz2 | linux0) [ "$rc" -le 1 ] || fehler[$w]+="$rc " ;;
+        wine | wine0) [ "$rc" = 0 ] || fehler[$w]+="$rc " ;;
       esac
       # The logs of the first runs, looked at outside the measured time.
       if [ -z "$linux_md5" ] && [ -f "$arbeit/paarzeichen.log" ]; then
@@ -301,14 +320,18 @@ messe() {  # datei-buchstabe zeile
   for w in "${werkzeuge[@]}"; do
     read -r z q1 q3 lo hi < <(echo "${zeiten[$w]}" | tr ' ' '\n' | grep . | kennzahlen)
     n=$(echo "${zeiten[$w]}" | wc -w)
-    mbs=$(awk -v g="$groesse" -v z="$z" 'BEGIN { printf "%.0f", g / z / 1000000 }')
+    mbs=$(awk -v g="$groesse" -v z="$z" 'BEGIN { printf "%.0f MB/s", g / z / 1000000 }')
     fw=$(awk -v z="$z" -v w="$wc_zeit" 'BEGIN { printf "%.2f", z / w }')
     fc="–"
     [ -n "$cat_zeit" ] && fc=$(awk -v z="$z" -v c="$cat_zeit" 'BEGIN { printf "%.2f", z / c }')
+    # The small file's runs: no throughput of the row's file.
+    case $w in linux0 | wine0) mbs="–" fw="–" fc="–" ;; esac
     vergleich=""
     bezug=""
     case $w in
       pz2) bezug=paarzeichen vergleich="× ohne taskset" ;;
+      schreiben) bezug=paarzeichen vergleich="× paarzeichen" ;;
+      wine0) bezug=linux0 vergleich="× Linux" ;;
       wine) bezug=linux vergleich="× Linux" ;;
     esac
     if [ -n "$bezug" ]; then
@@ -320,7 +343,7 @@ messe() {  # datei-buchstabe zeile
       pz2) th=$(threads "$groesse" taskset -c 0,1) ;;
       *) th="–" ;;
     esac
-    tabelle+=$'\n'"$(printf '| %s | %s | %s | %s | %.3f s (%d×) | %.3f–%.3f s | %.3f–%.3f s | %s MB/s | %s | %s | %s | %.1f MiB |' \
+    tabelle+=$'\n'"$(printf '| %s | %s | %s | %s | %.3f s (%d×) | %.3f–%.3f s | %.3f–%.3f s | %s | %s | %s | %s | %.1f MiB |' \
       "${name[$k]}" "$cache" "${anzeige[$w]}" "$th" "$z" "$n" "$q1" "$q3" "$lo" "$hi" "$mbs" "$fw" "$fc" \
       "$vergleich" "$(awk -v r="${rss[$w]}" 'BEGIN { print r / 1024 }')")"
   done
@@ -333,16 +356,6 @@ messe() {  # datei-buchstabe zeile
   for w in "${!fehler[@]}"; do
     notizen+="  ACHTUNG: ${anzeige[$w]} endete mit Exit-Status ${fehler[$w]% } (die Zeit gilt nicht)"$'\n'
   done
-  if [ "$zeile" = warm ] && [ "$logbytes" -gt $((64 << 20)) ]; then
-    # What the folder's file system takes to write that many bytes once.
-    local a b
-    sync
-    a=$EPOCHREALTIME
-    dd if=/dev/zero of="$arbeit/schreibprobe" bs=4M count=$((logbytes >> 22)) status=none
-    b=$EPOCHREALTIME
-    rm -f "$arbeit/schreibprobe"
-    notizen+="  dd schreibt $(numfmt --grouping $(((logbytes >> 22) << 22))) Bytes in den Ordner in $(awk -v a="$a" -v b="$b" 'BEGIN { printf "%.2f", b - a }') s"$'\n'
-  fi
   [ -n "$erste" ] && notizen+="  erste Logzeile: $erste"$'\n'
   if [ -n "$perl_md5" ]; then
     if [ "$perl_md5" = "$linux_md5" ]; then
@@ -352,6 +365,13 @@ messe() {  # datei-buchstabe zeile
     fi
   fi
   if [ "$zeile" = wine ]; then
+    # The check's own part: each program's time less its time on the small file.
+    local ml mw ml0 mw0
+    ml=$(echo "${zeiten[linux]}" | tr ' ' '\n' | grep . | median)
+    mw=$(echo "${zeiten[wine]}" | tr ' ' '\n' | grep . | median)
+    ml0=$(echo "${zeiten[linux0]}" | tr ' ' '\n' | grep . | median)
+    mw0=$(echo "${zeiten[wine0]}" | tr ' ' '\n' | grep . | median)
+    notizen+="  ohne die Kosten eines Laufs (Median minus Median der 6 Bytes): Linux $(awk -v a="$ml" -v b="$ml0" 'BEGIN { printf "%.3f", a - b }') s, Wine $(awk -v a="$mw" -v b="$mw0" 'BEGIN { printf "%.3f", a - b }') s, $(awk -v a="$ml" -v b="$ml0" -v c="$mw" -v d="$mw0" 'BEGIN { printf "%.2f", (c - d) / (a - b) }') × Linux"$'\n'
     # The Windows log is in code page 1252 without a mark: for these ASCII
     # files the Linux log without its mark.
     if [ -z "$win_md5" ]; then

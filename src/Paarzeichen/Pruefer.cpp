@@ -67,6 +67,28 @@ void Pruefer::Verarbeite(size_t n) {
   Weitergeben();
 }
 
+bool Pruefer::Uebernehmen(const uint8_t* p, size_t n) {
+  while (n > 0) {
+    size_t m;
+    if (!FMarkeOffen && !FByteweise) {
+      m = std::min(n, FStueck);
+      FGesamt += m;
+      Dekodieren(p, m);
+      Weitergeben();
+    } else {
+      size_t platz;
+      uint8_t* z = Puffer(platz);
+      m = std::min(n, platz);
+      std::memcpy(z, p, m);
+      Verarbeite(m);
+    }
+    p += m;
+    n -= m;
+    if (Textende()) return false;
+  }
+  return true;
+}
+
 Textart ErkenneTextart(const uint8_t* p, size_t n, char16_t aufZeichen, char16_t zuZeichen,
                        const Systemcodepage& cp) {
   Textart art;

@@ -76,6 +76,10 @@ class Pruefer {
   // n bytes were written into the room given by Puffer. Throws ELadefehler
   // when the file cannot be decoded.
   void Verarbeite(size_t n);
+  // The next n bytes of the file from the caller's memory: decoded from
+  // there where the text is decoded, else copied into the room of Puffer.
+  // False once the text ended (Textende): the rest is not taken.
+  bool Uebernehmen(const uint8_t* p, size_t n);
   // The end of the file. Throws ELadefehler when the file cannot be decoded.
   void Abschliessen();
 

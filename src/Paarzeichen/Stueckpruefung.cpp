@@ -3,15 +3,16 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cstdint>
 #include <cstring>
 #include <exception>
 #include <memory>
 #include <mutex>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "../Blockverfahren/Blockverfahren.h"
+#include "../ZkUtils/ZkFaden.h"
 #include "../ZkUtils/ZkFehler.h"
 #include "../ZkUtils/ZkSperre.h"
 #include "Logzeilen.h"
@@ -86,6 +87,12 @@ unsigned Faedenzahl(uint64_t groesse, unsigned prozessoren) {
 
 namespace {
 
+#if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_BIG_ENDIAN__
+constexpr bool kKleinEndig = false;
+#else
+constexpr bool kKleinEndig = true;
+#endif
+
 // A waiting thread learns that another one failed.
 struct Abbruch {};
 
@@ -158,7 +165,7 @@ class Ablauf {
 
   // Runs the check.
   void Laufen(const std::function<void(uint64_t)>& gelesen) {
-    std::vector<std::thread> faeden;
+    std::vector<Faden> faeden;
     // Where the system gives fewer threads, the check goes on with those.
     try {
       for (unsigned k = 0; k < FFaeden; ++k) faeden.emplace_back([this] { Arbeiten(); });
@@ -251,13 +258,18 @@ class Ablauf {
     }
   }
 
-  // The units of n bytes of UTF-16 in the file's order, into `ziel`.
-  void Einheiten(const uint8_t* p, size_t n, std::vector<char16_t>& ziel) const {
+  // The n / 2 units of n bytes of UTF-16 in the file's order: the bytes
+  // themselves where the file's byte order is the processor's (and p on a
+  // unit's boundary), else converted into `ziel`.
+  const char16_t* Einheiten(const uint8_t* p, size_t n, std::vector<char16_t>& ziel) const {
     const bool le = FArt.quelle == Quelle::Utf16LE;
+    if (le == kKleinEndig && reinterpret_cast<uintptr_t>(p) % alignof(char16_t) == 0)
+      return reinterpret_cast<const char16_t*>(p);
     ziel.resize(n / 2);
     for (size_t k = 0; k < n / 2; ++k)
       ziel[k] = static_cast<char16_t>(le ? p[2 * k] | (p[2 * k + 1] << 8)
                                          : (p[2 * k] << 8) | p[2 * k + 1]);
+    return ziel.data();
   }
 
   // The first line start at or after byte `ab` among the n bytes p read from
@@ -269,9 +281,8 @@ class Ablauf {
       m = n;
       j = ErsterZeilenanfang(p, n, vorher);
     } else {
-      Einheiten(p, n, einheiten);
-      m = einheiten.size();
-      j = ErsterZeilenanfang(einheiten.data(), m, vorher);
+      m = n / 2;
+      j = ErsterZeilenanfang(Einheiten(p, n, einheiten), m, vorher);
     }
     return j < m ? ab + j * FBreite : Stueckbild::kKein;
   }
@@ -329,8 +340,8 @@ class Ablauf {
     if (FBreite == 1) {
       bild = Bilden<uint8_t>(puffer.get() + vor, eigen, vorher, s, 1, FArt.auf, FArt.zu);
     } else {
-      Einheiten(puffer.get() + vor, eigen, einheiten);
-      bild = Bilden<char16_t>(einheiten.data(), einheiten.size(), vorher, s, 2, FAuf, FZu);
+      bild = Bilden<char16_t>(Einheiten(puffer.get() + vor, eigen, einheiten), eigen / 2, vorher, s,
+                              2, FAuf, FZu);
     }
 
     Stueckstand st;
@@ -356,19 +367,7 @@ class Ablauf {
       if (st.pruefen) {
         Pruefer pruefer(FAuf, FZu, FCp, FLog, ausgabe, &FLeser, FPrueferStueck);
         pruefer.Teilstueck(FArt, anfang, st.zeile, st.offen);
-        auto fuettern = [&](const uint8_t* p, size_t k) {
-          while (k > 0) {
-            size_t platz;
-            uint8_t* z = pruefer.Puffer(platz);
-            const size_t m = std::min(k, platz);
-            std::memcpy(z, p, m);
-            pruefer.Verarbeite(m);
-            p += m;
-            k -= m;
-            if (pruefer.Textende()) return false;
-          }
-          return true;
-        };
+        auto fuettern = [&](const uint8_t* p, size_t k) { return pruefer.Uebernehmen(p, k); };
         Weiterlesen(eigenAb, eigenRest, e, letzter, letzte, fuettern, weiter, einheiten);
         pruefer.Abschliessen();
         befunde = pruefer.Befunde();

@@ -1,0 +1,68 @@
+// A thread of the check in pieces. On Windows one of the system's own
+// (CreateThread) with a small stack: the 32-bit build's std::thread goes
+// through MinGW's POSIX threads library, which under Wine makes a thread
+// take about twice as long to start (some 4 ms against 2, for each of up
+// to 16). Elsewhere std::thread.
+#pragma once
+
+#include <system_error>
+#include <thread>
+#include <utility>
+
+#ifdef _WIN32
+#include <windows.h>
+
+#include <exception>
+#include <functional>
+#include <memory>
+#endif
+
+namespace zk {
+
+#ifdef _WIN32
+
+class Faden {
+ public:
+  // Starts f on a thread of its own; std::system_error when the system
+  // gives none.
+  template <class F>
+  explicit Faden(F f) {
+    std::unique_ptr<std::function<void()>> arbeit(new std::function<void()>(std::move(f)));
+    FGriff = ::CreateThread(nullptr, kStapel, &Start, arbeit.get(),
+                            STACK_SIZE_PARAM_IS_A_RESERVATION, nullptr);
+    if (!FGriff)
+      throw std::system_error(static_cast<int>(::GetLastError()), std::system_category(),
+                              "CreateThread");
+    arbeit.release();  // the thread owns it now
+  }
+  Faden(Faden&& f) noexcept : FGriff(std::exchange(f.FGriff, nullptr)) {}
+  Faden& operator=(Faden&&) = delete;
+  Faden(const Faden&) = delete;
+  // As std::thread: a thread still running and not joined ends the program.
+  ~Faden() {
+    if (FGriff) std::terminate();
+  }
+  void join() {
+    ::WaitForSingleObject(FGriff, INFINITE);
+    ::CloseHandle(FGriff);
+    FGriff = nullptr;
+  }
+
+ private:
+  // The stack reserved: the check's threads keep their buffers on the heap.
+  static constexpr SIZE_T kStapel = 256u << 10;
+  static DWORD WINAPI Start(LPVOID p) noexcept {
+    std::unique_ptr<std::function<void()>> arbeit(static_cast<std::function<void()>*>(p));
+    (*arbeit)();
+    return 0;
+  }
+  HANDLE FGriff;
+};
+
+#else
+
+using Faden = std::thread;
+
+#endif
+
+}  // namespace zk
