@@ -504,7 +504,7 @@ class Ablauf {
       FSignal.notify_all();  // the last piece is out
   }
 
-  static constexpr size_t kGeparkt = 2u << 20;  // the lines waiting at most, of all pieces
+  static constexpr size_t kGeparkt = 1u << 20;  // the lines waiting at most, of all pieces
   static constexpr size_t kGross = 512 << 10;    // the largest pieces
 
   const char16_t FAuf, FZu;

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "ZkKonsole/ZkKonsole.h"
+#include "ZkUtils/ZkFaden.h"
 #include "ZkUtils/ZkFehler.h"
 #include "ZkUtils/ZkKodierung.h"
 #include "ZkUtils/ZkPlattform.h"
@@ -439,16 +440,19 @@ TEST(Win32Dateien, LogentwurfEntferntResteBeendeterLaeufe) {
 }
 
 TEST(Win32System, SperreUndBedingung) {
-  // Four threads hand a token round 20000 times, each waiting for its turn:
-  // no turn is lost or taken twice.
+  // Four threads of the check (zk::Faden, moved as they are kept) hand a
+  // token round 20000 times, each waiting for its turn: no turn is lost or
+  // taken twice, each runs on a thread of its own, and join waits for it.
   zk::Sperre sperre;
   zk::Bedingung bedingung;
-  int zug = 0, falsch = 0;
+  int zug = 0, falsch = 0, hier = 0;
   const int kZuege = 20000, kFaeden = 4;
-  std::vector<std::thread> faeden;
+  const DWORD haupt = GetCurrentThreadId();
+  std::vector<zk::Faden> faeden;
   for (int f = 0; f < kFaeden; ++f)
     faeden.emplace_back([&, f] {
       std::unique_lock<zk::Sperre> l(sperre);
+      if (GetCurrentThreadId() == haupt) ++hier;
       for (;;) {
         bedingung.wait(l, [&] { return zug >= kZuege || zug % kFaeden == f; });
         if (zug >= kZuege) return;
@@ -460,6 +464,7 @@ TEST(Win32System, SperreUndBedingung) {
   for (auto& t : faeden) t.join();
   EXPECT_EQ(zug, kZuege);
   EXPECT_EQ(falsch, 0);
+  EXPECT_EQ(hier, 0);
   // Without a wake-up the wait ends when its time is up.
   std::unique_lock<zk::Sperre> l(sperre);
   const DWORD vorher = GetTickCount();
