@@ -160,8 +160,7 @@ class Ablauf {
         FAnfang(art.marke),
         FFenster(4 * faeden),
         FStaende(FFenster),
-        FFaeden(faeden),
-        FPlatz(new Bedingung[FFenster]) {}
+        FFaeden(faeden) {}
 
   // Runs the check.
   void Laufen(const std::function<void(uint64_t)>& gelesen) {
@@ -191,7 +190,7 @@ class Ablauf {
         }
       }
       if (!FAbbruch) FFertig = true;
-      FFrei.notify_all();
+      FSignal.notify_all();
     }
     for (auto& f : faeden) f.join();
     if (FFehler) std::rethrow_exception(FFehler);
@@ -215,22 +214,18 @@ class Ablauf {
   // Waits until piece i is at the turn.
   void WarteAufReihe(uint64_t i) {
     std::unique_lock<Sperre> l(FMutex);
-    Platz(i).wait(l, [&] { return FAbbruch || FReihe == i; });
+    FSignal.wait(l, [&] { return FAbbruch || FReihe == i; });
     if (FAbbruch) throw Abbruch();
   }
 
  private:
   Stueckstand& Stand(uint64_t i) { return FStaende[i % FFenster]; }
-  // What the thread of piece i waits on: its order and its turn.
-  Bedingung& Platz(uint64_t i) { return FPlatz[i % FFenster]; }
 
   void Abbrechen(std::exception_ptr fehler) {
     std::lock_guard<Sperre> l(FMutex);
     if (!FFehler) FFehler = fehler;
     FAbbruch = true;
     FSignal.notify_all();
-    FFrei.notify_all();
-    for (uint64_t k = 0; k < FFenster; ++k) FPlatz[k].notify_all();
   }
 
   void Arbeiten() {
@@ -239,7 +234,7 @@ class Ablauf {
     std::vector<char16_t> einheiten;
     std::unique_lock<Sperre> l(FMutex);
     for (;;) {
-      FFrei.wait(l, [&] {
+      FSignal.wait(l, [&] {
         return FAbbruch || FFertig || FNaechstes >= FAnzahl || FNaechstes < FReihe + FFenster;
       });
       if (FAbbruch || FFertig || FNaechstes >= FAnzahl) return;
@@ -312,10 +307,7 @@ class Ablauf {
     st.bis = std::min(FAnfang + groesse, FGroesse);
     st.letzter = st.bis == FGroesse;
     FAnfang = st.bis;
-    if (st.letzter) {
-      FAnzahl = std::min(FAnzahl, i + 1);
-      FFrei.notify_all();  // nothing more to take
-    }
+    if (st.letzter) FAnzahl = std::min(FAnzahl, i + 1);
   }
 
   // Piece i: read, pictured, put in order, checked.
@@ -351,7 +343,7 @@ class Ablauf {
       stand.bild = bild;
       stand.gebildet = true;
       Einordnen();
-      Platz(i).wait(l, [&] { return FAbbruch || stand.eingeordnet; });
+      FSignal.wait(l, [&] { return FAbbruch || stand.eingeordnet; });
       if (FAbbruch) throw Abbruch();
       st = stand;
     }
@@ -442,16 +434,13 @@ class Ablauf {
         if (b.null != Stueckbild::kKein) {
           FNullGesehen = true;
           // Only UTF-8 with its mark is read on, for its check.
-          if (FArt.quelle != Quelle::Utf8Streng) {
-            FAnzahl = std::min(FAnzahl, FVorn + 1);
-            FFrei.notify_all();
-          }
+          if (FArt.quelle != Quelle::Utf8Streng) FAnzahl = std::min(FAnzahl, FVorn + 1);
         }
       }
       st.eingeordnet = true;
-      Platz(FVorn).notify_all();
       ++FVorn;
     }
+    FSignal.notify_all();
   }
 
   // Piece i is checked: its lines go on now when it is at the turn, else
@@ -460,7 +449,7 @@ class Ablauf {
                bool offenDanach) {
     std::unique_lock<Sperre> l(FMutex);
     if (FReihe != i && FGeparkt + behalten.size() > kGeparkt) {
-      Platz(i).wait(l, [&] { return FAbbruch || FReihe == i; });
+      FSignal.wait(l, [&] { return FAbbruch || FReihe == i; });
       if (FAbbruch) throw Abbruch();
     }
     if (FReihe == i && !behalten.empty()) {
@@ -496,12 +485,8 @@ class Ablauf {
       st = Stueckstand();
       ++FReihe;
       FReiheAtomar.store(FReihe, std::memory_order_release);
-      FFrei.notify_one();  // a place in the window is free
     }
-    if (FReihe < FAnzahl)
-      Platz(FReihe).notify_all();  // its turn
-    else
-      FSignal.notify_all();  // the last piece is out
+    FSignal.notify_all();
   }
 
   static constexpr size_t kGeparkt = 1u << 20;  // the lines waiting at most, of all pieces
@@ -526,10 +511,7 @@ class Ablauf {
   const unsigned FFaeden;
 
   Sperre FMutex;
-  // Waits: the main thread for the end (FSignal), a thread for a piece to
-  // take (FFrei), the thread of a piece for its order and turn (FPlatz).
-  Bedingung FSignal, FFrei;
-  std::unique_ptr<Bedingung[]> FPlatz;
+  Bedingung FSignal;
   uint64_t FNaechstes = 0;  // the next piece to take
   uint64_t FReihe = 0;      // the piece whose lines are due
   std::atomic<uint64_t> FReiheAtomar{0};
