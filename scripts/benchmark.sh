@@ -21,8 +21,11 @@
 #             beside paarzeichen without it, and wc -l on the same two CPUs
 #   wine      files (a) and (d): the Windows program (build-win/, built here)
 #             under Wine in a prefix of its own, beside the Linux program,
-#             wc -l and cat; the ratio Windows/Linux. Left out with a message
-#             when Wine or MinGW-w64 is missing
+#             wc -l and cat, and both programs on a file of 6 bytes with one
+#             finding (a run's cost besides the check); the ratio
+#             Windows/Linux, and in the notes the same less each program's
+#             time on the small file. Left out with a message when Wine or
+#             MinGW-w64 is missing
 #   checkbrack, perl
 #             the slow tools in the warm rows of (a)–(e): checkbrack from the
 #             hxtools and bench/referenz.pl (the same check written plainly,
