@@ -10,17 +10,6 @@
 
 namespace zk {
 
-namespace {
-
-bool HostLittleEndian() {
-  const uint16_t eins = 1;
-  uint8_t b;
-  std::memcpy(&b, &eins, 1);
-  return b == 1;
-}
-
-}  // namespace
-
 void UngueltigeZeichen() { throw ELadefehler(u"Die Datei enthält ungültige Zeichen"); }
 
 Pruefer::Pruefer(char16_t auf, char16_t zu, const Systemcodepage& cp, const Logkodierer& log,
@@ -213,7 +202,7 @@ void Pruefer::Dekodieren(const uint8_t* p, size_t n) {
         i = 1;
       }
       const size_t paare = (n - i) / 2;
-      if (le == HostLittleEndian()) {
+      if (le == kKleinEndig) {
         std::memcpy(ziel + k, p + i, paare * 2);
         k += paare;
         i += paare * 2;

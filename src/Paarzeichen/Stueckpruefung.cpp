@@ -87,12 +87,6 @@ unsigned Faedenzahl(uint64_t groesse, unsigned prozessoren) {
 
 namespace {
 
-#if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_BIG_ENDIAN__
-constexpr bool kKleinEndig = false;
-#else
-constexpr bool kKleinEndig = true;
-#endif
-
 // A waiting thread learns that another one failed.
 struct Abbruch {};
 

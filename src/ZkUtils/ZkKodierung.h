@@ -11,6 +11,14 @@
 
 namespace zk {
 
+// The processor keeps the low byte of a number first: UTF-16 LE is its own
+// order of units.
+#if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_BIG_ENDIAN__
+constexpr bool kKleinEndig = false;
+#else
+constexpr bool kKleinEndig = true;
+#endif
+
 // How a file without a byte-order mark is decoded: as UTF-8 (every invalid
 // sequence one U+FFFD), or byte by byte through a single-byte code page.
 struct Systemcodepage {
