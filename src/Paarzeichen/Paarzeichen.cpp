@@ -1,7 +1,9 @@
 #include "Paarzeichen.h"
 
+#include <atomic>
 #include <cstdlib>
 #include <new>
+#include <string>
 
 #include "../ZkKonsole/ZkKonsole.h"
 #include "../ZkUtils/ZkFehler.h"
@@ -148,9 +150,27 @@ class Dateinachleser : public Nachleser {
   plattform::Lesedatei& FDatei;
 };
 
-// Reads the file in pieces into the check; the findings go to `befunde`.
+// The findings on their way to the store: the first of them readies the
+// bell that the verdict will ring.
+class Befundweg : public Befundsenke {
+ public:
+  explicit Befundweg(Befundsenke& ziel) : FZiel(ziel) {}
+  void Anhaengen(const std::string& zeilen) override {
+    if (!FGesehen.load(std::memory_order_relaxed) && !FGesehen.exchange(true))
+      plattform::SignaltonVorbereiten();
+    FZiel.Anhaengen(zeilen);
+  }
+  bool Voll() const override { return FZiel.Voll(); }
+
+ private:
+  Befundsenke& FZiel;
+  std::atomic<bool> FGesehen{false};
+};
+
+// Reads the file in pieces into the check; the findings go to `ziel`.
 // A large file is checked in pieces on several threads.
-void LadeUndPruefe(Befundspeicher& befunde) {
+void LadeUndPruefe(Befundsenke& ziel) {
+  Befundweg befunde(ziel);
   auto datei = plattform::OeffneZumLesen(Indatei);
   Dateinachleser nachleser(*datei);
   Fortschrittsanzeige anzeige(datei->Groesse());

@@ -42,6 +42,10 @@ void AttributeNormal(const Text& name);
 
 // The system's default beep.
 void Signalton();
+// Readies the beep that is sure to come, so that Signalton rings it at once:
+// on Windows user32 is loaded on a thread of its own; elsewhere nothing
+// needs readying. Any thread may call it, as often as it likes.
+void SignaltonVorbereiten();
 
 // Sets the error mode that keeps the system from asking the user about
 // critical errors; returns the previous mode. FehlermodusSetzen(alt) restores.

@@ -157,6 +157,8 @@ void Signalton() {
   ::close(fd);
 }
 
+void SignaltonVorbereiten() {}
+
 uint32_t FehlermodusAus() { return 0; }
 void FehlermodusSetzen(uint32_t) {}
 

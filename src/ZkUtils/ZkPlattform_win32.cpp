@@ -11,6 +11,7 @@
 #include "ZkKodierung.h"
 #include "ZkPlattform.h"
 #include "ZkSperre.h"
+#include "ZkVoraus.h"
 
 namespace zk {
 namespace plattform {
@@ -100,11 +101,28 @@ bool DateiExistiert(const Text& name) {
 
 void AttributeNormal(const Text& name) { ::SetFileAttributesW(W(name), FILE_ATTRIBUTE_NORMAL); }
 
-void Signalton() {
-  using Fn = BOOL(WINAPI*)(UINT);
-  static const Fn nachricht = Systemfunktion<Fn>(L"user32.dll", "MessageBeep");
-  if (nachricht) nachricht(MB_OK);
+namespace {
+
+using Signalfunktion = BOOL(WINAPI*)(UINT);
+// user32 finishes setting itself up (the desktop, its theme) at the first
+// of its functions called, not when it is loaded: under Wine that made the
+// bell take some 20 ms. A query of the screen's width does it here, ahead.
+Signalfunktion LadeSignal() {
+  using Abfrage = int(WINAPI*)(int);
+  if (Abfrage abfrage = Systemfunktion<Abfrage>(L"user32.dll", "GetSystemMetrics"))
+    abfrage(SM_CXSCREEN);
+  return Systemfunktion<Signalfunktion>(L"user32.dll", "MessageBeep");
 }
+// Waited for at the program's end if it is still loading.
+Voraus<Signalfunktion> glocke(&LadeSignal);
+
+}  // namespace
+
+void Signalton() {
+  if (Signalfunktion nachricht = glocke.Wert()) nachricht(MB_OK);
+}
+
+void SignaltonVorbereiten() { glocke.Anstossen(); }
 
 uint32_t FehlermodusAus() { return ::SetErrorMode(SEM_FAILCRITICALERRORS); }
 
