@@ -88,17 +88,138 @@ struct Avx2Masken16 : MitClmul {
   }
 };
 
+#if defined(__x86_64__) || defined(_M_X64)
+
 __attribute__((flatten)) void LaufAvx2(const uint8_t* b, size_t e, uint8_t a, uint8_t z, bool h,
                                        Laufstand& s) {
   Lauf<uint8_t, Avx2Masken8>(b, e, a, z, h, s);
 }
+
+#else
+
+// The parity prefix of 32 bits.
+inline uint32_t PraefixXor32(uint32_t x) {
+  const __m128i p = _mm_clmulepi64_si128(_mm_cvtsi32_si128(static_cast<int>(x)),
+                                         _mm_set1_epi8(static_cast<char>(0xFF)), 0);
+  return static_cast<uint32_t>(_mm_cvtsi128_si32(p));
+}
+
+// The pair characters of 32 units (masks a and z) in turn, opening first
+// while none is open (`offen`), which they leave as their number says.
+inline bool ImWechsel32(uint32_t a, uint32_t z, unsigned& offen) {
+  const uint32_t paar = a | z;
+  if ((paar & PraefixXor32(paar)) != (offen ? z : a)) return false;
+  offen ^= static_cast<unsigned>(__builtin_popcount(paar)) & 1;
+  return true;
+}
+
+// A 32-bit processor holds a 64-bit mask in two of its seven registers, so
+// the block scan spends most of its time moving masks between registers and
+// the stack. Here the common block (no CR, no U+0000, its pair characters in
+// turn) is taken as two halves of 32 bits; any other block goes to the block
+// scan as before, one block at a time, which also decides where a run ends.
+// The pair characters of the first half in turn leave the state the second
+// half starts from, which is the whole block's test split in two.
+__attribute__((flatten)) void LaufAvx2(const uint8_t* b, size_t e, uint8_t a, uint8_t z, bool h,
+                                       Laufstand& s) {
+  if (a == z) {
+    Lauf<uint8_t, Avx2Masken8>(b, e, a, z, h, s);
+    return;
+  }
+  const Avx2Masken8 maske(a, z);
+  const __m256i va = _mm256_set1_epi8(static_cast<char>(a)),
+                vz = _mm256_set1_epi8(static_cast<char>(z)), lf = _mm256_set1_epi8(0x0A),
+                cr = _mm256_set1_epi8(0x0D);
+  size_t pos = s.pos;
+  while (pos + 64 < e) {
+    size_t anfang = s.anfang;
+    uint32_t zeilen = 0;  // line ends in this call: fewer than its 2^32 units
+    unsigned offen = s.offen ? 1 : 0;
+    for (; pos + 64 < e; pos += 64) {
+      const __m256i x0 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(b + pos));
+      const __m256i x1 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(b + pos + 32));
+      // A CR in either half, or a U+0000 (a lane of 0 in the smaller of both).
+      const __m256i sonder = _mm256_or_si256(
+          _mm256_or_si256(_mm256_cmpeq_epi8(x0, cr), _mm256_cmpeq_epi8(x1, cr)),
+          _mm256_cmpeq_epi8(_mm256_min_epu8(x0, x1), _mm256_setzero_si256()));
+      if (!_mm256_testz_si256(sonder, sonder)) break;
+      const uint32_t l0 = static_cast<uint32_t>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(x0, lf)));
+      const uint32_t l1 = static_cast<uint32_t>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(x1, lf)));
+      if (h && (l0 | l1)) break;
+      unsigned o = offen;
+      if (!ImWechsel32(static_cast<uint32_t>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(x0, va))),
+                       static_cast<uint32_t>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(x0, vz))),
+                       o) ||
+          !ImWechsel32(static_cast<uint32_t>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(x1, va))),
+                       static_cast<uint32_t>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(x1, vz))),
+                       o))
+        break;
+      offen = o;
+      zeilen += static_cast<uint32_t>(__builtin_popcount(l0) + __builtin_popcount(l1));
+      if (l1)
+        anfang = pos + 64 - static_cast<size_t>(__builtin_clz(l1));
+      else if (l0)
+        anfang = pos + 32 - static_cast<size_t>(__builtin_clz(l0));
+    }
+    s.pos = pos;
+    s.anfang = anfang;
+    s.zeile += zeilen;
+    s.offen = offen != 0;
+    if (pos + 64 >= e) return;
+    // The block that was not common, by the block scan on its own.
+    LaufKern<uint8_t, Avx2Masken8, false>(b, pos + 65, maske, h, s);
+    if (s.block) return;
+    pos = s.pos;
+  }
+}
+
+#endif
 __attribute__((flatten)) void LaufAvx2(const char16_t* b, size_t e, char16_t a, char16_t z,
                                        bool h, Laufstand& s) {
   Lauf<char16_t, Avx2Masken16>(b, e, a, z, h, s);
 }
+#if defined(__x86_64__) || defined(_M_X64)
+
 __attribute__((flatten)) Endenzahl EndenAvx2(const uint8_t* u, size_t m) {
   return EndenKern<uint8_t, Avx2Masken8>(u, m);
 }
+
+#else
+
+// As the block scan above: the LF of a block without CR and U+0000 counted
+// in two halves of 32 bits, any other block and the rest as before.
+__attribute__((flatten)) Endenzahl EndenAvx2(const uint8_t* u, size_t m) {
+  const __m256i lf = _mm256_set1_epi8(0x0A), cr = _mm256_set1_epi8(0x0D);
+  Endenzahl z;
+  uint32_t lfs = 0;  // fewer than the 2^32 units of a call
+  size_t pos = 0;
+  for (; pos + 64 <= m; pos += 64) {
+    const __m256i x0 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(u + pos));
+    const __m256i x1 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(u + pos + 32));
+    const __m256i sonder = _mm256_or_si256(
+        _mm256_or_si256(_mm256_cmpeq_epi8(x0, cr), _mm256_cmpeq_epi8(x1, cr)),
+        _mm256_cmpeq_epi8(_mm256_min_epu8(x0, x1), _mm256_setzero_si256()));
+    if (_mm256_testz_si256(sonder, sonder)) {
+      const uint32_t l0 = static_cast<uint32_t>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(x0, lf)));
+      const uint32_t l1 = static_cast<uint32_t>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(x1, lf)));
+      lfs += static_cast<uint32_t>(__builtin_popcount(l0) + __builtin_popcount(l1));
+    } else {
+      const Endenzahl b = EndenKern<uint8_t, Avx2Masken8>(u + pos, 64);
+      z.lf += b.lf;
+      z.cr += b.cr;
+      z.crlf += b.crlf;
+      z.nul = z.nul || b.nul;
+    }
+  }
+  const Endenzahl rest = EndenKern<uint8_t, Avx2Masken8>(u + pos, m - pos);
+  z.lf += lfs + rest.lf;
+  z.cr += rest.cr;
+  z.crlf += rest.crlf;
+  z.nul = z.nul || rest.nul;
+  return z;
+}
+
+#endif
 __attribute__((flatten)) Endenzahl EndenAvx2(const char16_t* u, size_t m) {
   return EndenKern<char16_t, Avx2Masken16>(u, m);
 }
