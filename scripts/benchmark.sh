@@ -145,18 +145,20 @@ cp build-perf/paarzeichen "$arbeit/"
 export PAARZEICHEN_LOG="$arbeit/paarzeichen.log"
 c++ -O2 -std=c++17 -o "$arbeit/korpus" bench/korpus.cpp
 # A file of one line with one finding: what a run costs besides the check
-# (the start, the log, the viewer's start), beside the Wine rows.
+# (the start, the log, the bell; on Linux the viewer's start), beside the Wine rows.
 printf 'a > b\n' >"$arbeit/klein.txt"
 
 # Wine: the prefix made now, before anything is measured; its wineserver
 # stays up for all runs, so that no run pays for its start, and so does its
 # desktop (Wine's explorer.exe, started by the first program that needs a
-# window station, such as the start of the log's viewer, and ended with the
+# window station, such as user32 for the bell, and ended with the
 # last one): a Notepad without a display keeps it, as Windows keeps its
 # desktop, so that no run pays for the desktop's start either. The Windows
-# program keeps its log beside the .exe; the question after a run with
-# findings is answered with yes at the end of the input, so the test
-# helper that stands in for WordPad lies beside it and ends at once.
+# program keeps its log beside the .exe. Its question after a run with
+# findings finds no console here and counts as cancelled: no viewer is
+# started (the Linux program takes yes at the end of its input and starts
+# xdg-open); the test helper that stands in for WordPad lies beside it all
+# the same and would end at once.
 wine_sprache=(LANG=C.UTF-8 LC_ALL=C.UTF-8)
 if [ -n "${gewaehlt[wine]:-}" ]; then
   cmake -S . -B build-win -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-i686.cmake \
