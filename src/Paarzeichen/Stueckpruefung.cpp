@@ -169,9 +169,7 @@ class Ablauf {
       std::unique_lock<Sperre> l(FMutex);
       uint64_t gemeldet = 0;
       while (!FAbbruch && FReihe < FAnzahl) {
-        ++FSchlaefer;
         FSignal.wait_for(l, std::chrono::milliseconds(100));
-        --FSchlaefer;
         const uint64_t neu = FEingabe.load(std::memory_order_relaxed) - gemeldet;
         gemeldet += neu;
         if (neu > 0) {
@@ -186,7 +184,7 @@ class Ablauf {
         }
       }
       if (!FAbbruch) FFertig = true;
-      Melden();
+      FSignal.notify_all();
     }
     for (auto& f : faeden) f.join();
     if (FFehler) std::rethrow_exception(FFehler);
@@ -210,7 +208,7 @@ class Ablauf {
   // Waits until piece i is at the turn.
   void WarteAufReihe(uint64_t i) {
     std::unique_lock<Sperre> l(FMutex);
-    Warten(l, [&] { return FAbbruch || FReihe == i; });
+    FSignal.wait(l, [&] { return FAbbruch || FReihe == i; });
     if (FAbbruch) throw Abbruch();
   }
 
@@ -221,7 +219,7 @@ class Ablauf {
     std::lock_guard<Sperre> l(FMutex);
     if (!FFehler) FFehler = fehler;
     FAbbruch = true;
-    Melden();
+    FSignal.notify_all();
   }
 
   void Arbeiten() {
@@ -230,7 +228,7 @@ class Ablauf {
     std::vector<char16_t> einheiten;
     std::unique_lock<Sperre> l(FMutex);
     for (;;) {
-      Warten(l, [&] {
+      FSignal.wait(l, [&] {
         return FAbbruch || FFertig || FNaechstes >= FAnzahl || FNaechstes < FReihe + FFenster;
       });
       if (FAbbruch || FFertig || FNaechstes >= FAnzahl) return;
@@ -339,7 +337,7 @@ class Ablauf {
       stand.bild = bild;
       stand.gebildet = true;
       Einordnen();
-      Warten(l, [&] { return FAbbruch || stand.eingeordnet; });
+      FSignal.wait(l, [&] { return FAbbruch || stand.eingeordnet; });
       if (FAbbruch) throw Abbruch();
       st = stand;
     }
@@ -436,7 +434,7 @@ class Ablauf {
       st.eingeordnet = true;
       ++FVorn;
     }
-    Melden();
+    FSignal.notify_all();
   }
 
   // Piece i is checked: its lines go on now when it is at the turn, else
@@ -445,7 +443,7 @@ class Ablauf {
                bool offenDanach) {
     std::unique_lock<Sperre> l(FMutex);
     if (FReihe != i && FGeparkt + behalten.size() > kGeparkt) {
-      Warten(l, [&] { return FAbbruch || FReihe == i; });
+      FSignal.wait(l, [&] { return FAbbruch || FReihe == i; });
       if (FAbbruch) throw Abbruch();
     }
     if (FReihe == i && !behalten.empty()) {
@@ -482,50 +480,9 @@ class Ablauf {
       ++FReihe;
       FReiheAtomar.store(FReihe, std::memory_order_release);
     }
-    Melden();
+    FSignal.notify_all();
   }
 
-  // What the waits look at changed (under FMutex): the waiting threads
-  // see it, and those asleep are woken.
-  void Melden() {
-    FWechsel.fetch_add(1, std::memory_order_release);
-    if (FSchlaefer > 0) FSignal.notify_all();
-  }
-
-  // Waits (FMutex held by l) until `bereit`. A thread that finds nothing
-  // to do mostly waits for a few microseconds only, for the piece before it
-  // to be pictured or its turn to come: it first watches FWechsel for that
-  // long and only then sleeps. Waking a sleeping thread takes a system call
-  // on both sides, and on a virtual machine tens of microseconds until its
-  // processor runs again; waking all of them at every change kept them
-  // awake, but at thousands of wake-ups and system calls per file.
-  template <class Bereit>
-  void Warten(std::unique_lock<Sperre>& l, Bereit bereit) {
-    while (!bereit()) {
-      const uint32_t stand = FWechsel.load(std::memory_order_relaxed);
-      l.unlock();
-      const bool neu = Beobachten(stand);
-      l.lock();
-      if (neu || FWechsel.load(std::memory_order_relaxed) != stand) continue;
-      ++FSchlaefer;
-      FSignal.wait(l);
-      --FSchlaefer;
-    }
-  }
-
-  // True when FWechsel moved on from `stand` within kBeobachten.
-  bool Beobachten(uint32_t stand) const {
-    const auto bis = std::chrono::steady_clock::now() + kBeobachten;
-    for (unsigned k = 1;; ++k) {
-      if (FWechsel.load(std::memory_order_acquire) != stand) return true;
-#if defined(__x86_64__) || defined(__i386__)
-      __builtin_ia32_pause();
-#endif
-      if (k % 16 == 0 && std::chrono::steady_clock::now() >= bis) return false;
-    }
-  }
-
-  static constexpr std::chrono::microseconds kBeobachten{20};
   static constexpr size_t kGeparkt = 1u << 20;  // the lines waiting at most, of all pieces
   static constexpr size_t kGross = 512 << 10;    // the largest pieces
 
@@ -549,8 +506,6 @@ class Ablauf {
 
   Sperre FMutex;
   Bedingung FSignal;
-  std::atomic<uint32_t> FWechsel{0};  // counts the changes Melden made
-  unsigned FSchlaefer = 0;            // threads asleep in FSignal
   uint64_t FNaechstes = 0;  // the next piece to take
   uint64_t FReihe = 0;      // the piece whose lines are due
   std::atomic<uint64_t> FReiheAtomar{0};
