@@ -104,6 +104,21 @@ inline uint32_t PraefixXor32(uint32_t x) {
   return static_cast<uint32_t>(_mm_cvtsi128_si32(p));
 }
 
+// Bit k: unit k of the 32 in x is v.
+inline uint32_t Maske32(__m256i x, __m256i v) {
+  return static_cast<uint32_t>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(x, v)));
+}
+
+// A CR among the 64 units of x0 and x1, or a U+0000 (a lane of 0 in the
+// smaller of both).
+inline bool CrOderNull(__m256i x0, __m256i x1) {
+  const __m256i cr = _mm256_set1_epi8(0x0D);
+  const __m256i sonder =
+      _mm256_or_si256(_mm256_or_si256(_mm256_cmpeq_epi8(x0, cr), _mm256_cmpeq_epi8(x1, cr)),
+                      _mm256_cmpeq_epi8(_mm256_min_epu8(x0, x1), _mm256_setzero_si256()));
+  return !_mm256_testz_si256(sonder, sonder);
+}
+
 // The pair characters of 32 units (masks a and z) in turn, opening first
 // while none is open (`offen`), which they leave as their number says.
 inline bool ImWechsel32(uint32_t a, uint32_t z, unsigned& offen) {
@@ -128,8 +143,7 @@ __attribute__((flatten)) void LaufAvx2(const uint8_t* b, size_t e, uint8_t a, ui
   }
   const Avx2Masken8 maske(a, z);
   const __m256i va = _mm256_set1_epi8(static_cast<char>(a)),
-                vz = _mm256_set1_epi8(static_cast<char>(z)), lf = _mm256_set1_epi8(0x0A),
-                cr = _mm256_set1_epi8(0x0D);
+                vz = _mm256_set1_epi8(static_cast<char>(z)), lf = _mm256_set1_epi8(0x0A);
   size_t pos = s.pos;
   while (pos + 64 < e) {
     size_t anfang = s.anfang;
@@ -138,21 +152,12 @@ __attribute__((flatten)) void LaufAvx2(const uint8_t* b, size_t e, uint8_t a, ui
     for (; pos + 64 < e; pos += 64) {
       const __m256i x0 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(b + pos));
       const __m256i x1 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(b + pos + 32));
-      // A CR in either half, or a U+0000 (a lane of 0 in the smaller of both).
-      const __m256i sonder = _mm256_or_si256(
-          _mm256_or_si256(_mm256_cmpeq_epi8(x0, cr), _mm256_cmpeq_epi8(x1, cr)),
-          _mm256_cmpeq_epi8(_mm256_min_epu8(x0, x1), _mm256_setzero_si256()));
-      if (!_mm256_testz_si256(sonder, sonder)) break;
-      const uint32_t l0 = static_cast<uint32_t>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(x0, lf)));
-      const uint32_t l1 = static_cast<uint32_t>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(x1, lf)));
+      if (CrOderNull(x0, x1)) break;
+      const uint32_t l0 = Maske32(x0, lf), l1 = Maske32(x1, lf);
       if (h && (l0 | l1)) break;
       unsigned o = offen;
-      if (!ImWechsel32(static_cast<uint32_t>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(x0, va))),
-                       static_cast<uint32_t>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(x0, vz))),
-                       o) ||
-          !ImWechsel32(static_cast<uint32_t>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(x1, va))),
-                       static_cast<uint32_t>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(x1, vz))),
-                       o))
+      if (!ImWechsel32(Maske32(x0, va), Maske32(x0, vz), o) ||
+          !ImWechsel32(Maske32(x1, va), Maske32(x1, vz), o))
         break;
       offen = o;
       zeilen += static_cast<uint32_t>(__builtin_popcount(l0) + __builtin_popcount(l1));
@@ -166,7 +171,9 @@ __attribute__((flatten)) void LaufAvx2(const uint8_t* b, size_t e, uint8_t a, ui
     s.zeile += zeilen;
     s.offen = offen != 0;
     if (pos + 64 >= e) return;
-    // The block that was not common, by the block scan on its own.
+    // The block that was not common, by the block scan on its own: an end
+    // one unit past the block lets it take just that block (and see the
+    // unit after it, for CR LF).
     LaufKern<uint8_t, Avx2Masken8, false>(b, pos + 65, maske, h, s);
     if (s.block) return;
     pos = s.pos;
@@ -186,36 +193,32 @@ __attribute__((flatten)) Endenzahl EndenAvx2(const uint8_t* u, size_t m) {
 
 #else
 
+// z with the line ends of b.
+inline void Dazu(Endenzahl& z, const Endenzahl& b) {
+  z.lf += b.lf;
+  z.cr += b.cr;
+  z.crlf += b.crlf;
+  z.nul = z.nul || b.nul;
+}
+
 // As the block scan above: the LF of a block without CR and U+0000 counted
 // in two halves of 32 bits, any other block and the rest as before.
 __attribute__((flatten)) Endenzahl EndenAvx2(const uint8_t* u, size_t m) {
-  const __m256i lf = _mm256_set1_epi8(0x0A), cr = _mm256_set1_epi8(0x0D);
+  const __m256i lf = _mm256_set1_epi8(0x0A);
   Endenzahl z;
   uint32_t lfs = 0;  // fewer than the 2^32 units of a call
   size_t pos = 0;
   for (; pos + 64 <= m; pos += 64) {
     const __m256i x0 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(u + pos));
     const __m256i x1 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(u + pos + 32));
-    const __m256i sonder = _mm256_or_si256(
-        _mm256_or_si256(_mm256_cmpeq_epi8(x0, cr), _mm256_cmpeq_epi8(x1, cr)),
-        _mm256_cmpeq_epi8(_mm256_min_epu8(x0, x1), _mm256_setzero_si256()));
-    if (_mm256_testz_si256(sonder, sonder)) {
-      const uint32_t l0 = static_cast<uint32_t>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(x0, lf)));
-      const uint32_t l1 = static_cast<uint32_t>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(x1, lf)));
-      lfs += static_cast<uint32_t>(__builtin_popcount(l0) + __builtin_popcount(l1));
-    } else {
-      const Endenzahl b = EndenKern<uint8_t, Avx2Masken8>(u + pos, 64);
-      z.lf += b.lf;
-      z.cr += b.cr;
-      z.crlf += b.crlf;
-      z.nul = z.nul || b.nul;
-    }
+    if (CrOderNull(x0, x1))
+      Dazu(z, EndenKern<uint8_t, Avx2Masken8>(u + pos, 64));
+    else
+      lfs += static_cast<uint32_t>(__builtin_popcount(Maske32(x0, lf)) +
+                                   __builtin_popcount(Maske32(x1, lf)));
   }
-  const Endenzahl rest = EndenKern<uint8_t, Avx2Masken8>(u + pos, m - pos);
-  z.lf += lfs + rest.lf;
-  z.cr += rest.cr;
-  z.crlf += rest.crlf;
-  z.nul = z.nul || rest.nul;
+  Dazu(z, EndenKern<uint8_t, Avx2Masken8>(u + pos, m - pos));
+  z.lf += lfs;
   return z;
 }
 
