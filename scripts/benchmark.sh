@@ -16,7 +16,10 @@
 # write alone). Further rows:
 #   kalt      file (a), dropped from the page cache before every run of every
 #             tool (sync; echo 3 > /proc/sys/vm/drop_caches; needs root, the
-#             row is left out with a message otherwise): paarzeichen, wc -l, cat
+#             row is left out with a message otherwise): paarzeichen, wc -l, cat,
+#             and bench/lesen.cpp, which reads the file as the check does (the
+#             same threads and pieces) and does nothing else: what delivering
+#             the file from the disk takes
 #   taskset   files (a) and (d): paarzeichen on two CPUs (taskset -c 0,1)
 #             beside paarzeichen without it, and wc -l on the same two CPUs
 #   wine      files (a) and (d): the Windows program (build-win/, built here)
@@ -144,6 +147,7 @@ cp build-perf/paarzeichen "$arbeit/"
 # failure of the measurement.
 export PAARZEICHEN_LOG="$arbeit/paarzeichen.log"
 c++ -O2 -std=c++17 -o "$arbeit/korpus" bench/korpus.cpp
+c++ -O2 -std=c++17 -pthread -o "$arbeit/lesen" bench/lesen.cpp
 # A file of one line with one finding: what a run costs besides the check
 # (the start, the log, the bell; on Linux the viewer's start), beside the Wine rows.
 printf 'a > b\n' >"$arbeit/klein.txt"
@@ -198,6 +202,7 @@ declare -A anzeige=([paarzeichen]="paarzeichen" [wc]="wc -l" [cat]="cat > /dev/n
                     [pz2]="paarzeichen, taskset -c 0,1" [wc2]="wc -l, taskset -c 0,1"
                     [linux]="paarzeichen (Linux)" [wine]="Paarzeichen.exe (Wine)"
                     [schreiben]="dd, so viele Bytes wie der Log"
+                    [lesen]="nur lesen wie die Prüfung (bench/lesen.cpp)"
                     [linux0]="paarzeichen (Linux), 6 Bytes" [wine0]="Paarzeichen.exe (Wine), 6 Bytes")
 logdateien=("$arbeit/paarzeichen.log" "$arbeit/wine/Paarzeichen.log" "$arbeit/referenz.log"
             "$arbeit/schreiben.out")
@@ -258,7 +263,7 @@ messe() {  # datei-buchstabe zeile
         [ -n "${gewaehlt[perl]:-}" ] && werkzeuge+=(perl)
       fi
       ;;
-    kalt) werkzeuge=(paarzeichen wc cat); kalt=1; cache=kalt ;;
+    kalt) werkzeuge=(paarzeichen lesen wc cat); kalt=1; cache=kalt ;;
     taskset) werkzeuge=(paarzeichen pz2 wc2) ;;
     wine) werkzeuge=(linux wine wc cat linux0 wine0) ;;
   esac
@@ -279,6 +284,7 @@ messe() {  # datei-buchstabe zeile
         wc) erg=$(lauf wc -l "$datei") ;;
         wc2) erg=$(lauf taskset -c 0,1 wc -l "$datei") ;;
         cat) erg=$(lauf cat "$datei") ;;
+        lesen) erg=$(lauf "$arbeit/lesen" "$datei") ;;
         schreiben) erg=$(lauf dd if=/dev/zero of="$arbeit/schreiben.out" bs=1M count="$logbytes" \
           iflag=count_bytes) ;;
         checkbrack) erg=$(lauf checkbrack "$datei") ;;
@@ -293,6 +299,7 @@ messe() {  # datei-buchstabe zeile
       case $w in
         paarzeichen | linux | pz2 | linux0) [ "$rc" -le 1 ] || fehler[$w]+="$rc " ;;
         wine | wine0) [ "$rc" = 0 ] || fehler[$w]+="$rc " ;;
+        lesen) [ "$rc" = 0 ] || fehler[$w]+="$rc " ;;
       esac
       # The logs of the first runs, looked at outside the measured time.
       if [ -z "$linux_md5" ] && [ -f "$arbeit/paarzeichen.log" ]; then
@@ -335,7 +342,7 @@ messe() {  # datei-buchstabe zeile
     bezug=""
     case $w in
       pz2) bezug=paarzeichen vergleich="× ohne taskset" ;;
-      schreiben) bezug=paarzeichen vergleich="× paarzeichen" ;;
+      schreiben | lesen) bezug=paarzeichen vergleich="× paarzeichen" ;;
       wine0) bezug=linux0 vergleich="× Linux" ;;
       wine) bezug=linux vergleich="× Linux" ;;
     esac
@@ -344,7 +351,7 @@ messe() {  # datei-buchstabe zeile
         'BEGIN { printf "%.2f", z / b }') $vergleich"
     fi
     case $w in
-      paarzeichen | linux | wine) th=$(threads "$groesse") ;;
+      paarzeichen | linux | wine | lesen) th=$(threads "$groesse") ;;
       pz2) th=$(threads "$groesse" taskset -c 0,1) ;;
       *) th="–" ;;
     esac
