@@ -223,7 +223,11 @@ class Ablauf {
   }
 
   void Arbeiten() {
-    std::unique_ptr<uint8_t[]> puffer(new uint8_t[FGross + 2]);
+    // Written once before the first read: a system that probes a read
+    // buffer's pages before it fills them (Wine reads, then writes each)
+    // would otherwise map every fresh page twice, the second time flushing
+    // the address caches of every processor this process runs on.
+    std::unique_ptr<uint8_t[]> puffer(new uint8_t[FGross + 2]());
     std::vector<uint8_t> weiter;
     std::vector<char16_t> einheiten;
     std::unique_lock<Sperre> l(FMutex);
