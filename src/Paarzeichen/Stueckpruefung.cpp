@@ -169,7 +169,7 @@ class Ablauf {
       std::unique_lock<Sperre> l(FMutex);
       uint64_t gemeldet = 0;
       while (!FAbbruch && FReihe < FAnzahl) {
-        FSignal.wait_for(l, std::chrono::milliseconds(100));
+        FGesamt.wait_for(l, std::chrono::milliseconds(100));
         const uint64_t neu = FEingabe.load(std::memory_order_relaxed) - gemeldet;
         gemeldet += neu;
         if (neu > 0) {
@@ -220,14 +220,12 @@ class Ablauf {
     if (!FFehler) FFehler = fehler;
     FAbbruch = true;
     FSignal.notify_all();
+    FEingeordnet.notify_all();
+    FGesamt.notify_all();
   }
 
   void Arbeiten() {
-    // Written once before the first read: a system that probes a read
-    // buffer's pages before it fills them (Wine reads, then writes each)
-    // would otherwise map every fresh page twice, the second time flushing
-    // the address caches of every processor this process runs on.
-    std::unique_ptr<uint8_t[]> puffer(new uint8_t[FGross + 2]());
+    Lesepuffer puffer(FGross + 2);
     std::vector<uint8_t> weiter;
     std::vector<char16_t> einheiten;
     std::unique_lock<Sperre> l(FMutex);
@@ -308,8 +306,31 @@ class Ablauf {
     if (st.letzter) FAnzahl = std::min(FAnzahl, i + 1);
   }
 
+  // A thread's buffer for its pieces, written before bytes are first read
+  // into it: a system that probes a read buffer's pages before it fills them
+  // (Wine reads, then writes each) would otherwise map every fresh page
+  // twice, the second time flushing the address caches of every processor
+  // this process runs on. Only as far as pieces reach, so that small pieces
+  // leave the rest untouched.
+  class Lesepuffer {
+   public:
+    explicit Lesepuffer(size_t n) : FDaten(new uint8_t[n]) {}
+    uint8_t* Fuer(size_t n) {
+      if (n > FBeschrieben) {
+        std::memset(FDaten.get() + FBeschrieben, 0, n - FBeschrieben);
+        FBeschrieben = n;
+      }
+      return FDaten.get();
+    }
+    uint8_t* get() const { return FDaten.get(); }
+
+   private:
+    std::unique_ptr<uint8_t[]> FDaten;
+    size_t FBeschrieben = 0;
+  };
+
   // Piece i: read, pictured, put in order, checked.
-  void Stueck(uint64_t i, std::unique_ptr<uint8_t[]>& puffer, std::vector<uint8_t>& weiter,
+  void Stueck(uint64_t i, Lesepuffer& puffer, std::vector<uint8_t>& weiter,
               std::vector<char16_t>& einheiten) {
     uint64_t s, e;
     bool letzter;
@@ -320,9 +341,10 @@ class Ablauf {
       letzter = Stand(i).letzter;
     }
     const size_t vor = i > 0 ? FBreite : 0;
-    const size_t n = FLeser.LiesAb(s - vor, puffer.get(), static_cast<size_t>(e - s) + vor);
+    const size_t lang = static_cast<size_t>(e - s) + vor;
+    const size_t n = FLeser.LiesAb(s - vor, puffer.Fuer(lang), lang);
     // A file that changes its size while it is read is not loaded.
-    if (n != static_cast<size_t>(e - s) + vor) Veraendert();
+    if (n != lang) Veraendert();
     const size_t eigen = static_cast<size_t>(e - s);  // the piece's own bytes
     FEingabe.fetch_add(eigen, std::memory_order_relaxed);
     Stueckbild bild;
@@ -341,7 +363,7 @@ class Ablauf {
       stand.bild = bild;
       stand.gebildet = true;
       Einordnen();
-      FSignal.wait(l, [&] { return FAbbruch || stand.eingeordnet; });
+      FEingeordnet.wait(l, [&] { return FAbbruch || stand.eingeordnet; });
       if (FAbbruch) throw Abbruch();
       st = stand;
     }
@@ -413,6 +435,7 @@ class Ablauf {
 
   // Puts the pieces pictured in order: each gets its line and state.
   void Einordnen() {
+    const uint64_t vorn = FVorn, anzahl = FAnzahl;
     while (FVorn < FNaechstes && Stand(FVorn).gebildet) {
       Stueckstand& st = Stand(FVorn);
       const Stueckbild& b = st.bild;
@@ -438,7 +461,8 @@ class Ablauf {
       st.eingeordnet = true;
       ++FVorn;
     }
-    FSignal.notify_all();
+    if (FVorn != vorn) FEingeordnet.notify_all();
+    if (FAnzahl != anzahl) FSignal.notify_all();
   }
 
   // Piece i is checked: its lines go on now when it is at the turn, else
@@ -485,6 +509,7 @@ class Ablauf {
       FReiheAtomar.store(FReihe, std::memory_order_release);
     }
     FSignal.notify_all();
+    if (FReihe >= FAnzahl) FGesamt.notify_all();
   }
 
   static constexpr size_t kGeparkt = 1u << 20;  // the lines waiting at most, of all pieces
@@ -510,6 +535,8 @@ class Ablauf {
 
   Sperre FMutex;
   Bedingung FSignal;
+  Bedingung FEingeordnet;  // a piece was put in order
+  Bedingung FGesamt;       // the check ended (or failed)
   uint64_t FNaechstes = 0;  // the next piece to take
   uint64_t FReihe = 0;      // the piece whose lines are due
   std::atomic<uint64_t> FReiheAtomar{0};
