@@ -1,7 +1,9 @@
 // Reads a file the way the check in pieces reads it, and does nothing else:
 // the same number of threads (the CPUs this process may use, at most 16, at
-// most one per 2 MiB of the file), pieces of 64 KiB handed out in order and
-// read with pread from one descriptor opened with sequential read-ahead.
+// most one per 2 MiB of the file), pieces handed out in order (64 KiB each
+// for the first 512 KiB, then 512 KiB, the sizes the check takes for a file
+// with few findings) and read with pread from one descriptor opened with
+// sequential read-ahead.
 // What the system takes to deliver the file to the check, beside the check
 // itself in scripts/benchmark.sh (the cold row).
 //
@@ -26,7 +28,7 @@
 
 namespace {
 
-constexpr size_t kStueck = 64 << 10;
+constexpr size_t kKlein = 64 << 10, kGross = 512 << 10;
 
 unsigned Prozessoren() {
   cpu_set_t menge;
@@ -54,18 +56,19 @@ int main(int argc, char** argv) {
                                     {groesse / (2u << 20), Prozessoren(), 16}));
   if (faeden < 2) faeden = 1;
 
-  const uint64_t stuecke = (groesse + kStueck - 1) / kStueck;
+  // Piece i begins at von(i): the first eight are small.
+  auto von = [](uint64_t i) { return i < 8 ? i * kKlein : 8 * kKlein + (i - 8) * kGross; };
   std::atomic<uint64_t> naechstes{0}, gelesen{0};
   std::atomic<bool> fehler{false};
   auto lesen = [&] {
-    std::vector<char> puffer(kStueck);
+    std::vector<char> puffer(kGross);
     uint64_t summe = 0;
-    for (uint64_t i; (i = naechstes.fetch_add(1)) < stuecke;) {
-      const uint64_t von = i * kStueck;
-      const size_t n = static_cast<size_t>(std::min<uint64_t>(kStueck, groesse - von));
+    for (uint64_t i; von(i = naechstes.fetch_add(1)) < groesse;) {
+      const uint64_t anfang = von(i);
+      const size_t n = static_cast<size_t>(std::min<uint64_t>(von(i + 1) - anfang, groesse - anfang));
       size_t da = 0;
       while (da < n) {
-        const ssize_t k = pread(fd, puffer.data() + da, n - da, static_cast<off_t>(von + da));
+        const ssize_t k = pread(fd, puffer.data() + da, n - da, static_cast<off_t>(anfang + da));
         if (k < 0 && errno == EINTR) continue;
         if (k <= 0) {
           fehler = true;
