@@ -298,8 +298,7 @@ messe() {  # datei-buchstabe zeile
       # Linux: 0 without findings, 1 with a saved log; Windows: always 0.
       case $w in
         paarzeichen | linux | pz2 | linux0) [ "$rc" -le 1 ] || fehler[$w]+="$rc " ;;
-        wine | wine0) [ "$rc" = 0 ] || fehler[$w]+="$rc " ;;
-        lesen) [ "$rc" = 0 ] || fehler[$w]+="$rc " ;;
+        wine | wine0 | lesen) [ "$rc" = 0 ] || fehler[$w]+="$rc " ;;
       esac
       # The logs of the first runs, looked at outside the measured time.
       if [ -z "$linux_md5" ] && [ -f "$arbeit/paarzeichen.log" ]; then

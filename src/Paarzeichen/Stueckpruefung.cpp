@@ -225,7 +225,8 @@ class Ablauf {
   }
 
   void Arbeiten() {
-    Lesepuffer puffer(FGross + 2);
+    std::vector<uint8_t> puffer;
+    puffer.reserve(FGross + 2);
     std::vector<uint8_t> weiter;
     std::vector<char16_t> einheiten;
     std::unique_lock<Sperre> l(FMutex);
@@ -306,31 +307,8 @@ class Ablauf {
     if (st.letzter) FAnzahl = std::min(FAnzahl, i + 1);
   }
 
-  // A thread's buffer for its pieces, written before bytes are first read
-  // into it: a system that probes a read buffer's pages before it fills them
-  // (Wine reads, then writes each) would otherwise map every fresh page
-  // twice, the second time flushing the address caches of every processor
-  // this process runs on. Only as far as pieces reach, so that small pieces
-  // leave the rest untouched.
-  class Lesepuffer {
-   public:
-    explicit Lesepuffer(size_t n) : FDaten(new uint8_t[n]) {}
-    uint8_t* Fuer(size_t n) {
-      if (n > FBeschrieben) {
-        std::memset(FDaten.get() + FBeschrieben, 0, n - FBeschrieben);
-        FBeschrieben = n;
-      }
-      return FDaten.get();
-    }
-    uint8_t* get() const { return FDaten.get(); }
-
-   private:
-    std::unique_ptr<uint8_t[]> FDaten;
-    size_t FBeschrieben = 0;
-  };
-
   // Piece i: read, pictured, put in order, checked.
-  void Stueck(uint64_t i, Lesepuffer& puffer, std::vector<uint8_t>& weiter,
+  void Stueck(uint64_t i, std::vector<uint8_t>& puffer, std::vector<uint8_t>& weiter,
               std::vector<char16_t>& einheiten) {
     uint64_t s, e;
     bool letzter;
@@ -342,18 +320,24 @@ class Ablauf {
     }
     const size_t vor = i > 0 ? FBreite : 0;
     const size_t lang = static_cast<size_t>(e - s) + vor;
-    const size_t n = FLeser.LiesAb(s - vor, puffer.Fuer(lang), lang);
+    // The buffer grows (and is written) only as far as the pieces reach,
+    // before bytes are first read into it: a system that probes a read
+    // buffer's pages before it fills them (Wine reads, then writes each)
+    // would otherwise map every fresh page twice, the second time flushing
+    // the address caches of every processor this process runs on.
+    if (puffer.size() < lang) puffer.resize(lang);
+    const size_t n = FLeser.LiesAb(s - vor, puffer.data(), lang);
     // A file that changes its size while it is read is not loaded.
     if (n != lang) Veraendert();
     const size_t eigen = static_cast<size_t>(e - s);  // the piece's own bytes
     FEingabe.fetch_add(eigen, std::memory_order_relaxed);
     Stueckbild bild;
-    const int32_t vorher = vor > 0 ? LetzteEinheit(puffer.get(), vor) : -1;
+    const int32_t vorher = vor > 0 ? LetzteEinheit(puffer.data(), vor) : -1;
     if (FBreite == 1) {
-      bild = Bilden<uint8_t>(puffer.get() + vor, eigen, vorher, s, 1, FArt.auf, FArt.zu);
+      bild = Bilden<uint8_t>(puffer.data() + vor, eigen, vorher, s, 1, FArt.auf, FArt.zu);
     } else {
-      bild = Bilden<char16_t>(Einheiten(puffer.get() + vor, eigen, einheiten), eigen / 2, vorher, s,
-                              2, FAuf, FZu);
+      bild = Bilden<char16_t>(Einheiten(puffer.data() + vor, eigen, einheiten), eigen / 2, vorher,
+                              s, 2, FAuf, FZu);
     }
 
     Stueckstand st;
@@ -373,9 +357,9 @@ class Ablauf {
     bool offenDanach = false;
     if (st.pruefen || st.nurGueltig) {
       const uint64_t anfang = i == 0 ? s : st.bild.erster;
-      const uint8_t* eigenAb = puffer.get() + vor + (anfang - s);
+      const uint8_t* eigenAb = puffer.data() + vor + (anfang - s);
       const size_t eigenRest = eigen - static_cast<size_t>(anfang - s);
-      const int32_t letzte = LetzteEinheit(puffer.get(), n);
+      const int32_t letzte = LetzteEinheit(puffer.data(), n);
       if (st.pruefen) {
         Pruefer pruefer(FAuf, FZu, FCp, FLog, ausgabe, &FLeser, FPrueferStueck);
         pruefer.Teilstueck(FArt, anfang, st.zeile, st.offen);
