@@ -78,6 +78,31 @@ bool Pruefer::Uebernehmen(const uint8_t* p, size_t n) {
   return true;
 }
 
+bool Pruefer::UebernehmenVorort(const uint8_t* p, size_t n) {
+  if (n == 0 || FMarkeOffen) return Uebernehmen(p, n);
+  if (FByteweise) {
+    auto* ab = static_cast<Einheitenabtaster<uint8_t>*>(FAbtaster.get());
+    if (!ab->VorortMoeglich()) return Uebernehmen(p, n);
+    FGesamt += n;
+    if (FQuelle == Quelle::Utf8Streng && !FUtf8.Pruefe(p, n)) UngueltigeZeichen();
+    ab->Vorort(p, n);
+    Weitergeben();
+    return !Textende();
+  }
+  const bool utf16 = FQuelle == Quelle::Utf16LE || FQuelle == Quelle::Utf16BE;
+  auto* ab = static_cast<Einheitenabtaster<char16_t>*>(FAbtaster.get());
+  // UTF-16 in the processor's byte order, on a unit's boundary.
+  if (!utf16 || (FQuelle == Quelle::Utf16LE) != kKleinEndig || FUngerade >= 0 || n < 2 ||
+      reinterpret_cast<uintptr_t>(p) % alignof(char16_t) != 0 || !ab->VorortMoeglich())
+    return Uebernehmen(p, n);
+  const size_t paare = n / 2;
+  FGesamt += 2 * paare;
+  ab->Vorort(reinterpret_cast<const char16_t*>(p), paare);
+  Weitergeben();
+  if (Textende()) return false;
+  return Uebernehmen(p + 2 * paare, n - 2 * paare);  // an odd byte at the end
+}
+
 Textart ErkenneTextart(const uint8_t* p, size_t n, char16_t aufZeichen, char16_t zuZeichen,
                        const Systemcodepage& cp) {
   Textart art;

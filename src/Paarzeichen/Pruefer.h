@@ -80,6 +80,11 @@ class Pruefer {
   // there where the text is decoded, else copied into the room of Puffer.
   // False once the text ended (Textende): the rest is not taken.
   bool Uebernehmen(const uint8_t* p, size_t n);
+  // As Uebernehmen, with the kVorortRand bytes after p[n) readable: where
+  // the scan takes the file's bytes or UTF-16 units as they are and is at a
+  // line start, it scans them where they stand instead of copying them.
+  bool UebernehmenVorort(const uint8_t* p, size_t n);
+  static constexpr size_t kVorortRand = 128;
   // The end of the file. Throws ELadefehler when the file cannot be decoded.
   void Abschliessen();
 

@@ -443,6 +443,116 @@ TEST(Pruefer, ZeileLaengerAlsEinStueck) {
   }
 }
 
+// ---- bytes scanned where they stand ----
+
+// Feeds `datei` as the check in pieces does: its first bytes copied (the
+// mark is told by them), the rest through UebernehmenVorort, cut after every
+// line end and after every `stueck` bytes, with the file read again and a
+// scan fed `pruefstueck` units at most (small: long lines are followed and
+// cut). The bytes after the file, which the scan may read but never takes,
+// are pair characters, line ends and U+0000.
+Ergebnis PruefeVorOrt(const std::string& datei, char16_t auf, char16_t zu, size_t stueck,
+                      size_t pruefstueck) {
+  static const Utf8Logkodierer log;
+  std::string puffer = datei;
+  for (size_t k = 0; k < Pruefer::kVorortRand; ++k) puffer += "<>\r\n\0\n\r"[k % 7];
+  const auto* p = reinterpret_cast<const uint8_t*>(puffer.data());
+  Speichernachleser leser(p, datei.size());
+  Sammler senke;
+  Ergebnis e;
+  Pruefer pruefer(auf, zu, Systemcodepage::Utf8(), log, senke, &leser, pruefstueck);
+  const bool utf16 = datei.size() >= 2 && (datei.compare(0, 2, "\xFF\xFE") == 0 ||
+                                           datei.compare(0, 2, "\xFE\xFF") == 0);
+  try {
+    size_t i = std::min<size_t>(datei.size(), utf16 ? 2 : 3);
+    bool weiter = pruefer.Uebernehmen(p, i);
+    while (weiter && i < datei.size()) {
+      size_t j = std::min(datei.size(), i + stueck);
+      for (size_t k = i; k < j; ++k) {
+        // After a line end, in units of the file's width.
+        if (utf16 ? (k % 2 == 1 && (datei[k] == '\n' || datei[k - 1] == '\n') &&
+                     (datei[k] == 0 || datei[k - 1] == 0))
+                  : datei[k] == '\n') {
+          j = k + 1;
+          break;
+        }
+      }
+      weiter = pruefer.UebernehmenVorort(p + i, j - i);
+      i = j;
+    }
+    pruefer.Abschliessen();
+  } catch (const ELadefehler&) {
+    e.ladefehler = true;
+  }
+  EXPECT_TRUE(senke.ganzeZeilen);
+  EXPECT_FALSE(leser.ausserhalb);
+  if (e.ladefehler) return e;
+  e.log = senke.FBytes;
+  e.befunde = pruefer.Befunde();
+  return e;
+}
+
+// The cases in every encoding and every block method, scanned where they
+// stand, give the logs the copied scan gives.
+TEST(Pruefer, FaelleVorOrt) {
+  const Verfahren vorher = Blockverfahren();
+  for (Verfahren v : VerfuegbareVerfahren()) {
+    SetzeBlockverfahren(v);
+    for (const Fall& f : Faelle()) {
+      for (const auto& k : kKodierungen) {
+        for (size_t stueck : {1, 3, 1000}) {
+          SCOPED_TRACE(std::string(f.name) + ", " + k.name + ", Stuecke von " +
+                       std::to_string(stueck) + ", Verfahren " +
+                       std::to_string(static_cast<int>(v)));
+          const Ergebnis e = PruefeVorOrt(k.kodiere(f.text), f.auf, f.zu, stueck, 64);
+          ASSERT_FALSE(e.ladefehler);
+          EXPECT_EQ(e.log, f.log);
+          EXPECT_EQ(e.befunde, AnzahlZeilen(f.log));
+        }
+      }
+    }
+  }
+  SetzeBlockverfahren(vorher);
+}
+
+// Long lines with many findings, followed and cut while they are scanned in
+// place, and an odd byte at the end of UTF-16: the same log as the copied
+// scan; a load failure in UTF-8 with its mark as well.
+TEST(Pruefer, LangeZeilenVorOrt) {
+  Text zeile;
+  for (int i = 0; i < 6000; ++i)
+    zeile += i % 11 == 3 ? u"\U0001F600> " : i % 5 == 0 ? u"ä<< w " : i % 3 ? u"wort " : u"> ";
+  // A word longer than what is kept of a line, in a line followed while it
+  // is scanned in place (beyond kTeil units): its excerpt is read again.
+  const Text wort = u"vor >" + Text(Pruefer::kTeil + 3000, u'x') + u" b > c <";
+  const Text text =
+      u"erste Zeile\n" + wort + u"\n" + zeile + u"\r\n" + zeile + u"\r" + wort + u"\rletzte <";
+  for (const auto& k : kKodierungen) {
+    std::string datei = k.kodiere(text);
+    const Ergebnis soll = Pruefe(datei, u'<', u'>', 0);
+    ASSERT_FALSE(soll.ladefehler);
+    for (size_t stueck : {100, 5000, 1000000}) {
+      SCOPED_TRACE(std::string(k.name) + ", Stuecke von " + std::to_string(stueck));
+      const Ergebnis e = PruefeVorOrt(datei, u'<', u'>', stueck, 64);
+      ASSERT_FALSE(e.ladefehler);
+      EXPECT_EQ(e.befunde, soll.befunde);
+      ASSERT_TRUE(e.log == soll.log) << e.log.size() << " Bytes statt " << soll.log.size();
+    }
+    if (k.quelle == Quelle::Utf16LE || k.quelle == Quelle::Utf16BE) {
+      const Ergebnis ungerade = Pruefe(datei + "x", u'<', u'>', 0);
+      const Ergebnis e = PruefeVorOrt(datei + "x", u'<', u'>', 100000, 64);
+      EXPECT_EQ(e.ladefehler, ungerade.ladefehler);
+      EXPECT_TRUE(e.log == ungerade.log);
+    }
+    if (k.quelle == Quelle::Utf8Streng) {
+      EXPECT_TRUE(PruefeVorOrt(datei + "\xC3", u'<', u'>', 100000, 64).ladefehler);
+      EXPECT_TRUE(PruefeVorOrt(datei.substr(0, 5000) + "\xFF" + datei.substr(5000), u'<', u'>',
+                               100000, 64)
+                      .ladefehler);
+    }
+  }
+}
+
 // A byte-order mark alone, or no bytes at all, is a correct file.
 TEST(Pruefer, LeereDateiUndNurMarke) {
   const struct {

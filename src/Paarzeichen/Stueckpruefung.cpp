@@ -226,7 +226,7 @@ class Ablauf {
 
   void Arbeiten() {
     std::vector<uint8_t> puffer;
-    puffer.reserve(FGross + 2);
+    puffer.reserve(FGross + 2 + Pruefer::kVorortRand);
     std::vector<uint8_t> weiter;
     std::vector<char16_t> einheiten;
     std::unique_lock<Sperre> l(FMutex);
@@ -324,8 +324,9 @@ class Ablauf {
     // before bytes are first read into it: a system that probes a read
     // buffer's pages before it fills them (Wine reads, then writes each)
     // would otherwise map every fresh page twice, the second time flushing
-    // the address caches of every processor this process runs on.
-    if (puffer.size() < lang) puffer.resize(lang);
+    // the address caches of every processor this process runs on. The
+    // check reads a little beyond the bytes it scans there.
+    if (puffer.size() < lang + Pruefer::kVorortRand) puffer.resize(lang + Pruefer::kVorortRand);
     const size_t n = FLeser.LiesAb(s - vor, puffer.data(), lang);
     // A file that changes its size while it is read is not loaded.
     if (n != lang) Veraendert();
@@ -364,7 +365,9 @@ class Ablauf {
         Pruefer pruefer(FAuf, FZu, FCp, FLog, ausgabe, &FLeser, FPrueferStueck);
         pruefer.Teilstueck(FArt, anfang, st.zeile, st.offen);
         auto fuettern = [&](const uint8_t* p, size_t k) { return pruefer.Uebernehmen(p, k); };
-        Weiterlesen(eigenAb, eigenRest, e, letzter, letzte, fuettern, weiter, einheiten);
+        // The piece's own bytes are scanned where they were read.
+        if (pruefer.UebernehmenVorort(eigenAb, eigenRest))
+          Weiterlesen(nullptr, 0, e, letzter, letzte, fuettern, weiter, einheiten);
         pruefer.Abschliessen();
         befunde = pruefer.Befunde();
         offenDanach = pruefer.Offen();
@@ -392,9 +395,13 @@ class Ablauf {
                    std::vector<char16_t>& einheiten) {
     if (n > 0 && !fuettern(p, n)) return false;
     if (weiter.size() < FPrueferStueck) weiter.resize(FPrueferStueck);
+    // Most lines end soon after the piece: a little is read first, more
+    // each time none ends.
+    size_t lesen = std::min<size_t>(weiter.size(), kErstesWeiterlesen);
     for (;;) {
       if (FAbbruch) throw Abbruch();
-      const size_t k = FLeser.LiesAb(ab, weiter.data(), weiter.size());
+      const size_t k = FLeser.LiesAb(ab, weiter.data(), lesen);
+      lesen = std::min(weiter.size(), 2 * lesen);
       if (k == 0) return true;
       if (ab + k > FGroesse) Veraendert();
       if (!bisEnde) {
@@ -496,8 +503,9 @@ class Ablauf {
     if (FReihe >= FAnzahl) FGesamt.notify_all();
   }
 
-  static constexpr size_t kGeparkt = 1u << 20;  // the lines waiting at most, of all pieces
-  static constexpr size_t kGross = 512 << 10;    // the largest pieces
+  static constexpr size_t kGeparkt = 1u << 20;           // the lines waiting at most, of all pieces
+  static constexpr size_t kGross = 512 << 10;            // the largest pieces
+  static constexpr size_t kErstesWeiterlesen = 4 << 10;  // after a piece, for its last line
 
   const char16_t FAuf, FZu;
   const Systemcodepage& FCp;

@@ -161,6 +161,7 @@ class Zeilenabtaster final : public Einheitenabtaster<E> {
   // excerpt is copied in pieces of 16 bytes that may read into them.
   static constexpr size_t kRand = 64;
   static_assert(kRand * sizeof(E) >= Logzeilen::kNachlesen, "the excerpt's copies read kRand");
+  static_assert(kRand * sizeof(E) <= Pruefer::kVorortRand, "Vorort's units are followed by kRand");
 
   // `stueck`: the units added at most at a time; a line is long beyond
   // twice as many, and a long line is kept to at most kKappe bytes, less
@@ -216,6 +217,32 @@ class Zeilenabtaster final : public Einheitenabtaster<E> {
     if (!FTextEnde && Lang()) Kuerzen();
   }
 
+  bool VorortMoeglich() const override {
+    return FAnfang == FEnde && !FTextEnde && !Breitenweise();
+  }
+  void Vorort(const E* p, size_t n) override {
+    // The units at p follow those of the buffer, as after Platz had moved
+    // the line (none is kept) to its front.
+    FBasis += FEnde;
+    FAnfang = FPos = FEnde = 0;
+    FFremd = p;
+    try {
+      Hinzu(n);
+    } catch (...) {
+      FFremd = nullptr;
+      FAnfang = FPos = FEnde = 0;
+      throw;
+    }
+    const size_t rest = FEnde - FAnfang;
+    if (FPuf.size() < rest + FStueck + kRand) FPuf.resize(rest + FStueck + kRand);
+    if (rest > 0) std::memcpy(FPuf.data(), p + FAnfang, rest * sizeof(E));
+    FFremd = nullptr;
+    FBasis += FAnfang;
+    FPos -= FAnfang;
+    FEnde -= FAnfang;
+    FAnfang = 0;
+  }
+
   void Abschliessen() override {
     if (!FTextEnde) ZeileBeenden(FEnde);
   }
@@ -233,7 +260,7 @@ class Zeilenabtaster final : public Einheitenabtaster<E> {
       FEnde = FPos;  // everything after the first U+0000 is ignored
       return;
     }
-    E* b = FPuf.data();
+    const E* b = Daten();
     if (FCrOffen && FPos < FEnde) {
       FCrOffen = false;
       if (b[FPos] == kLF) FAnfang = ++FPos;
@@ -259,7 +286,7 @@ class Zeilenabtaster final : public Einheitenabtaster<E> {
   // The scan unit by unit up to `grenze`.
   void Langsam(size_t grenze) {
     while (FPos < grenze) {
-      const size_t i = SucheNaechstes(FPuf.data(), FPos, grenze, FAuf, FZu);
+      const size_t i = SucheNaechstes(Daten(), FPos, grenze, FAuf, FZu);
       if (i == grenze) {
         FPos = grenze;
         return;
@@ -278,7 +305,7 @@ class Zeilenabtaster final : public Einheitenabtaster<E> {
     const size_t basis = FPos;
     if (FAuf != FZu) {
       if (FOffene.size() < FAnzahl + kBlock) FOffene.resize(2 * (FAnzahl + kBlock));
-      const E* b = FPuf.data();
+      const E* b = Daten();
       uint64_t enden = ereignisse & ~paar;
       for (;;) {
         const uint64_t vorEnde = enden ? (enden & (0 - enden)) - 1 : ~uint64_t{0};
@@ -316,7 +343,7 @@ class Zeilenabtaster final : public Einheitenabtaster<E> {
 
   // A pair character, a line end or U+0000 at index i.
   void Ereignis(size_t i) {
-    E* b = FPuf.data();
+    const E* b = Daten();
     const E c = b[i];
     if (c == FAuf || c == FZu) {
       if (!offen && c == FAuf)
@@ -402,7 +429,7 @@ class Zeilenabtaster final : public Einheitenabtaster<E> {
     if (FZ.lang) {
       LangeZeileAbschliessen(ende);
     } else if (FAnzahl > FGeschrieben) {
-      const E* z = FPuf.data() + FAnfang;
+      const E* z = Daten() + FAnfang;
       const size_t n = ende - FAnfang;
       Offen& erster = FOffene[FGeschrieben];
       // Near the start of the kept line the word starts are counted from
@@ -514,7 +541,7 @@ class Zeilenabtaster final : public Einheitenabtaster<E> {
   // excerpt still to be written. When the file can be read again, no more
   // than FKappe units are kept: an excerpt that begins before is read again.
   void Kuerzen() {
-    const E* z = FPuf.data() + FAnfang;
+    const E* z = Daten() + FAnfang;
     FZ.lang = true;
     const size_t n = FPos - FAnfang;
     Verfolgen(z, n);
@@ -738,7 +765,7 @@ class Zeilenabtaster final : public Einheitenabtaster<E> {
   // A long line ends at index `ende` of the buffer: the excerpts still
   // waiting end with it.
   void LangeZeileAbschliessen(size_t ende) {
-    const E* z = FPuf.data() + FAnfang;
+    const E* z = Daten() + FAnfang;
     const size_t n = ende - FAnfang;
     Verfolgen(z, n);
     for (const Wartend& w : FWartend) Schreiben(z, w, n);
@@ -769,6 +796,9 @@ class Zeilenabtaster final : public Einheitenabtaster<E> {
   const LaufFn<E> FLauf;
   const LeerFn<E> FLeer;
   std::vector<E> FPuf;
+  // While Vorort scans: the caller's units, in the place of the buffer.
+  const E* FFremd = nullptr;
+  const E* Daten() const { return FFremd ? FFremd : FPuf.data(); }
   size_t FAnfang = 0, FPos = 0, FEnde = 0;
   bool FCrOffen = false;   // the data so far ended in CR: a following LF belongs to it
   bool FTextEnde = false;  // a U+0000 ended the text

@@ -42,6 +42,14 @@ class Einheitenabtaster : public Abtaster {
   virtual uint8_t* Breiten() = 0;
   // n units were written into the room given by Platz; they are scanned.
   virtual void Hinzu(size_t n) = 0;
+  // True when the next units may be scanned where they stand (Vorort): at a
+  // line start, before the end of the text, and with units that stand for
+  // one fixed number of bytes.
+  virtual bool VorortMoeglich() const = 0;
+  // Once VorortMoeglich: the n units at p are added and scanned there, not
+  // copied; the line they leave unfinished is then taken into the scan's own
+  // buffer. The Pruefer::kVorortRand bytes after them must be readable.
+  virtual void Vorort(const E* p, size_t n) = 0;
 };
 
 // A scan for the pair characters auf and zu whose findings go to `aus`,
