@@ -185,11 +185,7 @@ class Zeilenabtaster final : public Einheitenabtaster<E> {
     if (FAnfang > 0 && FPuf.size() - FEnde < FStueck + kRand) {
       if (Breitenweise())
         FBytes.Verschieben(FAnfang, FEnde, FBasis, [&](auto merke) { Stellen(merke); });
-      std::memmove(FPuf.data(), FPuf.data() + FAnfang, (FEnde - FAnfang) * sizeof(E));
-      FBasis += FAnfang;
-      FPos -= FAnfang;
-      FEnde -= FAnfang;
-      FAnfang = 0;
+      NachVorn(FPuf.data());
     }
     if (FPuf.size() - FEnde < FStueck + kRand)
       FPuf.resize(std::max(FPuf.size() * 2, FEnde + FStueck + kRand));
@@ -235,12 +231,8 @@ class Zeilenabtaster final : public Einheitenabtaster<E> {
     }
     const size_t rest = FEnde - FAnfang;
     if (FPuf.size() < rest + FStueck + kRand) FPuf.resize(rest + FStueck + kRand);
-    if (rest > 0) std::memcpy(FPuf.data(), p + FAnfang, rest * sizeof(E));
     FFremd = nullptr;
-    FBasis += FAnfang;
-    FPos -= FAnfang;
-    FEnde -= FAnfang;
-    FAnfang = 0;
+    NachVorn(p);
   }
 
   void Abschliessen() override {
@@ -255,6 +247,16 @@ class Zeilenabtaster final : public Einheitenabtaster<E> {
   bool Textende() const override { return FTextEnde; }
 
  private:
+  // The line kept (FAnfang to FEnde of the units at von, the buffer's own
+  // or Vorort's) to the front of the buffer; the places move with it.
+  void NachVorn(const E* von) {
+    if (FEnde > FAnfang) std::memmove(FPuf.data(), von + FAnfang, (FEnde - FAnfang) * sizeof(E));
+    FBasis += FAnfang;
+    FPos -= FAnfang;
+    FEnde -= FAnfang;
+    FAnfang = 0;
+  }
+
   void Abtasten() {
     if (FTextEnde) {
       FEnde = FPos;  // everything after the first U+0000 is ignored
