@@ -7,9 +7,11 @@ scripts/install-deps.sh
 status=0
 for suite in scripts/suite-*.sh; do
   echo "=== $suite ==="
+  beginn=$SECONDS
   if ! "$suite"; then
     echo "*** $suite fehlgeschlagen"
     status=1
   fi
+  echo "=== $suite: $((SECONDS - beginn)) s"
 done
 exit $status
