@@ -9,12 +9,14 @@
 #include "../ZkUtils/ZkFehler.h"
 #include "../ZkUtils/ZkKodierung.h"
 #include "../ZkUtils/ZkPlattform.h"
+#include "Aufruf.h"
 #include "Befundspeicher.h"
+#include "Dateipruefung.h"
 #include "Fortschrittsanzeige.h"
 #include "Hintergrunddatei.h"
+#include "Listenform.h"
 #include "Pruefer.h"
 #include "Schalter.h"
-#include "Stueckpruefung.h"
 
 namespace zk {
 
@@ -88,6 +90,17 @@ bool LeseParameter() {
     if (plattform::DateiExistiert(Indatei)) {
       AufZeichen = parameter.DateienCount() >= 2 ? parameter.Dateien(2).substr(0, 1) : u"<";
       ZuZeichen = parameter.DateienCount() >= 3 ? parameter.Dateien(3).substr(0, 1) : u">";
+      // A character of two code units, or a byte that is no character of
+      // the argument's encoding, could never match: it is refused.
+      for (int k = 2; k <= 3 && k <= parameter.DateienCount(); ++k) {
+        const Text zeichen = Zeichenweise(parameter.Dateien(k))[0];
+        const Text fehler = PaarzeichenFehler(zeichen);
+        if (!fehler.empty()) {
+          plattform::Signalton();
+          SchreibeZeile(fehler + u"!");
+          return false;
+        }
+      }
       return true;
     }
     plattform::Signalton();
@@ -110,6 +123,8 @@ void ZeigeErgebnis(Befundspeicher& befunde) {
   plattform::Signalton();
   SchreibeZeile(Formatiere(u"Die Datei \"%s\" ist fehlerhaft!", {Indatei}));
   try {
+    // The log would write over the program's own output.
+    if (plattform::IstAusgabedatei(Logdatei)) throw ESpeicherfehler(u"Die Logdatei ist die Ausgabe");
     if (!Logordner.empty()) plattform::OrdnerAnlegen(Logordner);
     // The findings go into a new file beside the log, which takes its
     // place; where that would change what the old log is, it is written
@@ -138,18 +153,6 @@ void ZeigeErgebnis(Befundspeicher& befunde) {
   }
 }
 
-// The file under check read again, for excerpts longer than memory holds.
-class Dateinachleser : public Nachleser {
- public:
-  explicit Dateinachleser(plattform::Lesedatei& datei) : FDatei(datei) {}
-  size_t LiesAb(uint64_t versatz, uint8_t* ziel, size_t n) override {
-    return FDatei.LiesAb(versatz, ziel, n);
-  }
-
- private:
-  plattform::Lesedatei& FDatei;
-};
-
 // The findings on their way to the store: the first of them readies the
 // bell that the verdict will ring.
 class Befundweg : public Befundsenke {
@@ -174,32 +177,10 @@ void LadeUndPruefe(Befundsenke& ziel) {
   auto datei = plattform::OeffneZumLesen(Indatei);
   Dateinachleser nachleser(*datei);
   Fortschrittsanzeige anzeige(datei->Groesse());
-  const unsigned faeden = Faedenzahl(datei->Groesse(), plattform::Prozessoren());
-  if (faeden >= 2) {
-    Stueckpruefung stuecke(AufZeichen[0], ZuZeichen[0], plattform::Codepage(),
-                           plattform::LogKodierung(), befunde, nachleser);
-    if (stuecke.Pruefen(datei->Groesse(), faeden, Stueckpruefung::kStueck,
-                        [&](uint64_t n) { anzeige.Gelesen(n); })) {
-      anzeige.Beenden();
-      Fehlerhaft = stuecke.Fehlerhaft();
-      return;
-    }
-  }
-  Pruefer pruefer(AufZeichen[0], ZuZeichen[0], plattform::Codepage(), plattform::LogKodierung(),
-                  befunde, &nachleser);
-  for (;;) {
-    size_t platz;
-    uint8_t* ziel = pruefer.Puffer(platz);
-    size_t n = datei->Lies(ziel, platz < Pruefer::kStueck ? platz : Pruefer::kStueck);
-    if (n == 0) break;
-    pruefer.Verarbeite(n);
-    anzeige.Gelesen(n);
-    // What follows a U+0000 is not part of the text.
-    if (pruefer.Textende()) break;
-  }
-  pruefer.Abschliessen();
+  Fehlerhaft = zk::PruefeDatei(*datei, nachleser, AufZeichen[0], ZuZeichen[0], befunde,
+                               plattform::Prozessoren(), [&](uint64_t n) { anzeige.Gelesen(n); })
+                   .fehlerhaft;
   anzeige.Beenden();
-  Fehlerhaft = pruefer.Fehlerhaft();
 }
 
 void PruefeDatei() {
@@ -235,6 +216,11 @@ void FehlerZeigen(const std::string& klasse, const Text& nachricht) {
 }  // namespace
 
 int Hauptprogramm() {
+#ifndef _WIN32
+  // The list form, for scripts, editors and CI: no header, no question.
+  if (IstListenform(plattform::Argumente()))
+    return Listenform(ListenaufrufLesen(plattform::Argumente()));
+#endif
   Ende = Ausgang::Fehler;
   try {
     try {

@@ -10,7 +10,7 @@
 
 namespace zk {
 
-void UngueltigeZeichen() { throw ELadefehler(u"Die Datei enthält ungültige Zeichen"); }
+void UngueltigeZeichen() { throw EUngueltigeZeichen(); }
 
 Pruefer::Pruefer(char16_t auf, char16_t zu, const Systemcodepage& cp, const Logkodierer& log,
                  Befundsenke& senke, Nachleser* nachleser, size_t stueck)

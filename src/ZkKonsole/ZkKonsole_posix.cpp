@@ -230,7 +230,9 @@ class PosixKonsole : public Konsolengeraet {
   }
 
   char16_t LiesTaste() override {
-    if (!::isatty(0)) throw EKeineEingabe();
+    // Only with a terminal on both sides is anyone there to see the
+    // question and answer it (make, a pipe or a file on the output: no).
+    if (!::isatty(0) || !::isatty(1)) throw EKeineEingabe();
     Leeren();
     Rohmodus roh(0, true);
     if (!roh.Aktiv()) throw EKeineEingabe();

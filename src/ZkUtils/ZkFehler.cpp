@@ -17,7 +17,16 @@ Text FehlerText(int code) {
     case 112: return u"Auf dem Datenträger ist nicht genug Speicherplatz vorhanden";
     case 232: return u"Die Pipe wird gerade geschlossen";
 #else
+    case ENOENT: return u"Die Datei existiert nicht";
     case EACCES: return u"Zugriff verweigert";
+    case EISDIR: return u"Ist ein Ordner";
+    case ENOTDIR: return u"Ein Teil des Pfads ist kein Ordner";
+    case ELOOP: return u"Zu viele symbolische Verknüpfungen";
+    case ENAMETOOLONG: return u"Der Name ist zu lang";
+    case EMFILE:
+    case ENFILE: return u"Zu viele offene Dateien";
+    case ENOMEM: return u"Zu wenig Arbeitsspeicher";
+    case ENXIO: return u"Kein solches Gerät";
     case EBADF: return u"Ungültiger Dateideskriptor";
     case EIO: return u"Ein-/Ausgabefehler";
     case ENOSPC: return u"Auf dem Gerät ist kein Speicherplatz mehr verfügbar";

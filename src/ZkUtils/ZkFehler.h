@@ -38,6 +38,12 @@ class ELadefehler : public EZkFehler {
   explicit ELadefehler(Text nachricht) : EZkFehler("ELadefehler", std::move(nachricht)) {}
 };
 
+// The text of the file under check cannot be decoded.
+class EUngueltigeZeichen : public ELadefehler {
+ public:
+  EUngueltigeZeichen() : ELadefehler(u"Die Datei enthält ungültige Zeichen") {}
+};
+
 // The log file could not be created or written.
 class ESpeicherfehler : public EZkFehler {
  public:

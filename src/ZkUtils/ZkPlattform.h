@@ -128,6 +128,25 @@ std::unique_ptr<Zwischendatei> ErzeugeZwischendatei();
 // earlier runs, ended by a kill, left beside the log are removed first.
 std::unique_ptr<Zwischendatei> ErzeugeLogentwurf(const Text& logname);
 
+// True when `name` is the file that standard output or standard error
+// writes to (by any path: /dev/stdout, /proc/self/fd/1, another link):
+// the log must not be written over it. Windows: false.
+bool IstAusgabedatei(const Text& name);
+
+#ifndef _WIN32
+// The list form's files: a regular file opened as by OeffneZumLesen;
+// standard input (`standardeingabe`), a pipe, a terminal or another stream
+// read to its end into an unlinked temporary file first, which is then
+// checked and read again. Throws ELadefehler with the reason.
+std::unique_ptr<Lesedatei> OeffneListendatei(const Text& name, bool standardeingabe);
+// Writes all bytes to standard output. A reader that went away ends the
+// process by SIGPIPE, quietly, as pipelines expect; another failure throws
+// EInOutError.
+void Standardausgabe(const char* p, size_t n);
+// Writes all bytes to standard error; failures are ignored.
+void Standardfehler(const std::string& text);
+#endif
+
 }  // namespace plattform
 }  // namespace zk
 

@@ -5,6 +5,7 @@
 #ifdef __GLIBC__
 #include <malloc.h>
 #endif
+#include <pthread.h>
 #include <pwd.h>
 #include <sched.h>
 #include <signal.h>
@@ -590,6 +591,131 @@ void OrdnerAnlegen(const Text& ordner) {
   const std::string pfad = Bytes(ordner);
   if (pfad.empty() || pfad[0] != '/') throw ESpeicherfehler(u"Kein Heimordner");
   if (int code = Anlegen(pfad)) throw ESpeicherfehler(Systemmeldung(code));
+}
+
+}  // namespace plattform
+}  // namespace zk
+
+// ---- the list form: its files, standard input, its output ----
+
+namespace zk {
+namespace plattform {
+
+namespace {
+
+// An unlinked temporary file in $TMPDIR (else /tmp); -1 and errno on failure.
+int TemporaereDatei() {
+  std::string ordner = Umgebung("TMPDIR");
+  if (ordner.empty() || ordner[0] != '/') ordner = "/tmp";
+  int fd = ::open(ordner.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
+  if (fd >= 0) return fd;
+  std::string muster = OhneSchlussstriche(ordner) + "/paarzeichen-XXXXXX";
+  fd = ::mkostemp(&muster[0], O_CLOEXEC);
+  if (fd >= 0) ::unlink(muster.c_str());
+  return fd;
+}
+
+// The stream `fd` read to its end into a temporary file, which is returned.
+std::unique_ptr<Lesedatei> Auffangen(int fd) {
+  const int ziel = TemporaereDatei();
+  if (ziel < 0) throw ELadefehler(Systemmeldung(errno));
+  std::vector<char> puffer(256 << 10);
+  uint64_t groesse = 0;
+  for (;;) {
+    ssize_t k = ::read(fd, puffer.data(), puffer.size());
+    if (k < 0 && errno == EINTR) continue;
+    if (k < 0) {
+      const int code = errno;
+      ::close(ziel);
+      throw ELadefehler(Systemmeldung(code));
+    }
+    if (k == 0) break;
+    if (int code = SchreibeAlles(ziel, puffer.data(), static_cast<size_t>(k))) {
+      ::close(ziel);
+      throw ELadefehler(Systemmeldung(code));
+    }
+    groesse += static_cast<uint64_t>(k);
+  }
+  if (::lseek(ziel, 0, SEEK_SET) != 0) {
+    const int code = errno;
+    ::close(ziel);
+    throw ELadefehler(Systemmeldung(code));
+  }
+  ::posix_fadvise(ziel, 0, 0, POSIX_FADV_SEQUENTIAL);
+  return std::unique_ptr<Lesedatei>(new PosixLesedatei(ziel, groesse));
+}
+
+}  // namespace
+
+std::unique_ptr<Lesedatei> OeffneListendatei(const Text& name, bool standardeingabe) {
+  int fd;
+  if (standardeingabe) {
+    fd = ::fcntl(0, F_DUPFD_CLOEXEC, 3);
+  } else {
+    // Without waiting: a FIFO without a writer must not block the open.
+    fd = ::open(Bytes(name).c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+  }
+  if (fd < 0) throw ELadefehler(Systemmeldung(errno));
+  struct stat st;
+  if (::fstat(fd, &st) != 0) {
+    const int code = errno;
+    ::close(fd);
+    throw ELadefehler(Systemmeldung(code));
+  }
+  if (S_ISDIR(st.st_mode)) {
+    ::close(fd);
+    throw ELadefehler(Systemmeldung(EISDIR));
+  }
+  if (!standardeingabe) ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+  // A regular file read from its start is checked where it is; standard
+  // input that was read from already, and every stream, is caught first.
+  if (S_ISREG(st.st_mode) && (!standardeingabe || ::lseek(fd, 0, SEEK_CUR) == 0)) {
+    ::posix_fadvise(fd, 0, 0, POSIX_FADV_SEQUENTIAL);
+    return std::unique_ptr<Lesedatei>(new PosixLesedatei(fd, static_cast<uint64_t>(st.st_size)));
+  }
+  if (!S_ISREG(st.st_mode) && !S_ISFIFO(st.st_mode) && !S_ISCHR(st.st_mode) &&
+      !S_ISSOCK(st.st_mode)) {
+    ::close(fd);
+    throw ELadefehler(u"Keine Datei");
+  }
+  try {
+    auto datei = Auffangen(fd);
+    ::close(fd);
+    return datei;
+  } catch (...) {
+    ::close(fd);
+    throw;
+  }
+}
+
+void Standardausgabe(const char* p, size_t n) {
+  const int code = SchreibeAlles(1, p, n);
+  if (code == 0) return;
+  if (code == EPIPE) {
+    ::signal(SIGPIPE, SIG_DFL);
+    sigset_t menge;
+    sigemptyset(&menge);
+    sigaddset(&menge, SIGPIPE);
+    ::pthread_sigmask(SIG_UNBLOCK, &menge, nullptr);
+    ::raise(SIGPIPE);
+    ::_exit(128 + SIGPIPE);
+  }
+  throw EInOutError(code);
+}
+
+void Standardfehler(const std::string& text) {
+  const int code = SchreibeAlles(2, text.data(), text.size());
+  (void)code;
+}
+
+bool IstAusgabedatei(const Text& name) {
+  struct stat datei;
+  if (::stat(Bytes(name).c_str(), &datei) != 0) return false;
+  for (int fd = 1; fd <= 2; ++fd) {
+    struct stat st;
+    if (::fstat(fd, &st) == 0 && GleicheDatei(st, datei)) return true;
+  }
+  return false;
 }
 
 }  // namespace plattform

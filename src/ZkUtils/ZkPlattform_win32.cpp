@@ -579,5 +579,9 @@ Logort LogortBestimmen() { return {AendereEndung(Programmpfad(), u".log", Pfadtr
 
 void OrdnerAnlegen(const Text&) {}
 
+// The log lies beside the program, and its place is not a choice of the
+// caller's.
+bool IstAusgabedatei(const Text&) { return false; }
+
 }  // namespace plattform
 }  // namespace zk

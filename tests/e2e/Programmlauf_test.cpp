@@ -468,17 +468,16 @@ const Fall kFaelle[] = {
     // A lone "-" is no switch, so it can be a character of the pair.
     {"StrichAlsZeichen", MitAltemLog(Datei("Text.txt", "a - b + c")), {"Text.txt", "-", "+"},
      Fest(Ok("Text.txt", "\"-\" und \"+\"")), LogErwartung::Unveraendert, "", 0, 0},
-    // A character outside the BMP as the opening character: only its first
-    // code unit counts, shown and logged as U+FFFD.
-    {"ZeichenAusserhalbBmp", Datei("Text.txt", "\xF0\x9F\x98\x80\xF0\x9F\x98\x80>"),
+    // A character outside the BMP, or a byte that is no UTF-8, as a pair
+    // character could never match: refused, after a bell, and no check.
+    {"ZeichenAusserhalbBmp", MitAltemLog(Datei("Text.txt", "\xF0\x9F\x98\x80>")),
      {"Text.txt", "\xF0\x9F\x98\x80"},
-     [](const std::string& log) {
-       return Fehlerhaft("Text.txt", "\"\xEF\xBF\xBD\" und \">\"") + Frage(log);
-     },
-     LogErwartung::Neu,
-     kBom + "Zeile 1, Spalte 3: \"\xEF\xBF\xBD\" statt \">\" gefunden: "
-            "\"\xF0\x9F\x98\x80\xF0\x9F\x98\x80>\"\r\n",
-     1, 1},
+     Fest("Das Zeichen \"\xF0\x9F\x98\x80\" kann nicht geprüft werden: es liegt außerhalb "
+          "der Basisebene von Unicode (über U+FFFF)!\n"),
+     LogErwartung::Unveraendert, "", 1, 2},
+    {"ZuZeichenOhneUtf8", MitAltemLog(Datei("Text.txt", "<>")), {"Text.txt", "<", "\xFFx"},
+     Fest("Das Zeichen \"\xEF\xBF\xBD\" kann nicht geprüft werden: es ist kein gültiges UTF-8!\n"),
+     LogErwartung::Unveraendert, "", 1, 2},
     // A name that is no UTF-8 still opens; the message shows U+FFFD for the
     // byte.
     {"NameOhneUtf8", MitAltemLog(Datei("a\xFF.txt", "<>")), {"a\xFF.txt"},

@@ -1,0 +1,153 @@
+#include "Aufruf.h"
+
+namespace zk {
+
+namespace {
+
+bool Beginnt(const Text& t, const char16_t* anfang) { return t.rfind(anfang, 0) == 0; }
+
+bool IstHoch(char16_t c) { return c >= 0xD800 && c <= 0xDBFF; }
+bool IstTief(char16_t c) { return c >= 0xDC00 && c <= 0xDFFF; }
+
+}  // namespace
+
+std::vector<Text> Zeichenweise(const Text& t) {
+  std::vector<Text> aus;
+  for (size_t i = 0; i < t.size(); ++i) {
+    if (IstHoch(t[i]) && i + 1 < t.size() && IstTief(t[i + 1])) {
+      aus.push_back(t.substr(i, 2));
+      ++i;
+    } else {
+      aus.push_back(t.substr(i, 1));
+    }
+  }
+  return aus;
+}
+
+Text PaarzeichenFehler(const Text& zeichen) {
+  const char16_t c = zeichen.empty() ? 0 : zeichen[0];
+  Text grund;
+  if (zeichen.size() == 2)
+    grund = u"es liegt außerhalb der Basisebene von Unicode (über U+FFFF)";
+  else if (IstHoch(c) || IstTief(c))
+    grund = u"es ist kein gültiges UTF-8";
+  else if (c <= 0x20)
+    grund = u"Leer- und Steuerzeichen (bis U+0020) sind keine Paarzeichen";
+  else
+    return u"";
+  return Formatiere(u"Das Zeichen \"%s\" kann nicht geprüft werden: %s", {zeichen, grund});
+}
+
+bool IstListenform(const std::vector<Text>& argumente) {
+  for (const Text& a : argumente) {
+    if (a == u"--") return false;
+    if (a == u"--paar" || a == u"--format" || a == u"--quiet" || Beginnt(a, u"--paar=") ||
+        Beginnt(a, u"--format="))
+      return true;
+    if (a.size() >= 2 && a[0] == u'-' && (a[1] == u'p' || a[1] == u'f' || a[1] == u'q'))
+      return true;
+  }
+  return false;
+}
+
+Listenaufruf ListenaufrufLesen(const std::vector<Text>& argumente) {
+  Listenaufruf l;
+  Text paar = u"<>";
+  auto fehler = [&](const Text& t) {
+    if (l.fehler.empty()) l.fehler = t;
+  };
+  auto format = [&](const Text& f) {
+    if (f == u"gnu")
+      l.format = Listenformat::Gnu;
+    else if (f == u"json")
+      l.format = Listenformat::Json;
+    else if (f == u"github")
+      l.format = Listenformat::Github;
+    else
+      fehler(Formatiere(u"Das Format \"%s\" gibt es nicht (gnu, json, github)", {f}));
+  };
+  bool optionen = true;
+  for (size_t i = 0; i < argumente.size(); ++i) {
+    const Text& a = argumente[i];
+    if (!optionen || a == u"-" || a.size() < 2 || a[0] != u'-') {
+      l.dateien.push_back(a);
+      continue;
+    }
+    if (a == u"--") {
+      optionen = false;
+      continue;
+    }
+    // The value of an option: after "=", or the next argument.
+    auto wert = [&](const Text& name, size_t ab, Text& ziel) {
+      if (ab < a.size()) {
+        ziel = a.substr(ab);
+      } else if (i + 1 < argumente.size()) {
+        ziel = argumente[++i];
+      } else {
+        fehler(Formatiere(u"Die Option \"%s\" braucht einen Wert", {name}));
+        return false;
+      }
+      return true;
+    };
+    if (a[1] == u'-') {
+      const size_t gleich = a.find(u'=');
+      const Text name = a.substr(0, gleich);
+      Text w;
+      if (name == u"--paar" || name == u"--format") {
+        const bool da = gleich != Text::npos ? (w = a.substr(gleich + 1), true)
+                                             : wert(name, a.size(), w);
+        if (da && name == u"--paar") paar = w;
+        if (da && name == u"--format") format(w);
+      } else if (a == u"--quiet") {
+        l.leise = true;
+      } else if (a == u"--help") {
+        l.hilfe = true;
+      } else if (a == u"--version") {
+        l.version = true;
+      } else {
+        fehler(Formatiere(u"Die Option \"%s\" gibt es nicht", {name}));
+      }
+      continue;
+    }
+    // Short options, several in one argument ("-qf" "json"); -p and -f take
+    // the rest of the argument or the next one.
+    for (size_t k = 1; k < a.size(); ++k) {
+      const char16_t c = a[k];
+      Text w;
+      if (c == u'q') {
+        l.leise = true;
+      } else if (c == u'?' || c == u'h' || c == u'H') {
+        l.hilfe = true;
+      } else if (c == u'p' || c == u'f') {
+        if (wert(Text(u"-") + c, k + 1, w)) {
+          if (c == u'p')
+            paar = w;
+          else
+            format(w);
+        }
+        break;
+      } else {
+        fehler(Formatiere(u"Die Option \"%s\" gibt es nicht", {Text(u"-") + c}));
+        break;
+      }
+    }
+  }
+  const std::vector<Text> zeichen = Zeichenweise(paar);
+  if (zeichen.size() != 2) {
+    fehler(Formatiere(u"Das Paar \"%s\" besteht nicht aus genau zwei Zeichen", {paar}));
+  } else {
+    for (const Text& z : zeichen) {
+      const Text grund = PaarzeichenFehler(z);
+      if (!grund.empty()) fehler(grund);
+    }
+    if (l.fehler.empty()) {
+      l.auf = zeichen[0][0];
+      l.zu = zeichen[1][0];
+    }
+  }
+  if (l.fehler.empty() && !l.hilfe && !l.version && l.dateien.empty())
+    l.fehler = u"Es wurde keine Datei angegeben";
+  return l;
+}
+
+}  // namespace zk

@@ -1,0 +1,42 @@
+#include "Dateipruefung.h"
+
+#include "../ZkUtils/ZkKodierung.h"
+#include "Stueckpruefung.h"
+
+namespace zk {
+
+Pruefergebnis PruefeDatei(plattform::Lesedatei& datei, Nachleser& nachleser, char16_t auf,
+                          char16_t zu, Befundsenke& senke, unsigned prozessoren,
+                          const std::function<void(uint64_t)>& gelesen, bool frueherSchluss) {
+  Pruefergebnis ergebnis;
+  const unsigned faeden = Faedenzahl(datei.Groesse(), prozessoren);
+  if (faeden >= 2) {
+    Stueckpruefung stuecke(auf, zu, plattform::Codepage(), plattform::LogKodierung(), senke,
+                           nachleser);
+    if (stuecke.Pruefen(datei.Groesse(), faeden, Stueckpruefung::kStueck, gelesen)) {
+      ergebnis.fehlerhaft = stuecke.Fehlerhaft();
+      return ergebnis;
+    }
+  }
+  Pruefer pruefer(auf, zu, plattform::Codepage(), plattform::LogKodierung(), senke, &nachleser);
+  for (;;) {
+    size_t platz;
+    uint8_t* ziel = pruefer.Puffer(platz);
+    size_t n = datei.Lies(ziel, platz < Pruefer::kStueck ? platz : Pruefer::kStueck);
+    if (n == 0) break;
+    pruefer.Verarbeite(n);
+    gelesen(n);
+    // What follows a U+0000 is not part of the text.
+    if (pruefer.Textende()) break;
+    if (frueherSchluss && senke.Voll()) {
+      ergebnis.fehlerhaft = true;
+      ergebnis.vollstaendig = false;
+      return ergebnis;
+    }
+  }
+  pruefer.Abschliessen();
+  ergebnis.fehlerhaft = pruefer.Fehlerhaft();
+  return ergebnis;
+}
+
+}  // namespace zk

@@ -1,0 +1,42 @@
+// The check of one opened file, as both forms of the program run it: a large
+// file in pieces on several threads (Stueckpruefung), any other in one go,
+// read piece by piece.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+
+#include "../ZkUtils/ZkPlattform.h"
+#include "Pruefer.h"
+
+namespace zk {
+
+// The file under check read again, for excerpts longer than memory holds
+// and for the places of the list form.
+class Dateinachleser : public Nachleser {
+ public:
+  explicit Dateinachleser(plattform::Lesedatei& datei) : FDatei(datei) {}
+  size_t LiesAb(uint64_t versatz, uint8_t* ziel, size_t n) override {
+    return FDatei.LiesAb(versatz, ziel, n);
+  }
+
+ private:
+  plattform::Lesedatei& FDatei;
+};
+
+struct Pruefergebnis {
+  bool fehlerhaft = false;
+  bool vollstaendig = true;  // false: stopped once the sink was full
+};
+
+// Checks `datei` for the pair auf, zu; the findings go to `senke` as log
+// lines. `prozessoren`: the threads the check may take. `gelesen` is called
+// on the calling thread with the bytes read since its last call. With
+// `frueherSchluss`, the check in one go stops once the sink is full.
+// Throws ELadefehler.
+Pruefergebnis PruefeDatei(plattform::Lesedatei& datei, Nachleser& nachleser, char16_t auf,
+                          char16_t zu, Befundsenke& senke, unsigned prozessoren,
+                          const std::function<void(uint64_t)>& gelesen,
+                          bool frueherSchluss = false);
+
+}  // namespace zk

@@ -1,0 +1,334 @@
+#include "Fundorte.h"
+
+#include <algorithm>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "../Blockverfahren/Blockverfahren.h"
+#include "Anzeigebreite.h"
+
+namespace zk {
+
+namespace {
+
+// The units of the file after its byte-order mark, a window of them at a
+// time: bytes, or UTF-16 code units in the file's byte order.
+template <class E>
+class Einheitenfenster {
+ public:
+  Einheitenfenster(Nachleser& leser, uint64_t marke, bool grossEndig)
+      : FLeser(leser), FMarke(marke), FGrossEndig(grossEndig) {}
+
+  // The unit k, or -1 after the last one.
+  int32_t operator()(uint64_t k) {
+    if (k < FAb || k >= FAb + FAnzahl) {
+      if (FEnde != kOffen && k >= FEnde) return -1;
+      Laden(k >= FAb + FAnzahl || k + kGross / 2 < FAb ? k : k + 1 > kGross ? k + 1 - kGross : 0);
+      if (k >= FAb + FAnzahl) return -1;
+    }
+    return FDaten[k - FAb];
+  }
+
+  // The units from k on that are in the window, at least one where there is
+  // one; the unit after them is there too (0 at the end), for a CR at their
+  // end.
+  const E* Ab(uint64_t k, size_t& n) {
+    n = 0;
+    if (k < FAb || k >= FAb + FAnzahl) {
+      if (FEnde != kOffen && k >= FEnde) return nullptr;
+      Laden(k);
+      if (k >= FAb + FAnzahl) return nullptr;
+    }
+    n = static_cast<size_t>(FAb + FAnzahl - k);
+    return FDaten.data() + (k - FAb);
+  }
+
+ private:
+  static constexpr uint64_t kOffen = ~uint64_t{0};
+  static constexpr size_t kGross = (256 << 10) / sizeof(E);
+
+  // The window from unit `ab` on; one more unit is read and kept behind it.
+  void Laden(uint64_t ab) {
+    FRoh.resize((kGross + 1) * sizeof(E));
+    const size_t gelesen =
+        FLeser.LiesAb(FMarke + ab * sizeof(E), FRoh.data(), FRoh.size());
+    size_t n = gelesen / sizeof(E);
+    if (gelesen < FRoh.size()) FEnde = ab + n;
+    FDaten.resize(n + 1);
+    for (size_t i = 0; i < n; ++i) {
+      if (sizeof(E) == 1) {
+        FDaten[i] = static_cast<E>(FRoh[i]);
+      } else {
+        const uint8_t a = FRoh[2 * i], b = FRoh[2 * i + 1];
+        FDaten[i] = static_cast<E>(FGrossEndig ? (a << 8) | b : a | (b << 8));
+      }
+    }
+    FAb = ab;
+    FAnzahl = n > kGross ? kGross : n;
+    FDaten[FAnzahl] = n > kGross ? FDaten[kGross] : E{0};
+  }
+
+  Nachleser& FLeser;
+  const uint64_t FMarke;
+  const bool FGrossEndig;
+  std::vector<uint8_t> FRoh;
+  std::vector<E> FDaten;  // FAnzahl units, then the one after them (or 0)
+  uint64_t FAb = 0;
+  size_t FAnzahl = 0;
+  uint64_t FEnde = kOffen;
+};
+
+// A code point of the text and the units it takes.
+struct Zeichen {
+  char32_t c;
+  unsigned einheiten;  // of the file
+  unsigned utf16;      // UTF-16 code units (the log's column)
+  unsigned anzeige;    // columns where an invalid byte is shown, each as 4; 0: by c
+};
+
+template <class E>
+class FundorteVon final : public Fundorte {
+ public:
+  FundorteVon(Nachleser& leser, const Textart& art, char16_t auf, char16_t zu,
+              const Systemcodepage& cp)
+      : FU(leser, art.marke, art.quelle == Quelle::Utf16BE),
+        FMarke(art.marke),
+        FUtf8(art.quelle == Quelle::Utf8Tolerant || art.quelle == Quelle::Utf8Streng),
+        FTabelle(art.quelle == Quelle::Einzelbyte ? &cp.tabelle : nullptr),
+        FAuf(Folge(auf)),
+        FZu(Folge(zu)),
+        FGleich(auf == zu) {}
+
+  Fundort Finde(uint64_t zeile, uint64_t spalte) override {
+    if (zeile != FZeile) ZeileSuchen(zeile);
+    while (FSpalte + 1 < spalte) {
+      const Zeichen z = Lesen(FPos);
+      if (z.einheiten == 0 || z.c == kLF || z.c == kCR) break;  // not in the line
+      Weiter(z);
+    }
+    return Ort();
+  }
+
+  Fundort Offener() override {
+    // The end of the text: its first U+0000, else the file's end.
+    const uint64_t ende = Textende();
+    uint64_t o = kKein;
+    if (FGleich) {
+      o = Rueckwaerts(ende, FAuf);
+    } else {
+      const uint64_t zu = Rueckwaerts(ende, FZu);
+      o = Vorwaerts(zu == kKein ? 0 : zu + FZu.size(), ende, FAuf);
+    }
+    if (o == kKein) return Ort();
+    // Its line, counted from the place of the last finding.
+    if (o >= FPos)
+      FZeile += Enden(FPos, o);
+    else
+      FZeile -= Enden(o, FPos);
+    FPos = Zeilenanfang(o);
+    FSpalte = FAnzeige = 0;
+    while (FPos < o) Weiter(Lesen(FPos));
+    return Ort();
+  }
+
+ private:
+  static constexpr uint64_t kKein = ~uint64_t{0};
+
+  // The units of the character c in the file: its UTF-8 bytes, its byte of
+  // the single-byte code page, its UTF-16 unit.
+  std::vector<E> Folge(char16_t c) const {
+    std::vector<E> f;
+    if (sizeof(E) == 2 || (!FUtf8 && !FTabelle) || (FUtf8 && c < 0x80)) {
+      f.push_back(static_cast<E>(c));
+    } else if (FUtf8) {
+      std::string s;
+      AnhaengenUtf8(&c, 1, s);
+      for (char b : s) f.push_back(static_cast<E>(static_cast<uint8_t>(b)));
+    } else {
+      for (int b = 0; b < 256; ++b)
+        if ((*FTabelle)[b] == c) {
+          f.push_back(static_cast<E>(b));
+          break;
+        }
+      if (f.empty()) f.push_back(static_cast<E>(0));  // never in the text
+    }
+    return f;
+  }
+
+  Fundort Ort() const {
+    Fundort o;
+    o.zeile = FZeile;
+    o.spalte = FSpalte + 1;
+    o.anzeige = FAnzeige + 1;
+    o.versatz = FMarke + FPos * sizeof(E);
+    return o;
+  }
+
+  // The character at unit k; no units at the end.
+  Zeichen Lesen(uint64_t k) {
+    const int32_t u = FU(k);
+    if (u < 0) return Zeichen{0, 0, 0, 0};
+    if (sizeof(E) == 2) {
+      if (u >= 0xD800 && u <= 0xDBFF) {
+        const int32_t v = FU(k + 1);
+        if (v >= 0xDC00 && v <= 0xDFFF)
+          return Zeichen{0x10000 + ((static_cast<char32_t>(u) - 0xD800) << 10) +
+                             (static_cast<char32_t>(v) - 0xDC00),
+                         2, 2, 0};
+      }
+      return Zeichen{static_cast<char32_t>(u), 1, 1, 0};
+    }
+    if (FTabelle) return Zeichen{(*FTabelle)[static_cast<uint8_t>(u)], 1, 1, 0};
+    if (u < 0x80) return Zeichen{static_cast<char32_t>(u), 1, 1, 0};
+    uint8_t b[4];
+    size_t n = 0;
+    for (; n < 4; ++n) {
+      const int32_t x = FU(k + n);
+      if (x < 0) break;
+      b[n] = static_cast<uint8_t>(x);
+    }
+    char32_t c;
+    bool ungueltig;
+    const size_t l = detail::Folge(b, n, true, &c, &ungueltig);
+    const unsigned lu = static_cast<unsigned>(l);
+    return Zeichen{c, lu, c >= 0x10000 ? 2u : 1u, ungueltig ? 4 * lu : 0};
+  }
+
+  void Weiter(const Zeichen& z) {
+    FPos += z.einheiten;
+    FSpalte += z.utf16;
+    FAnzeige = z.anzeige ? FAnzeige + z.anzeige : NachZeichen(FAnzeige, z.c);
+  }
+
+  // Moves to the start of line `zeile` (after the current one).
+  void ZeileSuchen(uint64_t zeile) {
+    const Einheitenfunktionen<E>& f = Blockfunktionen().Fuer<E>();
+    while (FZeile < zeile) {
+      size_t n;
+      const E* u = FU.Ab(FPos, n);
+      if (!u) break;
+      // Whole windows with too few line ends go by at once.
+      const Endenzahl z = f.enden(u, n);
+      const uint64_t enden = z.lf + z.cr - z.crlf;
+      if (FZeile + enden < zeile) {
+        FZeile += enden;
+        FPos += n;
+        continue;
+      }
+      size_t i = 0;
+      while (FZeile < zeile && i < n) {
+        const E c = u[i++];
+        if (c == kLF || (c == kCR && u[i] != kLF)) ++FZeile;
+      }
+      FPos += i;
+    }
+    FSpalte = FAnzeige = 0;
+  }
+
+  // The line ends in the units [von, bis); neither lies between a CR and
+  // its LF.
+  uint64_t Enden(uint64_t von, uint64_t bis) {
+    const Einheitenfunktionen<E>& f = Blockfunktionen().Fuer<E>();
+    uint64_t enden = 0;
+    while (von < bis) {
+      size_t n;
+      const E* u = FU.Ab(von, n);
+      if (!u) break;
+      // The unit after the m counted is there (u[n]: the one after the window).
+      const size_t m = static_cast<size_t>(std::min<uint64_t>(n, bis - von));
+      const Endenzahl z = f.enden(u, m);
+      enden += z.lf + z.cr - z.crlf;
+      von += m;
+    }
+    return enden;
+  }
+
+  // The start of the line of unit k.
+  uint64_t Zeilenanfang(uint64_t k) {
+    while (k > 0) {
+      const int32_t c = FU(k - 1);
+      if (c == kLF || c == kCR) break;
+      --k;
+    }
+    return k;
+  }
+
+  // The first U+0000 from the current place on, else the end.
+  uint64_t Textende() {
+    for (uint64_t k = FPos;;) {
+      size_t n;
+      const E* u = FU.Ab(k, n);
+      if (!u) return k;
+      for (size_t i = 0; i < n; ++i)
+        if (u[i] == 0) return k + i;
+      k += n;
+    }
+  }
+
+  bool Steht(uint64_t k, const std::vector<E>& folge) {
+    for (size_t i = 0; i < folge.size(); ++i)
+      if (FU(k + i) != static_cast<int32_t>(folge[i])) return false;
+    return true;
+  }
+  // The last place before `ende` where `folge` stands whole before `ende`.
+  uint64_t Rueckwaerts(uint64_t ende, const std::vector<E>& folge) {
+    for (uint64_t k = ende; k-- > 0;)
+      if (k + folge.size() <= ende && FU(k) == static_cast<int32_t>(folge[0]) && Steht(k, folge))
+        return k;
+    return kKein;
+  }
+  // The first place in [von, ende) where `folge` stands.
+  uint64_t Vorwaerts(uint64_t von, uint64_t ende, const std::vector<E>& folge) {
+    for (uint64_t k = von; k + folge.size() <= ende; ++k)
+      if (FU(k) == static_cast<int32_t>(folge[0]) && Steht(k, folge)) return k;
+    return kKein;
+  }
+
+  Einheitenfenster<E> FU;
+  const uint64_t FMarke;
+  const bool FUtf8;
+  const std::array<char16_t, 256>* const FTabelle;
+  const std::vector<E> FAuf, FZu;
+  const bool FGleich;
+  // Where the search stands: unit FPos of line FZeile, after FSpalte UTF-16
+  // units and FAnzeige display columns of its line.
+  uint64_t FPos = 0, FZeile = 0, FSpalte = 0, FAnzeige = 0;
+};
+
+}  // namespace
+
+std::unique_ptr<Fundorte> NeueFundorte(Nachleser& leser, char16_t auf, char16_t zu,
+                                       const Systemcodepage& cp) {
+  uint8_t kopf[3];
+  const size_t n = leser.LiesAb(0, kopf, sizeof kopf);
+  const Textart art = ErkenneTextart(kopf, n, auf, zu, cp);
+  if (art.quelle == Quelle::Utf16LE || art.quelle == Quelle::Utf16BE)
+    return std::unique_ptr<Fundorte>(new FundorteVon<char16_t>(leser, art, auf, zu, cp));
+  return std::unique_ptr<Fundorte>(new FundorteVon<uint8_t>(leser, art, auf, zu, cp));
+}
+
+uint64_t ErsteUngueltigeFolge(Nachleser& leser) {
+  std::vector<uint8_t> puffer(64 << 10);
+  uint64_t ab = 3;  // after the mark
+  size_t rest = 0;  // bytes of a sequence cut off at the end of the last piece
+  for (;;) {
+    const size_t n = leser.LiesAb(ab + rest, puffer.data() + rest, puffer.size() - rest) + rest;
+    const bool ende = n < puffer.size();
+    size_t i = 0;
+    while (i < n) {
+      char32_t c;
+      bool ungueltig;
+      const size_t l = detail::Folge(puffer.data() + i, n - i, ende, &c, &ungueltig);
+      if (l == 0) break;  // cut off: read on
+      if (ungueltig) return ab + i;
+      i += l;
+    }
+    if (ende) return ab + n;
+    rest = n - i;
+    std::memmove(puffer.data(), puffer.data() + i, rest);
+    ab += i;
+  }
+}
+
+}  // namespace zk

@@ -1,0 +1,267 @@
+#include "Listenausgabe.h"
+
+#include <cstring>
+
+#include "../ZkUtils/ZkFehler.h"
+
+namespace zk {
+
+namespace {
+
+const char kHex[] = "0123456789abcdef";
+
+// A number of the log's place ("1.234") as a number.
+bool Zahl(const std::string& s, size_t& i, uint64_t& wert) {
+  wert = 0;
+  const size_t anfang = i;
+  for (; i < s.size() && ((s[i] >= '0' && s[i] <= '9') || s[i] == '.'); ++i)
+    if (s[i] != '.') wert = wert * 10 + static_cast<uint64_t>(s[i] - '0');
+  return i > anfang;
+}
+
+bool Folgt(const std::string& s, size_t& i, const char* t) {
+  const size_t n = std::strlen(t);
+  if (s.compare(i, n, t) != 0) return false;
+  i += n;
+  return true;
+}
+
+void Dezimal(uint64_t n, std::string& aus) { aus += std::to_string(n); }
+
+}  // namespace
+
+std::string JsonName(const Text& name) {
+  std::string aus;
+  for (size_t i = 0; i < name.size(); ++i) {
+    const char16_t c = name[i];
+    if (c >= 0xDC80 && c <= 0xDCFF && !(i > 0 && name[i - 1] >= 0xD800 && name[i - 1] <= 0xDBFF)) {
+      aus += "\\udc";
+      aus += kHex[(c >> 4) & 0xF];
+      aus += kHex[c & 0xF];
+      continue;
+    }
+    std::string s;
+    const size_t n = (c >= 0xD800 && c <= 0xDBFF && i + 1 < name.size()) ? 2 : 1;
+    AnhaengenUtf8(name.data() + i, n, s);
+    i += n - 1;
+    JsonText(s.data(), s.size(), aus);
+  }
+  return aus;
+}
+
+void JsonText(const char* p, size_t n, std::string& aus) {
+  for (size_t i = 0; i < n; ++i) {
+    const unsigned char c = static_cast<unsigned char>(p[i]);
+    if (c == '"' || c == '\\') {
+      aus += '\\';
+      aus += static_cast<char>(c);
+    } else if (c == '\t') {
+      aus += "\\t";
+    } else if (c < 0x20 || c == 0x7F) {
+      aus += "\\u00";
+      aus += kHex[c >> 4];
+      aus += kHex[c & 0xF];
+    } else {
+      aus += static_cast<char>(c);
+    }
+  }
+}
+
+void GithubDaten(const char* p, size_t n, std::string& aus) {
+  for (size_t i = 0; i < n; ++i) {
+    switch (p[i]) {
+      case '%': aus += "%25"; break;
+      case '\r': aus += "%0D"; break;
+      case '\n': aus += "%0A"; break;
+      default: aus += p[i];
+    }
+  }
+}
+
+void GithubEigenschaft(const char* p, size_t n, std::string& aus) {
+  for (size_t i = 0; i < n; ++i) {
+    switch (p[i]) {
+      case ':': aus += "%3A"; break;
+      case ',': aus += "%2C"; break;
+      default: GithubDaten(p + i, 1, aus);
+    }
+  }
+}
+
+Listensenke::Listensenke(Listenformat format, const Text& name, char16_t auf, char16_t zu,
+                         const Systemcodepage& cp, Nachleser& leser, Textziel& ziel, bool leise)
+    : FFormat(format), FAufZeichen(auf), FZuZeichen(zu), FCp(cp), FLeser(leser), FZiel(ziel),
+      FLeise(leise) {
+  AnhaengenUtf8(&auf, 1, FAuf);
+  AnhaengenUtf8(&zu, 1, FZu);
+  FAufKopf = "\"" + FAuf + "\" statt \"" + FZu + "\" gefunden: \"";
+  FKopfLaenge = FAufKopf.size();
+  const std::string bytes = NachBytesVerlustfrei(name);
+  if (format == Listenformat::Json)
+    FName = JsonName(name);
+  else if (format == Listenformat::Github)
+    GithubEigenschaft(bytes.data(), bytes.size(), FName);
+  else
+    FName = bytes;
+}
+
+Listensenke::~Listensenke() = default;
+
+void Listensenke::Anhaengen(const std::string& zeilen) {
+  const char* p = zeilen.data();
+  const char* const ende = p + zeilen.size();
+  while (p < ende) {
+    switch (FStand) {
+      case Stand::Kopf: {
+        // The place and, of a finding, the message's fixed beginning, which
+        // tells the character found.
+        FKopf += *p++;
+        const size_t n = FKopf.size();
+        if (FKopf[0] == '"') {
+          if (n >= 2 && FKopf[n - 2] == '\r' && FKopf[n - 1] == '\n') EndeFertig();
+        } else if (FOrtEnde == std::string::npos) {
+          if (n >= 2 && FKopf[n - 2] == ':' && FKopf[n - 1] == ' ') FOrtEnde = n;
+        } else if (n == FOrtEnde + FKopfLaenge) {
+          KopfFertig();
+        }
+        break;
+      }
+      case Stand::Nachricht: {
+        const void* cr = std::memchr(p, '\r', static_cast<size_t>(ende - p));
+        const char* bis = cr ? static_cast<const char*>(cr) : ende;
+        Nachricht(p, static_cast<size_t>(bis - p));
+        p = bis;
+        if (cr) {
+          ++p;
+          NachrichtFertig();
+          FStand = Stand::NachCR;
+        }
+        break;
+      }
+      case Stand::NachCR:
+        ++p;  // the LF of the line end
+        FStand = Stand::Kopf;
+        break;
+    }
+    if (FAus.size() >= kPortion) Ausgeben();
+  }
+  Ausgeben();
+}
+
+void Listensenke::Ausgeben() {
+  if (FAus.empty()) return;
+  FZiel.Schreibe(FAus.data(), FAus.size());
+  FAus.clear();
+}
+
+void Listensenke::Kopf(const Fundort& ort, const char* art, const std::string& gefunden,
+                       const std::string& erwartet) {
+  switch (FFormat) {
+    case Listenformat::Gnu:
+      FAus += FName;
+      FAus += ':';
+      Dezimal(ort.zeile + 1, FAus);
+      FAus += ':';
+      Dezimal(ort.anzeige, FAus);
+      FAus += ": ";
+      break;
+    case Listenformat::Github:
+      FAus += "::error file=";
+      FAus += FName;
+      FAus += ",line=";
+      Dezimal(ort.zeile + 1, FAus);
+      FAus += ",col=";
+      Dezimal(ort.anzeige, FAus);
+      FAus += "::";
+      break;
+    case Listenformat::Json:
+      FAus += "{\"datei\":\"";
+      FAus += FName;
+      FAus += "\",\"zeile\":";
+      Dezimal(ort.zeile + 1, FAus);
+      FAus += ",\"spalte\":";
+      Dezimal(ort.anzeige, FAus);
+      FAus += ",\"versatz\":";
+      Dezimal(ort.versatz, FAus);
+      FAus += ",\"art\":\"";
+      FAus += art;
+      FAus += "\",\"gefunden\":\"";
+      JsonText(gefunden.data(), gefunden.size(), FAus);
+      FAus += "\",\"erwartet\":\"";
+      JsonText(erwartet.data(), erwartet.size(), FAus);
+      FAus += "\",\"auszug\":";
+      break;
+  }
+}
+
+void Listensenke::KopfFertig() {
+  // "Zeile <z>, Spalte <s>: " and '"<" statt ">" gefunden: "'.
+  size_t i = 0;
+  uint64_t zeile = 0, spalte = 0;
+  if (!Folgt(FKopf, i, "Zeile ") || !Zahl(FKopf, i, zeile) || !Folgt(FKopf, i, ", Spalte ") ||
+      !Zahl(FKopf, i, spalte) || !Folgt(FKopf, i, ": ") || zeile == 0 || spalte == 0)
+    throw ELadefehler(u"Unerwartete Logzeile");
+  const bool auf = FKopf.compare(i, FKopfLaenge, FAufKopf) == 0;
+  ++FBefunde;
+  FStand = Stand::Nachricht;
+  FZurueck = false;
+  if (!FLeise) {
+    if (!FOrte) FOrte = NeueFundorte(FLeser, FAufZeichen, FZuZeichen, FCp);
+    const Fundort ort = FOrte->Finde(zeile - 1, spalte);
+    Kopf(ort, auf ? "auf" : "zu", auf ? FAuf : FZu, auf ? FZu : FAuf);
+    if (FFormat == Listenformat::Json)
+      FAus += '"';
+    else
+      Nachricht(FKopf.data() + i, FKopfLaenge);
+  }
+  FKopf.clear();
+  FOrtEnde = std::string::npos;
+}
+
+void Listensenke::Nachricht(const char* p, size_t n) {
+  if (FLeise || n == 0) return;
+  switch (FFormat) {
+    case Listenformat::Gnu:
+      FAus.append(p, n);
+      break;
+    case Listenformat::Github:
+      GithubDaten(p, n, FAus);
+      break;
+    case Listenformat::Json:
+      // The excerpt: the message's last byte, its closing quotation mark,
+      // is held back.
+      if (FZurueck) JsonText(&FZurueckByte, 1, FAus);
+      JsonText(p, n - 1, FAus);
+      FZurueck = true;
+      FZurueckByte = p[n - 1];
+      break;
+  }
+}
+
+void Listensenke::NachrichtFertig() {
+  if (FLeise) return;
+  FAus += FFormat == Listenformat::Json ? "\"}\n" : "\n";
+}
+
+void Listensenke::EndeFertig() {
+  // '"<" am Ende gefunden ohne abschließendes ">"!'
+  ++FBefunde;
+  if (!FLeise) {
+    if (!FOrte) FOrte = NeueFundorte(FLeser, FAufZeichen, FZuZeichen, FCp);
+    const Fundort ort = FOrte->Offener();
+    Kopf(ort, "offen", FAuf, FZu);
+    if (FFormat == Listenformat::Json) {
+      FAus += "null}\n";
+    } else {
+      const size_t n = FKopf.size() - 2;
+      if (FFormat == Listenformat::Gnu)
+        FAus.append(FKopf.data(), n);
+      else
+        GithubDaten(FKopf.data(), n, FAus);
+      FAus += '\n';
+    }
+  }
+  FKopf.clear();
+}
+
+}  // namespace zk

@@ -1,0 +1,291 @@
+#include "Listenform.h"
+
+#include <algorithm>
+#include <atomic>
+#include <condition_variable>
+#include <mutex>
+#include <new>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "../ZkUtils/ZkFehler.h"
+#include "../ZkUtils/ZkPlattform.h"
+#include "Dateipruefung.h"
+
+namespace zk {
+
+namespace {
+
+const char16_t* const kStandardeingabe = u"(Standardeingabe)";
+
+// The output of the files in the order given, whichever thread checks
+// which: the file whose turn it is writes to standard output at once; the
+// others keep what they write until their turn, each up to kVorrat bytes,
+// and then wait for it. Files are handed out at most kFenster ahead of the
+// one whose turn it is, so that what waits stays bounded.
+class Ausgabefolge {
+ public:
+  static constexpr size_t kVorrat = 256 << 10;
+
+  Ausgabefolge(size_t dateien, size_t fenster) : FPlaetze(dateien), FFenster(fenster) {}
+
+  // The next file to check; false when none is left.
+  bool Naechste(size_t& datei) {
+    std::unique_lock<std::mutex> sperre(FSperre);
+    FWach.wait(sperre, [&] { return FNaechste >= FPlaetze.size() || FNaechste < FDran + FFenster; });
+    if (FNaechste >= FPlaetze.size()) return false;
+    datei = FNaechste++;
+    return true;
+  }
+
+  // Standard output of file `datei`.
+  void Schreibe(size_t datei, const char* p, size_t n) {
+    std::unique_lock<std::mutex> sperre(FSperre);
+    Platz& platz = FPlaetze[datei];
+    if (datei != FDran && platz.text.size() + n > kVorrat)
+      FWach.wait(sperre, [&] { return datei == FDran; });
+    if (datei != FDran) {
+      platz.text.append(p, n);
+      return;
+    }
+    // Its turn: only this thread writes now.
+    std::string vorher;
+    vorher.swap(platz.text);
+    sperre.unlock();
+    Ausgeben(vorher);
+    Ausgeben(p, n);
+  }
+
+  // File `datei` is done; `fehler`: its line for standard error, if any.
+  void Fertig(size_t datei, std::string fehler) {
+    std::unique_lock<std::mutex> sperre(FSperre);
+    FPlaetze[datei].fertig = true;
+    FPlaetze[datei].fehler = std::move(fehler);
+    // The files done whose turn comes now are written, in order.
+    while (FDran < FPlaetze.size() && FPlaetze[FDran].fertig) {
+      Platz& platz = FPlaetze[FDran];
+      std::string text, fehlerzeile;
+      text.swap(platz.text);
+      fehlerzeile.swap(platz.fehler);
+      sperre.unlock();
+      Ausgeben(text);
+      if (!fehlerzeile.empty()) plattform::Standardfehler(fehlerzeile);
+      sperre.lock();
+      ++FDran;
+    }
+    sperre.unlock();
+    FWach.notify_all();
+  }
+
+ // Why standard output failed; empty when it did not. Once it failed,
+  // nothing more is written to it.
+  const Text& Ausgabefehler() const { return FKaputt; }
+
+ private:
+  // Called by the one thread that writes at the moment.
+  void Ausgeben(const char* p, size_t n) {
+    if (n == 0 || FAusgefallen.load()) return;
+    try {
+      plattform::Standardausgabe(p, n);
+    } catch (const EZkFehler& f) {
+      std::lock_guard<std::mutex> sperre(FSperre);
+      FKaputt = f.Nachricht();
+      FAusgefallen = true;
+    }
+  }
+  void Ausgeben(const std::string& s) { Ausgeben(s.data(), s.size()); }
+
+  struct Platz {
+    std::string text;
+    std::string fehler;
+    bool fertig = false;
+  };
+  std::mutex FSperre;
+  std::condition_variable FWach;
+  std::vector<Platz> FPlaetze;
+  const size_t FFenster;
+  size_t FNaechste = 0;  // the next file handed out
+  size_t FDran = 0;      // the file whose turn it is
+  std::atomic<bool> FAusgefallen{false};
+  Text FKaputt;
+};
+
+// The standard output of one file, through the order.
+class Dateiausgabe : public Textziel {
+ public:
+  Dateiausgabe(Ausgabefolge& folge, size_t datei) : FFolge(folge), FDatei(datei) {}
+  void Schreibe(const char* p, size_t n) override { FFolge.Schreibe(FDatei, p, n); }
+
+ private:
+  Ausgabefolge& FFolge;
+  size_t FDatei;
+};
+
+// The threads the checks may take beyond one each: a large file takes what
+// is free when it begins.
+class Fadenvorrat {
+ public:
+  explicit Fadenvorrat(unsigned frei) : FFrei(frei) {}
+  unsigned Nehmen(unsigned hoechstens) {
+    std::lock_guard<std::mutex> sperre(FSperre);
+    const unsigned n = std::min(hoechstens, FFrei);
+    FFrei -= n;
+    return n;
+  }
+  void Zurueck(unsigned n) {
+    std::lock_guard<std::mutex> sperre(FSperre);
+    FFrei += n;
+  }
+
+ private:
+  std::mutex FSperre;
+  unsigned FFrei;
+};
+
+std::string Zeile(const Text& t) { return NachBytesVerlustfrei(t) + "\n"; }
+
+class Lauf {
+ public:
+  Lauf(const Listenaufruf& aufruf, unsigned faeden)
+      : FAufruf(aufruf),
+        FFolge(aufruf.dateien.size(), 4 * static_cast<size_t>(faeden) + 4),
+        FVorrat(plattform::Prozessoren() > faeden ? plattform::Prozessoren() - faeden : 0) {}
+
+  void Arbeiten() {
+    size_t datei;
+    while (FFolge.Naechste(datei)) Pruefen(datei);
+  }
+
+  bool Fehler() const { return FFehler; }
+  bool Befunde() const { return FBefunde; }
+  // Why standard output failed; empty when it did not.
+  const Text& Ausgabefehler() const { return FFolge.Ausgabefehler(); }
+
+ private:
+  void Pruefen(size_t i) {
+    const Text& name = FAufruf.dateien[i];
+    const bool eingabe = name == u"-";
+    const Text anzeige = eingabe ? Text(kStandardeingabe) : name;
+    std::string fehler;
+    try {
+      Dateiausgabe ausgabe(FFolge, i);
+      auto datei = plattform::OeffneListendatei(name, eingabe);
+      Dateinachleser nachleser(*datei);
+      Listensenke senke(FAufruf.format, anzeige, FAufruf.auf, FAufruf.zu, plattform::Codepage(),
+                        nachleser, ausgabe, FAufruf.leise);
+      // A large file takes the threads that are free.
+      const unsigned dazu = datei->Groesse() >= (4u << 20) ? FVorrat.Nehmen(15) : 0;
+      Pruefergebnis e;
+      try {
+        e = PruefeDatei(*datei, nachleser, FAufruf.auf, FAufruf.zu, senke, 1 + dazu,
+                        [](uint64_t) {}, FAufruf.leise);
+      } catch (const EUngueltigeZeichen&) {
+        FVorrat.Zurueck(dazu);
+        fehler = Zeile(u"paarzeichen: " + anzeige + u": " + UngueltigBeschreiben(nachleser));
+        throw EGemeldet();
+      } catch (...) {
+        FVorrat.Zurueck(dazu);
+        throw;
+      }
+      FVorrat.Zurueck(dazu);
+      if (e.fehlerhaft) FBefunde = true;
+    } catch (const EGemeldet&) {
+      FFehler = true;
+    } catch (const EZkFehler& f) {
+      FFehler = true;
+      fehler = Zeile(u"paarzeichen: " + anzeige + u": " + f.Nachricht());
+    } catch (const std::bad_alloc&) {
+      FFehler = true;
+      fehler = Zeile(u"paarzeichen: " + anzeige + u": Zu wenig Arbeitsspeicher");
+    } catch (const std::exception& f) {
+      FFehler = true;
+      fehler = Zeile(u"paarzeichen: " + anzeige + u": " + T(f.what()));
+    }
+    FFolge.Fertig(i, std::move(fehler));
+  }
+
+  // Why a file does not decode: the first invalid UTF-8 sequence after its
+  // mark, or a UTF-16 mark with a single byte after it.
+  static Text UngueltigBeschreiben(Nachleser& leser) {
+    uint8_t kopf[3];
+    const size_t n = leser.LiesAb(0, kopf, sizeof kopf);
+    if (n == 3 && kopf[0] == 0xEF && kopf[1] == 0xBB && kopf[2] == 0xBF)
+      return Formatiere(u"Ungültige UTF-8-Folge an Byte %s",
+                        {T(std::to_string(ErsteUngueltigeFolge(leser)).c_str())});
+    return u"Nach der UTF-16-Marke steht nur ein einzelnes Byte";
+  }
+
+  struct EGemeldet {};
+
+  const Listenaufruf& FAufruf;
+  Ausgabefolge FFolge;
+  Fadenvorrat FVorrat;
+  std::atomic<bool> FFehler{false}, FBefunde{false};
+};
+
+void Hilfe() {
+  const char* text =
+      "Aufruf: paarzeichen [OPTION]... [--] DATEI...\n"
+      "        paarzeichen DATEI [AUF [ZU]]       (die Frage und die Logdatei)\n"
+      "\n"
+      "Prüft jede DATEI, ob ihre Paarzeichen richtig gesetzt sind, und schreibt\n"
+      "jeden Fund als eine Zeile auf die Standardausgabe. \"-\" ist die\n"
+      "Standardeingabe.\n"
+      "\n"
+      "  -p, --paar=ZZ      das Paar als zwei Zeichen (Standard: \"<>\")\n"
+      "  -f, --format=FORM  gnu (Standard): DATEI:ZEILE:SPALTE: Meldung\n"
+      "                     json: ein JSON-Objekt je Fund\n"
+      "                     github: ::error file=…,line=…,col=…::Meldung\n"
+      "  -q, --quiet        keine Ausgabe, nur der Exit-Status\n"
+      "  -?, -H, --help     diese Hilfe\n"
+      "      --version      die Version\n"
+      "\n"
+      "Exit-Status: 0 kein Fund, 1 Funde, 2 ein Fehler.\n";
+  plattform::Standardausgabe(text, std::char_traits<char>::length(text));
+}
+
+}  // namespace
+
+int Listenform(const Listenaufruf& aufruf) {
+  try {
+    if (!aufruf.fehler.empty()) {
+      plattform::Standardfehler(Zeile(u"paarzeichen: " + aufruf.fehler));
+      plattform::Standardfehler(
+          "Aufruf: paarzeichen [OPTION]... [--] DATEI...  (mehr mit: paarzeichen --help)\n");
+      return 2;
+    }
+    if (aufruf.hilfe) {
+      Hilfe();
+      return 0;
+    }
+    if (aufruf.version) {
+      const char* text = "paarzeichen V1.01\n";
+      plattform::Standardausgabe(text, std::char_traits<char>::length(text));
+      return 0;
+    }
+    const unsigned faeden = static_cast<unsigned>(std::min<size_t>(
+        std::min<size_t>(plattform::Prozessoren(), 16), aufruf.dateien.size()));
+    Lauf lauf(aufruf, faeden);
+    std::vector<std::thread> helfer;
+    for (unsigned k = 1; k < faeden; ++k) {
+      try {
+        helfer.emplace_back([&] { lauf.Arbeiten(); });
+      } catch (...) {
+        break;  // fewer threads: the others take the files
+      }
+    }
+    lauf.Arbeiten();
+    for (std::thread& t : helfer) t.join();
+    if (!lauf.Ausgabefehler().empty()) {
+      plattform::Standardfehler(Zeile(u"paarzeichen: Standardausgabe: " + lauf.Ausgabefehler()));
+      return 2;
+    }
+    return lauf.Fehler() ? 2 : lauf.Befunde() ? 1 : 0;
+  } catch (const EZkFehler& f) {
+    plattform::Standardfehler(Zeile(u"paarzeichen: Standardausgabe: " + f.Nachricht()));
+    return 2;
+  }
+}
+
+}  // namespace zk
