@@ -95,7 +95,8 @@ class FundorteVon final : public Fundorte {
       : FU(leser, art.marke, art.quelle == Quelle::Utf16BE),
         FMarke(art.marke),
         FUtf8(art.quelle == Quelle::Utf8Tolerant || art.quelle == Quelle::Utf8Streng),
-        FTabelle(art.quelle == Quelle::Einzelbyte ? &cp.tabelle : nullptr),
+        FCp(cp),
+        FTabelle(art.quelle == Quelle::Einzelbyte ? &FCp.tabelle : nullptr),
         FAuf(Folge(auf)),
         FZu(Folge(zu)),
         FGleich(auf == zu) {}
@@ -288,6 +289,7 @@ class FundorteVon final : public Fundorte {
   Einheitenfenster<E> FU;
   const uint64_t FMarke;
   const bool FUtf8;
+  const Systemcodepage FCp;
   const std::array<char16_t, 256>* const FTabelle;
   const std::vector<E> FAuf, FZu;
   const bool FGleich;

@@ -66,7 +66,7 @@ class Listensenke : public Befundsenke {
   std::string FAuf, FZu;  // the characters in UTF-8
   std::string FAufKopf;   // '"<" statt ">" gefunden: "' of an opening character found
   size_t FKopfLaenge;     // the length of that text (the same for the closing one)
-  const Systemcodepage& FCp;
+  const Systemcodepage FCp;  // a copy: the caller may pass a temporary
   Nachleser& FLeser;
   Textziel& FZiel;
   const bool FLeise;

@@ -62,17 +62,20 @@ class Ausgabefolge {
     std::unique_lock<std::mutex> sperre(FSperre);
     FPlaetze[datei].fertig = true;
     FPlaetze[datei].fehler = std::move(fehler);
-    // The files done whose turn comes now are written, in order.
-    while (FDran < FPlaetze.size() && FPlaetze[FDran].fertig) {
-      Platz& platz = FPlaetze[FDran];
-      std::string text, fehlerzeile;
-      text.swap(platz.text);
-      fehlerzeile.swap(platz.fehler);
-      sperre.unlock();
-      Ausgeben(text);
-      if (!fehlerzeile.empty()) plattform::Standardfehler(fehlerzeile);
-      sperre.lock();
-      ++FDran;
+    // Where it was its turn, the files done after it are written, in order,
+    // by this thread alone: the others only wait for their turn.
+    if (datei == FDran) {
+      while (FDran < FPlaetze.size() && FPlaetze[FDran].fertig) {
+        Platz& platz = FPlaetze[FDran];
+        std::string text, fehlerzeile;
+        text.swap(platz.text);
+        fehlerzeile.swap(platz.fehler);
+        sperre.unlock();
+        Ausgeben(text);
+        if (!fehlerzeile.empty()) plattform::Standardfehler(fehlerzeile);
+        sperre.lock();
+        ++FDran;
+      }
     }
     sperre.unlock();
     FWach.notify_all();

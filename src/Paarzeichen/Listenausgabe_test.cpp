@@ -1,0 +1,340 @@
+// The list form's lines against a plain model: random texts in every
+// encoding, checked in one go and in pieces, must give for each finding the
+// line, the display column and the byte the model counts, in file order, the
+// message of the log line, and for a pair left open the place of the opening
+// character that stayed open.
+#include "Listenausgabe.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "../ZkUtils/ZkFehler.h"
+#include "../ZkUtils/ZkKodierung.h"
+#include "Anzeigebreite.h"
+#include "Referenz.h"
+#include "Stueckpruefung.h"
+#include "Testhilfen.h"
+
+namespace zk {
+namespace {
+
+using namespace std::string_literals;
+
+// ---- the model ----
+
+// The characters the random texts are made of, with the columns an editor
+// shows each at (written down here, not taken from the program).
+struct Baustein {
+  char32_t c;  // 0xFFFFFFFF: the invalid byte 0xFF (UTF-8 without a mark only)
+  unsigned breite;
+};
+const Baustein kBausteine[] = {
+    {U'a', 1}, {U' ', 1}, {U'\t', 0}, {U'<', 1}, {U'>', 1}, {U'"', 1}, {U'\n', 0},
+    {U'\r', 0}, {U'ä', 1}, {U'中', 2}, {0x0301, 0}, {0x1D11E, 1}, {0x1F600, 2},
+    {0x01, 2}, {U'«', 1}, {U'»', 1}, {0xFFFFFFFF, 4}, {0, 0}};
+
+enum class Kodierung { Utf8, Utf8Marke, Utf16LE, Utf16BE };
+
+struct Zeichenstelle {
+  char32_t c;
+  uint64_t byte;
+  unsigned breite;
+};
+
+void Kodieren(char32_t c, Kodierung k, std::string& aus) {
+  if (c == 0xFFFFFFFF) {
+    aus += '\xFF';
+    return;
+  }
+  if (k == Kodierung::Utf8 || k == Kodierung::Utf8Marke) {
+    referenz::Text t;
+    referenz::Einheiten(c, t);
+    aus += referenz::NachUtf8(t);
+    return;
+  }
+  referenz::Text t;
+  referenz::Einheiten(c, t);
+  for (char16_t u : t) {
+    const char hi = static_cast<char>(u >> 8), lo = static_cast<char>(u & 0xFF);
+    if (k == Kodierung::Utf16LE)
+      aus += lo, aus += hi;
+    else
+      aus += hi, aus += lo;
+  }
+}
+
+struct Text_ {
+  std::string bytes;
+  std::vector<Zeichenstelle> zeichen;  // the text's characters in order
+};
+
+Text_ Zufallstext(std::mt19937& zufall, Kodierung k, size_t laenge) {
+  Text_ t;
+  if (k == Kodierung::Utf8Marke) t.bytes = "\xEF\xBB\xBF";
+  if (k == Kodierung::Utf16LE) t.bytes = "\xFF\xFE";
+  if (k == Kodierung::Utf16BE) t.bytes = "\xFE\xFF";
+  const size_t n = sizeof kBausteine / sizeof kBausteine[0];
+  for (size_t i = 0; i < laenge; ++i) {
+    const Baustein& b = kBausteine[zufall() % n];
+    if (b.c == 0xFFFFFFFF && k != Kodierung::Utf8) continue;
+    if (b.c == 0 && zufall() % 8 != 0) continue;  // U+0000 now and then
+    t.zeichen.push_back(Zeichenstelle{b.c, t.bytes.size(), b.breite});
+    Kodieren(b.c, k, t.bytes);
+  }
+  return t;
+}
+
+struct Erwartet {
+  uint64_t zeile, spalte, versatz;
+  std::string art;
+};
+
+// The findings of the rules, with the place of each and of the opening
+// character left open.
+std::vector<Erwartet> Modell(const Text_& t, char32_t auf, char32_t zu) {
+  std::vector<Erwartet> funde;
+  uint64_t zeile = 1, spalte = 1;
+  bool offen = false;
+  Erwartet oeffner{};
+  for (size_t i = 0; i < t.zeichen.size(); ++i) {
+    const Zeichenstelle& z = t.zeichen[i];
+    if (z.c == 0) break;
+    if (z.c == U'\r' || z.c == U'\n') {
+      if (z.c == U'\r' && i + 1 < t.zeichen.size() && t.zeichen[i + 1].c == U'\n') ++i;
+      ++zeile;
+      spalte = 1;
+      continue;
+    }
+    if (z.c == auf || z.c == zu) {
+      if (!offen && z.c == auf) {
+        offen = true;
+        oeffner = Erwartet{zeile, spalte, z.byte, "offen"};
+      } else if (offen && z.c == zu) {
+        offen = false;
+      } else {
+        funde.push_back(Erwartet{zeile, spalte, z.byte, z.c == auf ? "auf" : "zu"});
+      }
+    }
+    spalte = z.c == U'\t' ? ((spalte - 1) / 8 + 1) * 8 + 1 : spalte + z.breite;
+  }
+  if (offen) funde.push_back(oeffner);
+  return funde;
+}
+
+// ---- the program's side ----
+
+class Textsammler : public Textziel {
+ public:
+  void Schreibe(const char* p, size_t n) override { text.append(p, n); }
+  std::string text;
+};
+
+std::vector<std::string> Zeilen(const std::string& s) {
+  std::vector<std::string> aus;
+  size_t a = 0;
+  for (size_t e; (e = s.find('\n', a)) != std::string::npos; a = e + 1) aus.push_back(s.substr(a, e - a));
+  EXPECT_EQ(a, s.size()) << "the last line ends in LF";
+  return aus;
+}
+
+// A number after "name": in a JSON line.
+uint64_t JsonZahl(const std::string& zeile, const std::string& name) {
+  const size_t p = zeile.find("\"" + name + "\":");
+  EXPECT_NE(p, std::string::npos) << name;
+  return p == std::string::npos ? 0 : std::stoull(zeile.substr(p + name.size() + 3));
+}
+std::string JsonWort(const std::string& zeile, const std::string& name) {
+  const size_t p = zeile.find("\"" + name + "\":\"");
+  if (p == std::string::npos) return "";
+  const size_t a = p + name.size() + 4;
+  return zeile.substr(a, zeile.find('"', a) - a);
+}
+
+// The check of `bytes` with a Listensenke of `format`; in pieces of
+// `stueck` bytes on three threads where `stueck` is not 0 (and the text
+// can be checked in pieces).
+std::string Liste(const std::string& bytes, char16_t auf, char16_t zu, Listenformat format,
+                  size_t stueck, const Text& name = u"t.txt") {
+  Speichernachleser leser(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
+  Textsammler ziel;
+  Listensenke senke(format, name, auf, zu, Systemcodepage::Utf8(), leser, ziel, false);
+  const Utf8Logkodierer log;
+  bool fertig = false;
+  if (stueck) {
+    Stueckpruefung stuecke(auf, zu, Systemcodepage::Utf8(), log, senke, leser);
+    fertig = stuecke.Pruefen(bytes.size(), 3, stueck, [](uint64_t) {});
+  }
+  if (!fertig) {
+    Pruefer p(auf, zu, Systemcodepage::Utf8(), log, senke, &leser);
+    EXPECT_TRUE(p.Uebernehmen(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()) ||
+                p.Textende());
+    p.Abschliessen();
+  }
+  return ziel.text;
+}
+
+// The messages of the log lines of the same check (the place cut off).
+std::vector<std::string> Meldungen(const std::string& bytes, char16_t auf, char16_t zu) {
+  Speichernachleser leser(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
+  Sammler sammler;
+  const Utf8Logkodierer log;
+  Pruefer p(auf, zu, Systemcodepage::Utf8(), log, sammler, &leser);
+  p.Uebernehmen(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
+  p.Abschliessen();
+  std::vector<std::string> aus;
+  size_t a = 0;
+  for (size_t e; (e = sammler.FBytes.find("\r\n", a)) != std::string::npos; a = e + 2) {
+    std::string zeile = sammler.FBytes.substr(a, e - a);
+    if (zeile.compare(0, 6, "Zeile ") == 0) zeile = zeile.substr(zeile.find(": ") + 2);
+    aus.push_back(zeile);
+  }
+  return aus;
+}
+
+TEST(Listenausgabe, OrteUndMeldungenWieImModell) {
+  std::mt19937 zufall(20261221);
+  const struct {
+    char32_t auf, zu;
+  } paare[] = {{U'<', U'>'}, {U'"', U'"'}, {U'«', U'»'}};
+  const Kodierung kodierungen[] = {Kodierung::Utf8, Kodierung::Utf8Marke, Kodierung::Utf16LE,
+                                   Kodierung::Utf16BE};
+  for (int runde = 0; runde < 300; ++runde) {
+    const auto& paar = paare[runde % 3];
+    const Kodierung k = kodierungen[(runde / 3) % 4];
+    const Text_ t = Zufallstext(zufall, k, 1 + zufall() % (runde % 10 == 0 ? 3000 : 120));
+    const char16_t auf = static_cast<char16_t>(paar.auf), zu = static_cast<char16_t>(paar.zu);
+    SCOPED_TRACE(testing::PrintToString(t.bytes));
+    const std::vector<Erwartet> modell = Modell(t, paar.auf, paar.zu);
+    const std::vector<std::string> meldungen = Meldungen(t.bytes, auf, zu);
+    ASSERT_EQ(meldungen.size(), modell.size());
+    for (size_t stueck : {size_t{0}, size_t{16}}) {
+      const std::vector<std::string> json = Zeilen(Liste(t.bytes, auf, zu, Listenformat::Json, stueck));
+      const std::vector<std::string> gnu = Zeilen(Liste(t.bytes, auf, zu, Listenformat::Gnu, stueck));
+      ASSERT_EQ(json.size(), modell.size());
+      ASSERT_EQ(gnu.size(), modell.size());
+      for (size_t i = 0; i < modell.size(); ++i) {
+        const Erwartet& e = modell[i];
+        EXPECT_EQ(JsonZahl(json[i], "zeile"), e.zeile) << json[i];
+        EXPECT_EQ(JsonZahl(json[i], "spalte"), e.spalte) << json[i];
+        EXPECT_EQ(JsonZahl(json[i], "versatz"), e.versatz) << json[i];
+        EXPECT_EQ(JsonWort(json[i], "art"), e.art) << json[i];
+        EXPECT_EQ(gnu[i], "t.txt:" + std::to_string(e.zeile) + ":" + std::to_string(e.spalte) +
+                              ": " + meldungen[i]);
+      }
+    }
+  }
+}
+
+// A long line: the places of findings far into it and of the opening
+// character before them.
+TEST(Listenausgabe, LangeZeile) {
+  std::string text = std::string(300000, 'x') + "<" + std::string(200000, '\t') + "<y\n" +
+                     std::string(70000, 'z') + "\r\n\r<";
+  const std::string gnu = Liste(text, u'<', u'>', Listenformat::Gnu, 0);
+  uint64_t spalte = 300002;  // after the first "<"
+  for (int i = 0; i < 200000; ++i) spalte = ((spalte - 1) / 8 + 1) * 8 + 1;
+  EXPECT_EQ(gnu, "t.txt:1:" + std::to_string(spalte) + ": \"<\" statt \">\" gefunden: \"" +
+                     std::string(300000, 'x') + "<" + std::string(200000, '\t') + "<y\"\n" +
+                     "t.txt:4:1: \"<\" statt \">\" gefunden: \"<\"\n"
+                     "t.txt:1:300001: \"<\" am Ende gefunden ohne abschließendes \">\"!\n");
+}
+
+TEST(Listenausgabe, Formate) {
+  const std::string text = "a <b <c%d\n";
+  const struct {
+    Listenformat format;
+    Text name;
+    std::string zeile;
+  } faelle[] = {
+      {Listenformat::Gnu, u"d:ir/x,y.txt",
+       "d:ir/x,y.txt:1:6: \"<\" statt \">\" gefunden: \"a <b <c%d\"\n"},
+      {Listenformat::Github, u"d:ir/x,y%.txt",
+       "::error file=d%3Air/x%2Cy%25.txt,line=1,col=6::\"<\" statt \">\" gefunden: \"a <b <c%25d\"\n"},
+      {Listenformat::Json, u"a\"b\\c\tä" + Text(1, 0xDCFF) + u".txt",
+       "{\"datei\":\"a\\\"b\\\\c\\tä\\udcff.txt\",\"zeile\":1,\"spalte\":6,\"versatz\":5,"
+       "\"art\":\"auf\",\"gefunden\":\"<\",\"erwartet\":\">\",\"auszug\":\"a <b <c%d\"}\n"},
+  };
+  for (const auto& f : faelle) {
+    const std::string aus = Liste(text, u'<', u'>', f.format, 0, f.name);
+    EXPECT_EQ(aus.substr(0, aus.find('\n') + 1), f.zeile);
+  }
+  // The end, and quotation marks as pair characters and in the excerpt.
+  EXPECT_EQ(Liste("x \"a\" \"\n", u'"', u'"', Listenformat::Json, 0),
+            "{\"datei\":\"t.txt\",\"zeile\":1,\"spalte\":7,\"versatz\":6,\"art\":\"offen\","
+            "\"gefunden\":\"\\\"\",\"erwartet\":\"\\\"\",\"auszug\":null}\n");
+  EXPECT_EQ(Liste("\"<\" >>\n", u'<', u'>', Listenformat::Json, 0),
+            "{\"datei\":\"t.txt\",\"zeile\":1,\"spalte\":6,\"versatz\":5,\"art\":\"zu\","
+            "\"gefunden\":\">\",\"erwartet\":\"<\",\"auszug\":\"\\\"<\\\" >>\"}\n");
+}
+
+// Quiet: nothing written, and the sink full at the first finding.
+TEST(Listenausgabe, Leise) {
+  const std::string text = "<<\n>>\n";
+  Speichernachleser leser(reinterpret_cast<const uint8_t*>(text.data()), text.size());
+  Textsammler ziel;
+  Listensenke senke(Listenformat::Gnu, u"t", u'<', u'>', Systemcodepage::Utf8(), leser, ziel, true);
+  EXPECT_FALSE(senke.Voll());
+  senke.Anhaengen("Zeile 1, Spalte 2: \"<\" statt \">\" gefunden: \"<<\"\r\n");
+  EXPECT_TRUE(senke.Voll());
+  EXPECT_EQ(ziel.text, "");
+}
+
+// Log lines that come in parts, as long ones do: the same output.
+TEST(Listenausgabe, ZeilenInTeilen) {
+  const std::string text = "ab <c <d e\n>>\n";
+  const std::string log =
+      "Zeile 1, Spalte 7: \"<\" statt \">\" gefunden: \"ab <c <d e\"\r\n"
+      "Zeile 2, Spalte 2: \">\" statt \"<\" gefunden: \">>\"\r\n";
+  Speichernachleser leser(reinterpret_cast<const uint8_t*>(text.data()), text.size());
+  for (size_t teil = 1; teil <= log.size(); ++teil) {
+    Textsammler ziel;
+    Listensenke senke(Listenformat::Json, u"t", u'<', u'>', Systemcodepage::Utf8(), leser, ziel,
+                      false);
+    for (size_t a = 0; a < log.size(); a += teil) senke.Anhaengen(log.substr(a, teil));
+    EXPECT_EQ(ziel.text,
+              "{\"datei\":\"t\",\"zeile\":1,\"spalte\":7,\"versatz\":6,\"art\":\"auf\","
+              "\"gefunden\":\"<\",\"erwartet\":\">\",\"auszug\":\"ab <c <d e\"}\n"
+              "{\"datei\":\"t\",\"zeile\":2,\"spalte\":2,\"versatz\":12,\"art\":\"zu\","
+              "\"gefunden\":\">\",\"erwartet\":\"<\",\"auszug\":\">>\"}\n")
+        << teil;
+  }
+}
+
+TEST(Anzeigebreite, Zeichen) {
+  const struct {
+    char32_t c;
+    unsigned breite;
+  } faelle[] = {{U'a', 1},    {U'~', 1},    {0x01, 2},     {0x1B, 2},    {0x7F, 2},
+                {0x80, 4},    {0x9F, 4},    {0xA0, 1},     {U'ä', 1},    {0x00AD, 1},
+                {0x0301, 0},  {0x200B, 0},  {0xFEFF, 0},   {0x1100, 2},  {U'中', 2},
+                {0xFF21, 2},  {0x3000, 2},  {0xAC00, 2},   {0x1D11E, 1}, {0x1F600, 2},
+                {0x20000, 2}, {0x10FFFD, 1}, {0xE0001, 0}, {0x0E31, 0},  {0x0E32, 1}};
+  for (const auto& f : faelle) EXPECT_EQ(Anzeigebreite(f.c), f.breite) << std::hex << f.c;
+  EXPECT_EQ(NachZeichen(0, U'\t'), 8u);
+  EXPECT_EQ(NachZeichen(7, U'\t'), 8u);
+  EXPECT_EQ(NachZeichen(8, U'\t'), 16u);
+}
+
+TEST(Fundorte, ErsteUngueltigeFolge) {
+  const struct {
+    std::string bytes;
+    uint64_t stelle;
+  } faelle[] = {
+      {"\xEF\xBB\xBF" "abc", 6},                 // none: the end
+      {"\xEF\xBB\xBF" "ab\xFF", 5},
+      {"\xEF\xBB\xBF" "\xC3\xA4\xE2\x82", 5},    // cut off at the end
+      {"\xEF\xBB\xBF" "a\xED\xA0\x80", 4},       // a surrogate
+      {"\xEF\xBB\xBF" + std::string(70000, 'a') + "\xE2\x82\xAC\xC0", 70006},  // across pieces
+  };
+  for (const auto& f : faelle) {
+    Speichernachleser leser(reinterpret_cast<const uint8_t*>(f.bytes.data()), f.bytes.size());
+    EXPECT_EQ(ErsteUngueltigeFolge(leser), f.stelle);
+  }
+}
+
+}  // namespace
+}  // namespace zk

@@ -1,0 +1,111 @@
+#!/usr/bin/env bash
+# The list form from the outside: each case runs the program as a script,
+# a hook or CI does and compares standard output, standard error and the
+# exit status byte for byte. As root, the cases that need a file the user
+# may not read run as nobody (setpriv).
+#   tests/liste/liste.sh PROGRAMM
+set -uo pipefail
+programm=$(readlink -f "$1")
+ordner=$(mktemp -d "${TMPDIR:-/tmp}/paarzeichen-liste-XXXXXX")
+trap 'chmod -R u+rwx "$ordner"; rm -rf "$ordner"' EXIT
+chmod 755 "$ordner"
+cd "$ordner"
+export PAARZEICHEN_LOG="$ordner/nie.log"  # the list form writes no log
+fehler=0
+
+als_benutzer() {
+  if [ "$(id -u)" = 0 ]; then setpriv --reuid=65534 --regid=65534 --clear-groups -- "$@"; else "$@"; fi
+}
+
+# fall NAME STATUS AUSGABE FEHLERAUSGABE BEFEHL...: the command's output,
+# errors (printf %b escapes) and exit status.
+fall() {
+  local name=$1 status=$2 aus=$3 err=$4
+  shift 4
+  "$@" >aus.txt 2>err.txt
+  local s=$?
+  if [ "$s" != "$status" ] || ! cmp -s aus.txt <(printf '%b' "$aus") ||
+     ! cmp -s err.txt <(printf '%b' "$err"); then
+    echo "*** $name: Status $s (erwartet $status)"
+    diff <(printf '%b' "$aus") aus.txt | sed 's/^/    aus: /'
+    diff <(printf '%b' "$err") err.txt | sed 's/^/    err: /'
+    fehler=1
+  else
+    echo "ok  $name"
+  fi
+}
+
+P=$programm
+printf 'a <b\n\t<x> \xc3\xa4 <y\n' > a.txt
+printf 'gut <a>\n' > gut.txt
+printf '<<>>\n\xf0\x9d\x84\x9e\t> <' > b.txt
+printf '\xff\xfe<\x00<\x00\n\x00' > utf16.txt
+printf '\xef\xbb\xbfab\xff<\n' > kaputt.txt
+mkdir ordner
+printf '<' > ' lz'
+printf '>' > -
+printf '<<' > geheim.txt
+chmod 600 geheim.txt
+[ "$(id -u)" = 0 ] && chown 0:0 geheim.txt || chmod 000 geheim.txt
+printf '>' > "$(printf 'n\xff.txt')"
+A1='a.txt:2:9: "<" statt ">" gefunden: "<x> \xc3\xa4 <y"\na.txt:2:15: "<" am Ende gefunden ohne abschlie\xc3\x9fendes ">"!\n'
+B='b.txt:1:2: "<" statt ">" gefunden: "<<>>"\nb.txt:1:4: ">" statt "<" gefunden: "<<>>"\nb.txt:2:9: ">" statt "<" gefunden: "\xf0\x9d\x84\x9e\t> <"\nb.txt:2:11: "<" am Ende gefunden ohne abschlie\xc3\x9fendes ">"!\n'
+
+fall gnu 1 "$A1$B" "" $P -f gnu a.txt gut.txt b.txt
+fall gnu-standard 1 "$A1" "" $P -p '<>' a.txt
+fall json 1 '{"datei":"b.txt","zeile":1,"spalte":2,"versatz":1,"art":"auf","gefunden":"<","erwartet":">","auszug":"<<>>"}\n{"datei":"b.txt","zeile":1,"spalte":4,"versatz":3,"art":"zu","gefunden":">","erwartet":"<","auszug":"<<>>"}\n{"datei":"b.txt","zeile":2,"spalte":9,"versatz":10,"art":"zu","gefunden":">","erwartet":"<","auszug":"\xf0\x9d\x84\x9e\\t> <"}\n{"datei":"b.txt","zeile":2,"spalte":11,"versatz":12,"art":"offen","gefunden":"<","erwartet":">","auszug":null}\n' "" $P --format=json b.txt
+fall github 1 '::error file=a.txt,line=2,col=9::"<" statt ">" gefunden: "<x> \xc3\xa4 <y"\n::error file=a.txt,line=2,col=15::"<" am Ende gefunden ohne abschlie\xc3\x9fendes ">"!\n' "" $P -f github a.txt
+fall utf16 1 'utf16.txt:1:2: "<" statt ">" gefunden: "<<"\nutf16.txt:1:1: "<" am Ende gefunden ohne abschlie\xc3\x9fendes ">"!\n' "" $P -f gnu utf16.txt
+fall ok 0 "" "" $P -f gnu gut.txt gut.txt
+fall fehler-und-weiter 2 "$A1$B" "paarzeichen: fehlt.txt: Die Datei existiert nicht\npaarzeichen: ordner: Ist ein Ordner\npaarzeichen: kaputt.txt: Ung\xc3\xbcltige UTF-8-Folge an Byte 5\n" \
+  $P -f gnu fehlt.txt a.txt ordner kaputt.txt b.txt
+fall nicht-lesbar 2 "" "paarzeichen: geheim.txt: Zugriff verweigert\n" als_benutzer $P -f gnu geheim.txt gut.txt
+fall pipe 1 '(Standardeingabe):1:2: "<" statt ">" gefunden: "<<>>"\n(Standardeingabe):1:4: ">" statt "<" gefunden: "<<>>"\n(Standardeingabe):2:9: ">" statt "<" gefunden: "\xf0\x9d\x84\x9e\t> <"\n(Standardeingabe):2:11: "<" am Ende gefunden ohne abschlie\xc3\x9fendes ">"!\n' "" \
+  bash -c "cat b.txt | $P -f gnu -"
+fall umgeleitet 1 '(Standardeingabe):2:9: "<" statt ">" gefunden: "<x> \xc3\xa4 <y"\n(Standardeingabe):2:15: "<" am Ende gefunden ohne abschlie\xc3\x9fendes ">"!\n' "" bash -c "$P -f gnu - < a.txt"
+fall dev-stdin 1 '/dev/stdin:2:9: "<" statt ">" gefunden: "<x> \xc3\xa4 <y"\n/dev/stdin:2:15: "<" am Ende gefunden ohne abschlie\xc3\x9fendes ">"!\n' "" bash -c "cat a.txt | $P -f gnu /dev/stdin"
+fall strich-datei 1 './-:1:1: ">" statt "<" gefunden: ">"\n' "" $P -f gnu ./-
+fall leerzeichen-name 1 ' lz:1:1: "<" am Ende gefunden ohne abschlie\xc3\x9fendes ">"!\n' "" $P -f gnu ' lz'
+fall name-ohne-utf8 1 '{"datei":"n\\udcff.txt","zeile":1,"spalte":1,"versatz":0,"art":"zu","gefunden":">","erwartet":"<","auszug":">"}\n' "" \
+  $P -f json "$(printf 'n\xff.txt')"
+fall paar 1 'a.txt:1:3: "<" statt "\xc3\xa4" gefunden: "a <b"\na.txt:2:9: "<" statt "\xc3\xa4" gefunden: "<x> \xc3\xa4 <y"\n' "" $P -f gnu --paar='ä<' a.txt
+fall paar-falsch 2 "" 'paarzeichen: Das Paar "<>>" besteht nicht aus genau zwei Zeichen\nAufruf: paarzeichen [OPTION]... [--] DATEI...  (mehr mit: paarzeichen --help)\n' $P -p '<>>' a.txt
+fall paar-bmp 2 "" 'paarzeichen: Das Zeichen "\xf0\x9f\x98\x80" kann nicht gepr\xc3\xbcft werden: es liegt au\xc3\x9ferhalb der Basisebene von Unicode (\xc3\xbcber U+FFFF)\nAufruf: paarzeichen [OPTION]... [--] DATEI...  (mehr mit: paarzeichen --help)\n' $P -p '<😀' a.txt
+fall keine-datei 2 "" 'paarzeichen: Es wurde keine Datei angegeben\nAufruf: paarzeichen [OPTION]... [--] DATEI...  (mehr mit: paarzeichen --help)\n' $P -q
+fall leise 1 "" "" $P -q gut.txt a.txt
+fall leise-ok 0 "" "" $P --quiet gut.txt
+fall leise-fehler 2 "" "paarzeichen: fehlt: Die Datei existiert nicht\n" $P -q a.txt fehlt
+fall volle-ausgabe 2 "" "paarzeichen: Standardausgabe: Auf dem Ger\xc3\xa4t ist kein Speicherplatz mehr verf\xc3\xbcgbar\n" \
+  bash -c "$P -f gnu a.txt > /dev/full"
+
+# A reader that goes away: the program ends quietly, as grep does.
+for i in $(seq 1 3000); do printf '<<\n'; done > viele.txt
+fall pipe-zu 0 'viele.txt:1:2: "<" statt ">" gefunden: "<<"\n' "" bash -c "$P -f gnu viele.txt viele.txt | head -1"
+bash -c "$P -f gnu viele.txt viele.txt | head -1; echo \${PIPESTATUS[0]} > status.txt" >/dev/null
+fall pipe-zu-status 0 "141\n" "" cat status.txt
+
+# Many files in the order given, with few descriptors.
+rm -f reihe.txt erwartet.txt
+for i in $(seq 1 200); do
+  if [ $((i % 7)) = 0 ]; then printf 'x>\n' > "f$i.txt"; echo "f$i.txt:1:2: \">\" statt \"<\" gefunden: \"x>\"" >> erwartet.txt
+  else printf 'ok\n' > "f$i.txt"; fi
+  echo "f$i.txt" >> reihe.txt
+done
+fall viele-dateien 1 "$(cat erwartet.txt)\n" "" bash -c "ulimit -n 32; $P -f gnu \$(cat reihe.txt)"
+
+# The interactive form: no log over its own output (the file standard
+# output writes to, by any name), and no question outside a terminal.
+printf '<<\n' > i.txt
+fall log-ist-ausgabe 2 "" "" bash -c "PAARZEICHEN_LOG=/dev/stdout $P i.txt > so.txt < /dev/null"
+if grep -q 'Es trat ein Fehler beim Speichern der Logdatei "/dev/stdout" auf!' so.txt &&
+   grep -q '^paarzeichen V1.01' so.txt && ! grep -q 'Zeile 1' so.txt && ! tr -d '\n' < so.txt | grep -qP '\x00'; then
+  echo "ok  log-ist-ausgabe: Ausgabe heil"
+else
+  echo "*** log-ist-ausgabe: Ausgabe:"; cat -A so.txt; fehler=1
+fi
+ln -s so2.txt anderer-name.txt
+fall log-ist-ausgabe-anderer-name 2 "" "" bash -c "PAARZEICHEN_LOG=$ordner/anderer-name.txt $P i.txt > so2.txt < /dev/null"
+grep -q 'Speichern der Logdatei' so2.txt && ! grep -q 'Zeile 1' so2.txt || { echo "*** anderer Name: Log über der Ausgabe"; fehler=1; }
+[ ! -e nie.log ] || { echo "*** die Listenform schrieb eine Logdatei"; fehler=1; }
+
+exit $fehler
