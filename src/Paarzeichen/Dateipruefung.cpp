@@ -18,11 +18,17 @@ Pruefergebnis PruefeDatei(plattform::Lesedatei& datei, Nachleser& nachleser, cha
       return ergebnis;
     }
   }
-  Pruefer pruefer(auf, zu, plattform::Codepage(), plattform::LogKodierung(), senke, &nachleser);
+  // A small file takes buffers that go with its size: they are made (and
+  // zeroed) for every file, which for many small ones would cost more than
+  // their check.
+  size_t stueck = 4 << 10;
+  while (stueck < Pruefer::kStueck && stueck <= datei.Groesse()) stueck *= 2;
+  Pruefer pruefer(auf, zu, plattform::Codepage(), plattform::LogKodierung(), senke, &nachleser,
+                  stueck);
   for (;;) {
     size_t platz;
     uint8_t* ziel = pruefer.Puffer(platz);
-    size_t n = datei.Lies(ziel, platz < Pruefer::kStueck ? platz : Pruefer::kStueck);
+    size_t n = datei.Lies(ziel, platz < stueck ? platz : stueck);
     if (n == 0) break;
     pruefer.Verarbeite(n);
     gelesen(n);

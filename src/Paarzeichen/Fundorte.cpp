@@ -24,8 +24,14 @@ class Einheitenfenster {
   int32_t operator()(uint64_t k) {
     if (k < FAb || k >= FAb + FAnzahl) {
       if (FEnde != kOffen && k >= FEnde) return -1;
-      Laden(k >= FAb + FAnzahl || k + kGross / 2 < FAb ? k : k + 1 > kGross ? k + 1 - kGross : 0);
-      if (k >= FAb + FAnzahl) return -1;
+      if (k < FAb && k + kGross / 2 >= FAb) {
+        // Backwards, just before the window: the window that ends at k.
+        FGroesse = kGross;
+        Laden(k + 1 > kGross ? k + 1 - kGross : 0);
+      } else {
+        Laden(k);
+      }
+      if (k < FAb || k >= FAb + FAnzahl) return -1;
     }
     return FDaten[k - FAb];
   }
@@ -41,7 +47,7 @@ class Einheitenfenster {
       if (k >= FAb + FAnzahl) return nullptr;
     }
     n = static_cast<size_t>(FAb + FAnzahl - k);
-    return FDaten.data() + (k - FAb);
+    return FDaten.get() + (k - FAb);
   }
 
  private:
@@ -49,31 +55,38 @@ class Einheitenfenster {
   static constexpr size_t kGross = (256 << 10) / sizeof(E);
 
   // The window from unit `ab` on; one more unit is read and kept behind it.
+  // It grows from a small one as it moves on, so that a small file costs
+  // little.
   void Laden(uint64_t ab) {
-    FRoh.resize((kGross + 1) * sizeof(E));
-    const size_t gelesen =
-        FLeser.LiesAb(FMarke + ab * sizeof(E), FRoh.data(), FRoh.size());
-    size_t n = gelesen / sizeof(E);
-    if (gelesen < FRoh.size()) FEnde = ab + n;
-    FDaten.resize(n + 1);
-    for (size_t i = 0; i < n; ++i) {
-      if (sizeof(E) == 1) {
-        FDaten[i] = static_cast<E>(FRoh[i]);
-      } else {
-        const uint8_t a = FRoh[2 * i], b = FRoh[2 * i + 1];
+    if (FGroesse < kGross && FAnzahl > 0) FGroesse = std::min(kGross, 4 * FGroesse);
+    const size_t bytes = (FGroesse + 1) * sizeof(E);
+    if (FPlatz < FGroesse + 1) {
+      FDaten.reset(new E[FGroesse + 1]);
+      if (sizeof(E) > 1) FRoh.reset(new uint8_t[bytes]);
+      FPlatz = FGroesse + 1;
+    }
+    uint8_t* roh = sizeof(E) > 1 ? FRoh.get() : reinterpret_cast<uint8_t*>(FDaten.get());
+    const size_t gelesen = FLeser.LiesAb(FMarke + ab * sizeof(E), roh, bytes);
+    const size_t n = gelesen / sizeof(E);
+    if (gelesen < bytes) FEnde = ab + n;
+    if (sizeof(E) > 1) {
+      for (size_t i = 0; i < n; ++i) {
+        const uint8_t a = roh[2 * i], b = roh[2 * i + 1];
         FDaten[i] = static_cast<E>(FGrossEndig ? (a << 8) | b : a | (b << 8));
       }
     }
     FAb = ab;
-    FAnzahl = n > kGross ? kGross : n;
-    FDaten[FAnzahl] = n > kGross ? FDaten[kGross] : E{0};
+    FAnzahl = n > FGroesse ? FGroesse : n;
+    if (n <= FGroesse) FDaten[FAnzahl] = E{0};
   }
 
   Nachleser& FLeser;
   const uint64_t FMarke;
   const bool FGrossEndig;
-  std::vector<uint8_t> FRoh;
-  std::vector<E> FDaten;  // FAnzahl units, then the one after them (or 0)
+  std::unique_ptr<uint8_t[]> FRoh;  // the bytes read, for UTF-16
+  std::unique_ptr<E[]> FDaten;  // FAnzahl units, then the one after them (or 0)
+  size_t FPlatz = 0;
+  size_t FGroesse = 4096 / sizeof(E);  // units read at a time, growing to kGross
   uint64_t FAb = 0;
   size_t FAnzahl = 0;
   uint64_t FEnde = kOffen;

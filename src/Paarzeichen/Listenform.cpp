@@ -21,37 +21,39 @@ const char16_t* const kStandardeingabe = u"(Standardeingabe)";
 
 // The output of the files in the order given, whichever thread checks
 // which: the file whose turn it is writes to standard output at once; the
-// others keep what they write until their turn, each up to kVorrat bytes,
-// and then wait for it. Files are handed out at most kFenster ahead of the
-// one whose turn it is, so that what waits stays bounded.
+// others keep what they write until their turn, each up to kVorrat bytes
+// and all together up to kGesamt, and beyond that wait for it.
 class Ausgabefolge {
  public:
   static constexpr size_t kVorrat = 256 << 10;
+  static constexpr size_t kGesamt = 8 << 20;
 
-  Ausgabefolge(size_t dateien, size_t fenster) : FPlaetze(dateien), FFenster(fenster) {}
+  explicit Ausgabefolge(size_t dateien) : FPlaetze(dateien) {}
 
   // The next file to check; false when none is left.
   bool Naechste(size_t& datei) {
-    std::unique_lock<std::mutex> sperre(FSperre);
-    FWach.wait(sperre, [&] { return FNaechste >= FPlaetze.size() || FNaechste < FDran + FFenster; });
-    if (FNaechste >= FPlaetze.size()) return false;
-    datei = FNaechste++;
-    return true;
+    datei = FNaechste.fetch_add(1);
+    return datei < FPlaetze.size();
   }
 
   // Standard output of file `datei`.
   void Schreibe(size_t datei, const char* p, size_t n) {
     std::unique_lock<std::mutex> sperre(FSperre);
     Platz& platz = FPlaetze[datei];
-    if (datei != FDran && platz.text.size() + n > kVorrat)
-      FWach.wait(sperre, [&] { return datei == FDran; });
+    if (datei != FDran && (platz.text.size() + n > kVorrat || FGepuffert + n > kGesamt)) {
+      ++FWartend;
+      FDranCV.wait(sperre, [&] { return datei == FDran; });
+      --FWartend;
+    }
     if (datei != FDran) {
       platz.text.append(p, n);
+      FGepuffert += n;
       return;
     }
     // Its turn: only this thread writes now.
     std::string vorher;
     vorher.swap(platz.text);
+    FGepuffert -= vorher.size();
     sperre.unlock();
     Ausgeben(vorher);
     Ausgeben(p, n);
@@ -62,23 +64,24 @@ class Ausgabefolge {
     std::unique_lock<std::mutex> sperre(FSperre);
     FPlaetze[datei].fertig = true;
     FPlaetze[datei].fehler = std::move(fehler);
-    // Where it was its turn, the files done after it are written, in order,
-    // by this thread alone: the others only wait for their turn.
-    if (datei == FDran) {
-      while (FDran < FPlaetze.size() && FPlaetze[FDran].fertig) {
-        Platz& platz = FPlaetze[FDran];
-        std::string text, fehlerzeile;
-        text.swap(platz.text);
-        fehlerzeile.swap(platz.fehler);
-        sperre.unlock();
-        Ausgeben(text);
-        if (!fehlerzeile.empty()) plattform::Standardfehler(fehlerzeile);
-        sperre.lock();
-        ++FDran;
-      }
+    if (datei != FDran) return;
+    // It was its turn: the files done after it are written, in order, by
+    // this thread alone; the others only wait for their turn.
+    while (FDran < FPlaetze.size() && FPlaetze[FDran].fertig) {
+      Platz& platz = FPlaetze[FDran];
+      std::string text, fehlerzeile;
+      text.swap(platz.text);
+      fehlerzeile.swap(platz.fehler);
+      FGepuffert -= text.size();
+      sperre.unlock();
+      Ausgeben(text);
+      if (!fehlerzeile.empty()) plattform::Standardfehler(fehlerzeile);
+      sperre.lock();
+      ++FDran;
     }
+    const bool wecken = FWartend > 0;
     sperre.unlock();
-    FWach.notify_all();
+    if (wecken) FDranCV.notify_all();
   }
 
  // Why standard output failed; empty when it did not. Once it failed,
@@ -105,11 +108,12 @@ class Ausgabefolge {
     bool fertig = false;
   };
   std::mutex FSperre;
-  std::condition_variable FWach;
+  std::condition_variable FDranCV;  // FDran moved on
   std::vector<Platz> FPlaetze;
-  const size_t FFenster;
-  size_t FNaechste = 0;  // the next file handed out
-  size_t FDran = 0;      // the file whose turn it is
+  std::atomic<size_t> FNaechste{0};  // the next file handed out
+  size_t FDran = 0;                  // the file whose turn it is
+  size_t FGepuffert = 0;             // bytes kept for later turns
+  size_t FWartend = 0;               // threads waiting for their turn
   std::atomic<bool> FAusgefallen{false};
   Text FKaputt;
 };
@@ -152,7 +156,7 @@ class Lauf {
  public:
   Lauf(const Listenaufruf& aufruf, unsigned faeden)
       : FAufruf(aufruf),
-        FFolge(aufruf.dateien.size(), 4 * static_cast<size_t>(faeden) + 4),
+        FFolge(aufruf.dateien.size()),
         FVorrat(plattform::Prozessoren() > faeden ? plattform::Prozessoren() - faeden : 0) {}
 
   void Arbeiten() {

@@ -666,13 +666,14 @@ std::unique_ptr<Lesedatei> OeffneListendatei(const Text& name, bool standardeing
     ::close(fd);
     throw ELadefehler(Systemmeldung(EISDIR));
   }
-  if (!standardeingabe) ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
-  // A regular file read from its start is checked where it is; standard
-  // input that was read from already, and every stream, is caught first.
+  // A regular file read from its start is checked where it is (reading it
+  // never waits, so O_NONBLOCK can stay); standard input that was read from
+  // already, and every stream, is caught first.
   if (S_ISREG(st.st_mode) && (!standardeingabe || ::lseek(fd, 0, SEEK_CUR) == 0)) {
-    ::posix_fadvise(fd, 0, 0, POSIX_FADV_SEQUENTIAL);
+    if (st.st_size >= (1 << 20)) ::posix_fadvise(fd, 0, 0, POSIX_FADV_SEQUENTIAL);
     return std::unique_ptr<Lesedatei>(new PosixLesedatei(fd, static_cast<uint64_t>(st.st_size)));
   }
+  if (!standardeingabe) ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
   if (!S_ISREG(st.st_mode) && !S_ISFIFO(st.st_mode) && !S_ISCHR(st.st_mode) &&
       !S_ISSOCK(st.st_mode)) {
     ::close(fd);
