@@ -348,25 +348,23 @@ fi
 # Without a keyboard the question is answered "no" at once.
 pruefe_ende ohnetastatur 1 J nein && ok "ohnetastatur: ohne Tastatur heißt die Antwort sofort nein"
 
-# Output redirected to a file, keys from the terminal: the answers are
-# appended in the file without any control sequence, and the bell goes to
-# the terminal, not into the file.
+# Output redirected to a file, the keyboard on the terminal (make run from a
+# terminal with its output in a file): nobody sees the question, so it is
+# answered "no" at once, without waiting for a key; the pre-selected answer
+# stays written behind it in the file, without any control sequence, and
+# the bell goes to the terminal, not into the file.
 d="$arbeit/umgeleitet"
-if warte 5 grep -qF "(J/N)? J" "$d/aus.txt" 2>/dev/null; then
-  tm send-keys -t "$(ziel umgeleitet)" n
-  tm send-keys -t "$(ziel umgeleitet)" Enter
-  vorher=$status
-  pruefe_ende umgeleitet 1 "" nein || true
-  [ "$(tail -c 5 "$d/aus.txt")" = "? JN" ] ||
-    fehler "umgeleitet: die Datei endet in \"? JN\"" "$(tail -n 1 "$d/aus.txt")"
-  if LC_ALL=C grep -q "$(printf '[\001-\011\013-\037\177]')" "$d/aus.txt"; then
-    fehler "umgeleitet: keine Steuerzeichen in der umgeleiteten Ausgabe" "$(od -c "$d/aus.txt" | head)"
-  fi
-  warte 2 glocke_an umgeleitet || fehler "umgeleitet: der Signalton erreicht das Terminal"
-  [ $status -ne $vorher ] || ok "umgeleitet: Antworten in der Datei, Signalton auf dem Terminal"
-else
-  fehler "umgeleitet: die Frage steht in der Datei" "$(cat "$d/aus.txt" 2>/dev/null)"
+vorher=$status
+pruefe_ende umgeleitet 1 "" nein || true
+case "$(tail -n 1 "$d/aus.txt" 2>/dev/null)" in
+  *"(J/N)? J") ;;
+  *) fehler "umgeleitet: die Datei endet in \"(J/N)? J\"" "$(tail -n 1 "$d/aus.txt" 2>/dev/null)" ;;
+esac
+if LC_ALL=C grep -q "$(printf '[\001-\011\013-\037\177]')" "$d/aus.txt"; then
+  fehler "umgeleitet: keine Steuerzeichen in der umgeleiteten Ausgabe" "$(od -c "$d/aus.txt" | head)"
 fi
+warte 2 glocke_an umgeleitet || fehler "umgeleitet: der Signalton erreicht das Terminal"
+[ $status -ne $vorher ] || ok "umgeleitet: die Frage ohne Terminal als Ausgabe gleich mit nein beantwortet, Signalton auf dem Terminal"
 
 # The bell: with findings and without arguments it rings, the help asked
 # for does not.
