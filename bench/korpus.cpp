@@ -7,6 +7,8 @@
 //   dicht           DATEI MiB   "a -> b" lists: a finding about every 20 bytes
 //   langzeile       DATEI MiB   one line, a blank every 8 to 24 KiB, 12 findings
 //   riesig          DATEI MiB   one line of words, 5 findings after 4 GiB
+//   viele           ORDNER N    N files of markup of 1 to 10 KB (f000001.txt ...), a
+//                               finding in every tenth
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -251,6 +253,24 @@ void Riesig(const char* name, uint64_t groesse) {
   aus.Schliessen();
 }
 
+// Many small files, as a source tree or a folder of documents has them.
+void Viele(const char* ordner, uint64_t anzahl) {
+  for (uint64_t i = 1; i <= anzahl; ++i) {
+    char name[64];
+    std::snprintf(name, sizeof name, "/f%06llu.txt", static_cast<unsigned long long>(i));
+    Ausgabe aus((std::string(ordner) + name).c_str());
+    const uint64_t groesse = 1000 + Zufall(9001);
+    const uint64_t fund = i % 10 == 0 ? Zufall(static_cast<uint32_t>(groesse)) : ~uint64_t{0};
+    std::string text;
+    while (text.size() < groesse) {
+      text += Markupzeile(kAscii, text.size() <= fund && fund < text.size() + 80);
+      text += '\n';
+    }
+    aus.Schreibe(text);
+    aus.Schliessen();
+  }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -260,7 +280,8 @@ int main(int argc, char** argv) {
   }
   std::string art = argv[1];
   uint64_t groesse = std::strtoull(argv[3], nullptr, 10) << 20;
-  if (art == "markup") Markup(argv[2], groesse, 0);
+  if (art == "viele") Viele(argv[2], std::strtoull(argv[3], nullptr, 10));
+  else if (art == "markup") Markup(argv[2], groesse, 0);
   else if (art == "markup8") Markup(argv[2], groesse, 1);
   else if (art == "markup16") Markup(argv[2], groesse, 2);
   else if (art == "dicht") Dicht(argv[2], groesse);

@@ -29,6 +29,11 @@
 #             Windows/Linux, and in the notes the same less each program's
 #             time on the small file. Left out with a message when Wine or
 #             MinGW-w64 is missing
+#   liste     the list form (-f gnu): 5,000 files of 1 to 10 KB in one call beside
+#             grep -c '<' and rg -c '<' over the same files (all CPUs each);
+#             100,000 such files through find -print0 | xargs -0, beside grep -c
+#             the same way (it must complete without an error); file (a) in
+#             the list form beside the interactive form (its log) and wc -l
 #   checkbrack, perl
 #             the slow tools in the warm rows of (a)–(e): checkbrack from the
 #             hxtools and bench/referenz.pl (the same check written plainly,
@@ -70,13 +75,13 @@ jobs=$(nproc)
 dateien_alle=(a b c d e g)
 declare -A gewaehlt=()
 if [ $# -eq 0 ]; then
-  for w in "${dateien_alle[@]}" kalt taskset wine checkbrack perl; do gewaehlt[$w]=1; done
+  for w in "${dateien_alle[@]}" kalt taskset wine liste checkbrack perl; do gewaehlt[$w]=1; done
 fi
 for w in "$@"; do
   case $w in
-    a | b | c | d | e | g | kalt | taskset | wine | checkbrack | perl) gewaehlt[$w]=1 ;;
+    a | b | c | d | e | g | kalt | taskset | wine | liste | checkbrack | perl) gewaehlt[$w]=1 ;;
     *)
-      echo "Unbekannte Auswahl: $w (Dateien a b c d e g, Zeilen kalt taskset wine, Werkzeuge checkbrack perl)"
+      echo "Unbekannte Auswahl: $w (Dateien a b c d e g, Zeilen kalt taskset wine liste, Werkzeuge checkbrack perl)"
       exit 2
       ;;
   esac
@@ -87,6 +92,7 @@ case $teiler in '' | *[!0-9]* | 0) echo "MIB_TEILER: eine Zahl ab 1"; exit 2 ;; 
 benoetigt=(/usr/bin/time c++ md5sum)
 [ -n "${gewaehlt[checkbrack]:-}" ] && benoetigt+=(checkbrack)
 [ -n "${gewaehlt[perl]:-}" ] && benoetigt+=(perl)
+[ -n "${gewaehlt[liste]:-}" ] && benoetigt+=(rg grep xargs)
 for werkzeug in "${benoetigt[@]}"; do
   command -v "$werkzeug" >/dev/null || { echo "Es fehlt: $werkzeug (scripts/install-deps.sh)"; exit 1; }
 done
@@ -126,7 +132,7 @@ for k in a d; do
   [ -n "${gewaehlt[taskset]:-}" ] && zeilen[$k]+="taskset "
   [ -n "${gewaehlt[wine]:-}" ] && zeilen[$k]+="wine "
 done
-if [ ${#zeilen[@]} -eq 0 ]; then
+if [ ${#zeilen[@]} -eq 0 ] && [ -z "${gewaehlt[liste]:-}" ]; then
   printf '%s' "$notizen"
   echo "Nichts zu messen."
   exit 0
@@ -413,8 +419,70 @@ for k in "${dateien_alle[@]}"; do
   rm -f "$arbeit/$k.txt"
 done
 
+# ---- the list form ----
+listentabelle="| Zeile | Werkzeug | Zeit (Median) | q1–q3 | min–max | Vergleich | Spitzen-RSS | Exit |
+|---|---|---:|---:|---:|---|---:|---|"
+# One row of the list form: the named commands (bash snippets) take turns.
+messe_liste() {  # titel bezug name=befehl...
+  local titel=$1 bezug=$2 w z q1 q3 lo hi erg rc wand nu sy rs
+  shift 2
+  local -A befehl=() zeiten=() rss=() status=()
+  local namen=()
+  for a in "$@"; do namen+=("${a%%=*}"); befehl[${a%%=*}]=${a#*=}; done
+  echo "$titel: ${namen[*]} ..." >&2
+  for ((r = 1; r <= runden; r++)); do
+    for w in "${namen[@]}"; do
+      rm -f "${logdateien[@]}"
+      sync
+      erg=$(lauf bash -c "${befehl[$w]}")
+      read -r rc wand nu sy rs <<<"$erg"
+      zeiten[$w]+="$wand "
+      rss[$w]=$((${rss[$w]:-0} > rs ? ${rss[$w]:-0} : rs))
+      case " ${status[$w]:-} " in *" $rc "*) ;; *) status[$w]+="$rc " ;; esac
+    done
+  done
+  local b
+  b=$(echo "${zeiten[$bezug]}" | tr ' ' '\n' | grep . | median)
+  for w in "${namen[@]}"; do
+    read -r z q1 q3 lo hi < <(echo "${zeiten[$w]}" | tr ' ' '\n' | grep . | kennzahlen)
+    listentabelle+=$'\n'"$(printf '| %s | %s | %.3f s | %.3f–%.3f s | %.3f–%.3f s | %s × %s | %.1f MiB | %s |' \
+      "$titel" "$w" "$z" "$q1" "$q3" "$lo" "$hi" \
+      "$(awk -v z="$z" -v b="$b" 'BEGIN { printf "%.2f", z / b }')" "$bezug" \
+      "$(awk -v r="${rss[$w]}" 'BEGIN { print r / 1024 }')" "${status[$w]% }")"
+  done
+}
+if [ -n "${gewaehlt[liste]:-}" ]; then
+  pz=$arbeit/paarzeichen
+  mkdir "$arbeit/viele" "$arbeit/hundert"
+  echo "Erzeuge 5.000 und 100.000 kleine Dateien ..." >&2
+  "$arbeit/korpus" viele "$arbeit/viele" 5000
+  "$arbeit/korpus" viele "$arbeit/hundert" $((100000 / teiler))
+  cat "$arbeit"/viele/* >/dev/null
+  messe_liste "5.000 Dateien, 1–10 KB" grep \
+    "paarzeichen -f gnu=cd $arbeit/viele && $pz -f gnu f*.txt >/dev/null" \
+    "grep=cd $arbeit/viele && grep -c '<' f*.txt >/dev/null" \
+    "rg=cd $arbeit/viele && rg -c '<' f*.txt >/dev/null"
+  find "$arbeit/hundert" -type f -exec cat {} + >/dev/null
+  messe_liste "100.000 Dateien, find | xargs -0" grep \
+    "paarzeichen -f gnu=find $arbeit/hundert -name '*.txt' -print0 | xargs -0 $pz -f gnu >$arbeit/hundert.aus 2>$arbeit/hundert.err; s=\$?; [ ! -s $arbeit/hundert.err ] && [ \$s = 0 -o \$s = 123 ]" \
+    "grep=find $arbeit/hundert -name '*.txt' -print0 | xargs -0 grep -c '<' >/dev/null"
+  notizen+="100.000 Dateien: $(wc -l <"$arbeit/hundert.aus") Funde, Fehlerausgabe $(stat -c %s "$arbeit/hundert.err") Bytes (Exit 0: ohne Fehler durchgelaufen)"$'\n'
+  rm -rf "$arbeit/hundert" "$arbeit/viele"
+  m=$((1024 / teiler))
+  [ "$m" -ge 1 ] || m=1
+  echo "Erzeuge (a) ($m MiB) für die Listenform ..." >&2
+  "$arbeit/korpus" markup "$arbeit/a.txt" "$m"
+  cat "$arbeit/a.txt" >/dev/null
+  messe_liste "(a) 1 GiB, Listenform" "interaktiv" \
+    "interaktiv=$pz $arbeit/a.txt </dev/null >/dev/null; [ \$? -le 1 ]" \
+    "paarzeichen -f gnu=$pz -f gnu $arbeit/a.txt >/dev/null; [ \$? -le 1 ]" \
+    "wc -l=wc -l $arbeit/a.txt >/dev/null"
+  rm -f "$arbeit/a.txt"
+fi
+
 echo "$tabelle"
 echo
+[ -z "${gewaehlt[liste]:-}" ] || { echo "$listentabelle"; echo; }
 echo "Threads: so viele, wie der Prozess CPUs nutzen darf (nproc in derselben Umgebung), höchstens 16,"
 echo "höchstens eine je 2 MiB der Datei; unter zwei: einer."
 echo "Last nachher (1, 5, 15 min): $(cut -d' ' -f1-3 /proc/loadavg)"

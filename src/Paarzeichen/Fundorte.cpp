@@ -114,8 +114,16 @@ class FundorteVon final : public Fundorte {
         FZu(Folge(zu)),
         FGleich(auf == zu) {}
 
-  Fundort Finde(uint64_t zeile, uint64_t spalte) override {
-    if (zeile != FZeile) ZeileSuchen(zeile);
+  Fundort Finde(uint64_t zeile, uint64_t spalte, uint64_t byte) override {
+    const uint64_t k = byte != kUnbekannt && byte >= FMarke ? (byte - FMarke) / sizeof(E) : kKein;
+    if (zeile != FZeile && k != kKein) {
+      // From the start of the finding's line, found backwards from it.
+      FPos = Zeilenanfang(k);
+      FZeile = zeile;
+      FSpalte = FAnzeige = 0;
+    } else if (zeile != FZeile) {
+      ZeileSuchen(zeile);
+    }
     while (FSpalte + 1 < spalte) {
       const Zeichen z = Lesen(FPos);
       if (z.einheiten == 0 || z.c == kLF || z.c == kCR) break;  // not in the line

@@ -24,9 +24,11 @@ struct Fundort {
 class Fundorte {
  public:
   virtual ~Fundorte() = default;
+  static constexpr uint64_t kUnbekannt = ~uint64_t{0};
   // The finding at column `spalte` of line `zeile`; the calls come in file
-  // order. Throws ELadefehler when the file cannot be read.
-  virtual Fundort Finde(uint64_t zeile, uint64_t spalte) = 0;
+  // order. `byte`, where the check tells it, is the byte of its character:
+  // then only its line is read again, else every line up to it.
+  virtual Fundort Finde(uint64_t zeile, uint64_t spalte, uint64_t byte = kUnbekannt) = 0;
   // The opening character that stayed open at the end of the text: the
   // first after the last closing one (with the same character for both:
   // the last one). Called once, after the findings.

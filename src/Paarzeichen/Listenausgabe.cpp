@@ -198,8 +198,10 @@ void Listensenke::KopfFertig() {
   // "Zeile <z>, Spalte <s>: " and '"<" statt ">" gefunden: "'.
   size_t i = 0;
   uint64_t zeile = 0, spalte = 0;
+  uint64_t byte = Fundorte::kUnbekannt;
   if (!Folgt(FKopf, i, "Zeile ") || !Zahl(FKopf, i, zeile) || !Folgt(FKopf, i, ", Spalte ") ||
-      !Zahl(FKopf, i, spalte) || !Folgt(FKopf, i, ": ") || zeile == 0 || spalte == 0)
+      !Zahl(FKopf, i, spalte) || (Folgt(FKopf, i, "@") && !Zahl(FKopf, i, byte)) ||
+      !Folgt(FKopf, i, ": ") || zeile == 0 || spalte == 0)
     throw ELadefehler(u"Unerwartete Logzeile");
   const bool auf = FKopf.compare(i, FKopfLaenge, FAufKopf) == 0;
   ++FBefunde;
@@ -207,7 +209,7 @@ void Listensenke::KopfFertig() {
   FZurueck = false;
   if (!FLeise) {
     if (!FOrte) FOrte = NeueFundorte(FLeser, FAufZeichen, FZuZeichen, FCp);
-    const Fundort ort = FOrte->Finde(zeile - 1, spalte);
+    const Fundort ort = FOrte->Finde(zeile - 1, spalte, byte);
     Kopf(ort, auf ? "auf" : "zu", auf ? FAuf : FZu, auf ? FZu : FAuf);
     if (FFormat == Listenformat::Json)
       FAus += '"';

@@ -47,6 +47,7 @@ class Listensenke : public Befundsenke {
 
   void Anhaengen(const std::string& zeilen) override;
   bool Voll() const override { return FLeise && FBefunde > 0; }
+  bool MitStelle() const override { return !FLeise; }
   uint64_t Befunde() const { return FBefunde; }
 
  private:

@@ -11,7 +11,8 @@ Logzeilen::Logzeilen(char16_t auf, char16_t zu, const Logkodierer& log, Befundse
       FZu(zu),
       FLog(log),
       FSenke(senke),
-      FLogUtf8(dynamic_cast<const Utf8Logkodierer*>(&log) != nullptr) {
+      FLogUtf8(dynamic_cast<const Utf8Logkodierer*>(&log) != nullptr),
+      FMitStelle(senke.MitStelle()) {
   auto teil = [&](char16_t gefunden, char16_t statt) {
     Text t = Formatiere(u": \"%s\" statt \"%s\" gefunden: \"", {Text(1, gefunden), Text(1, statt)});
     std::string s;
@@ -130,8 +131,10 @@ void Logzeilen::BefundNachgelesen(bool aufZeichen, uint64_t spalte, uint64_t von
     if (i > 0) break;
   }
   Anhaengen(FOrt, FOrtLaenge);
-  char zahl[32];
-  Anhaengen(zahl, TausenderpunkteAscii(spalte, zahl));
+  char zahl[64];
+  size_t l = TausenderpunkteAscii(spalte, zahl);
+  if (FMitStelle) l += StelleSchreiben(zahl + l);
+  Anhaengen(zahl, l);
   Anhaengen(aufZeichen ? FTeilAuf : FTeilZu);
   // Piece by piece; a high surrogate at the end of a piece waits for the
   // next, so that the pair is encoded as one.

@@ -85,6 +85,11 @@ class Logzeilen {
   // The lines of findings written.
   uint64_t Befunde() const { return FBefunde; }
 
+  // The sink wants the byte of each finding (Befundsenke::MitStelle): the
+  // next finding's is `byte`.
+  bool MitStelle() const { return FMitStelle; }
+  void Stelle(uint64_t byte) { FStelle = byte; }
+
  private:
   // Room for n bytes after the log lines; Geschrieben tells how many of
   // them were used. The room stays when a portion goes on, so that it is
@@ -126,6 +131,17 @@ class Logzeilen {
   const Logkodierer& FLog;
   Befundsenke& FSenke;
   const bool FLogUtf8;  // the log is UTF-8: well-formed UTF-8 goes in unchanged
+  const bool FMitStelle;
+  static constexpr uint64_t kKeineStelle = ~uint64_t{0};
+  uint64_t FStelle = kKeineStelle;
+  // "@<byte>" after the column where the byte was given; returns the length.
+  size_t StelleSchreiben(char* q) {
+    if (FStelle == kKeineStelle) return 0;
+    const std::string s = "@" + std::to_string(FStelle);
+    std::memcpy(q, s.data(), s.size());
+    FStelle = kKeineStelle;
+    return s.size();
+  }
   bool FUtf8 = false;
   const std::array<char16_t, 256>* FTabelle = nullptr;
   std::string FTeilAuf;  // from ': "' to the excerpt, opening character found
@@ -190,13 +206,14 @@ inline void Logzeilen::Befund(bool aufZeichen, uint64_t spalte, const E* z, size
 
 inline void Logzeilen::BefundInPlatz(bool aufZeichen, uint64_t spalte, const char* p, size_t n) {
   // The room asked for covers what the copies write beyond the line (the
-  // place and the texts at most 48, 27 and 32 bytes, the excerpt rounded up
-  // to 16).
-  char* const q0 = Platz(128 + kKurz + 16);
+  // place and the texts at most 48, 27 and 32 bytes, the byte of the list
+  // form 21, the excerpt rounded up to 16).
+  char* const q0 = Platz(160 + kKurz + 16);
   char* q = q0;
   std::memcpy(q, FOrt, sizeof FOrt);
   q += FOrtLaenge;
   q += TausenderpunkteAscii(spalte, q);
+  if (FMitStelle) q += StelleSchreiben(q);
   const int t = aufZeichen ? 1 : 0;
   std::memcpy(q, FTeil[t], sizeof FTeil[t]);
   q += FTeilLaenge[t];
@@ -212,8 +229,10 @@ template <class E>
 void Logzeilen::BefundStueckweise(bool aufZeichen, uint64_t spalte, const E* p, size_t n,
                                   bool ascii) {
   Anhaengen(FOrt, FOrtLaenge);
-  char zahl[32];
-  Anhaengen(zahl, TausenderpunkteAscii(spalte, zahl));
+  char zahl[64];
+  size_t l = TausenderpunkteAscii(spalte, zahl);
+  if (FMitStelle) l += StelleSchreiben(zahl + l);
+  Anhaengen(zahl, l);
   Anhaengen(aufZeichen ? FTeilAuf : FTeilZu);
   if (ascii || AllesAscii(p, n)) {
     if (sizeof(E) == 1) {

@@ -30,6 +30,11 @@ class Befundsenke {
   // True once the sink keeps nothing more (its file failed): later lines
   // need not be made. Asked after each portion.
   virtual bool Voll() const { return false; }
+  // True for a sink that reads the lines for the places of the findings
+  // (the list form): then the column of each is followed by "@" and the
+  // byte of the finding's character in the file, where the check knows it.
+  // The log never has it.
+  virtual bool MitStelle() const { return false; }
 };
 
 // The file under check read again: for an excerpt longer than memory holds.

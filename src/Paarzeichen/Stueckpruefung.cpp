@@ -122,6 +122,7 @@ class Teilausgabe : public Befundsenke {
   Teilausgabe(Ablauf& ablauf, uint64_t stueck) : FAblauf(ablauf), FStueck(stueck) {}
   void Anhaengen(const std::string& zeilen) override;
   bool Voll() const override;
+  bool MitStelle() const override;
   std::string& Behalten() { return FBehalten; }
 
  private:
@@ -193,6 +194,7 @@ class Ablauf {
   uint64_t Befunde() const { return FBefunde; }
   bool OffenAmEnde() const { return FEndeOffen; }
   bool Voll() const { return FVoll.load(std::memory_order_relaxed); }
+  bool MitStelle() const { return FSenke.MitStelle(); }
   bool AnDerReihe(uint64_t i) const { return FReiheAtomar.load(std::memory_order_acquire) == i; }
 
   // The lines of the piece at the turn go to the sink; only its thread
@@ -570,6 +572,7 @@ void Teilausgabe::Direkt() {
 }
 
 bool Teilausgabe::Voll() const { return FAblauf.Voll(); }
+bool Teilausgabe::MitStelle() const { return FAblauf.MitStelle(); }
 
 }  // namespace
 

@@ -469,6 +469,7 @@ class Zeilenabtaster final : public Einheitenabtaster<E> {
       const size_t a = wort < anzahl ? FWorte[wort] : f;
       const size_t e = wort + 5 < anzahl ? FWorte[wort + 5] : n;
       const uint64_t spalte = spaltenDirekt ? FZ.spalteEinheiten + (f - von) + 1 : Spalte(z, f);
+      if (FAus.MitStelle()) StelleAngeben(Stelle(f));
       FAus.Befund(o.aufZeichen, spalte, z, a, e, ascii);
     }
   }
@@ -528,6 +529,7 @@ class Zeilenabtaster final : public Einheitenabtaster<E> {
         e = danach ? fuenfter : n;
       }
       const uint64_t spalte = spaltenDirekt ? FZ.spalteEinheiten + (f - von) + 1 : Spalte(z, f);
+      if (FAus.MitStelle()) StelleAngeben(Stelle(f));
       FAus.Befund(o.aufZeichen, spalte, z, a, e, ascii);
     }
   }
@@ -568,6 +570,12 @@ class Zeilenabtaster final : public Einheitenabtaster<E> {
 
   // The place in the text of index i of the kept line, and its byte in the file.
   uint64_t Stelle(size_t i) const { return FBasis + FAnfang + i; }
+  static constexpr uint64_t kKeineStelle = ~uint64_t{0};
+  // The byte of the finding at `stelle`, for a sink that wants it: where
+  // the file is read again, so that places have their bytes.
+  void StelleAngeben(uint64_t stelle) {
+    if (FNachlesbar) FAus.Stelle(Byte(stelle));
+  }
   uint64_t Byte(uint64_t stelle) const {
     return FBreite ? FMarke + stelle * FBreite : FBytes.Byte(stelle, FBasis);
   }
@@ -682,12 +690,15 @@ class Zeilenabtaster final : public Einheitenabtaster<E> {
   void Schreiben(const E* z, const Wartend& w, size_t ende) {
     FAus.Zeile(zeile);
     if (w.anzahl == 1)
-      Schreiben(z, w.aufZeichen, w.spalte, w.anfang, ende);
+      Schreiben(z, w.aufZeichen, w.spalte, w.anfang, ende, w.stelle);
     else
       LaufSchreiben(z, w, ende);
   }
 
-  void Schreiben(const E* z, bool aufZeichen, uint64_t spalte, uint64_t anfang, size_t ende) {
+  // The finding at place `stelle` (kKeineStelle: not known).
+  void Schreiben(const E* z, bool aufZeichen, uint64_t spalte, uint64_t anfang, size_t ende,
+                 uint64_t stelle) {
+    if (FAus.MitStelle() && stelle != kKeineStelle) StelleAngeben(stelle);
     const uint64_t e = Stelle(ende);
     if (FNachlesbar && (anfang < Stelle(0) || e - anfang > FLangerAuszug))
       FAus.BefundNachgelesen(aufZeichen, spalte, Byte(anfang), Byte(e));
@@ -717,7 +728,10 @@ class Zeilenabtaster final : public Einheitenabtaster<E> {
           const size_t m = static_cast<size_t>(std::min<uint64_t>(FLaufStueck, bis - b));
           FAus.Utf8Nachlesen(b, m, utf8, b + m == bis, FLaufPuffer);
           b += m;
-          LaufEinheiten(z, w, ende, FLaufPuffer.data(), FLaufPuffer.size(), auf, spalte);
+          // The bytes of these units are not kept: their findings go
+          // without them.
+          LaufEinheiten(z, w, ende, FLaufPuffer.data(), FLaufPuffer.size(), auf, spalte,
+                        kKeineStelle);
           p += FLaufPuffer.size();
         }
       }
@@ -738,15 +752,15 @@ class Zeilenabtaster final : public Einheitenabtaster<E> {
         u = FLaufPuffer.data();
         if (weiter) n = Kappstelle(u, n);
       }
-      LaufEinheiten(z, w, ende, u, n, auf, spalte);
+      LaufEinheiten(z, w, ende, u, n, auf, spalte, p);
       p += n;
     }
   }
 
-  // The units u[0, n) of a run in turn: its findings are written, `auf` and
-  // `spalte` go on with them.
+  // The units u[0, n) of a run in turn, u[0] at place `stelle`: its
+  // findings are written, `auf` and `spalte` go on with them.
   void LaufEinheiten(const E* z, const Wartend& w, size_t ende, const E* u, size_t n, bool& auf,
-                     uint64_t& spalte) {
+                     uint64_t& spalte, uint64_t stelle) {
     size_t gezaehlt = 0;
     for (size_t i = 0; i < n; ++i) {
       const E c = u[i];
@@ -758,7 +772,8 @@ class Zeilenabtaster final : public Einheitenabtaster<E> {
       } else {
         spalte += Einheiten(u + gezaehlt, i - gezaehlt);
         gezaehlt = i;
-        Schreiben(z, c == FAuf, spalte, w.anfang, ende);
+        Schreiben(z, c == FAuf, spalte, w.anfang, ende,
+                  stelle == kKeineStelle ? kKeineStelle : stelle + i);
       }
     }
     spalte += Einheiten(u + gezaehlt, n - gezaehlt);
