@@ -62,6 +62,31 @@ for abschnitt in NAME '\(:UBERSICHT' BESCHREIBUNG OPTIONEN EXIT-STATUS UMGEBUNG 
 done
 ergebnis "Handbuchseite ohne Warnung (groff -ww, mandoc -T lint)" "${grund#; }"
 
+# ---------------------------------------------------------------- without GoogleTest
+
+# The README's build on a machine with CMake and a compiler alone: GoogleTest
+# hidden from CMake, the program is built all the same, and one line says
+# that the tests are left out.
+grund=""
+ohne=$arbeit/ohne-gtest
+jobs=$(nproc)
+[ "$jobs" -le 8 ] || jobs=8
+if ! cmake -S . -B "$ohne" -DCMAKE_BUILD_TYPE=Release -DCMAKE_DISABLE_FIND_PACKAGE_GTest=ON \
+       >"$arbeit/ohne.txt" 2>&1; then
+  grund="cmake: $(grep -v '^--' "$arbeit/ohne.txt" | head -n 5)"
+elif ! cmake --build "$ohne" -j"$jobs" >"$arbeit/ohne-bau.txt" 2>&1; then
+  grund="Bau: $(tail -n 5 "$arbeit/ohne-bau.txt")"
+else
+  hinweis=$(grep -i 'googletest' "$arbeit/ohne.txt")
+  [ "$(printf '%s\n' "$hinweis" | grep -c .)" -eq 1 ] && [[ "$hinweis" == *"tests are left out"* ]] ||
+    grund="Hinweis: ${hinweis:-keiner}"
+  "$ohne/paarzeichen" --version </dev/null | grep -q '^paarzeichen V' || grund="$grund; --version"
+  # Nothing of the tests: no test program, nothing for ctest.
+  ls "$ohne" | grep -Eq '_tests$|_e2e$' && grund="$grund; Testprogramme gebaut: $(ls "$ohne" | tr '\n' ' ')"
+  ctest --test-dir "$ohne" -N 2>&1 | grep -q 'Total Tests: 0' || grund="$grund; ctest kennt Tests"
+fi
+ergebnis "Bau ohne GoogleTest: das Programm, eine Zeile Hinweis, keine Tests" "${grund#; }"
+
 # ---------------------------------------------------------------- cmake --install
 
 ziel=$arbeit/ziel
