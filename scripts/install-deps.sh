@@ -5,7 +5,7 @@ set -euo pipefail
 pakete=(g++ cmake make libgtest-dev libgmock-dev libbenchmark-dev
         g++-mingw-w64-i686 wine wine32:i386 tmux hxtools hyperfine
         clang-14 libclang-rt-14-dev time libtsan2
-        groff-base mandoc lintian dpkg-dev binutils util-linux
+        groff-base man-db mandoc lintian dpkg-dev binutils util-linux
         g++-aarch64-linux-gnu g++-s390x-linux-gnu qemu-user locales)
 
 if [ "$(id -u)" -ne 0 ]; then sudo=sudo; else sudo=; fi

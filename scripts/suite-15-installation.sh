@@ -56,11 +56,37 @@ meldungen=$(groff -man -ww -z man/paarzeichen.1 2>&1) || grund="groff endet mit 
 [ -z "$meldungen" ] || grund="$grund; groff: $meldungen"
 meldungen=$(mandoc -T lint -W style man/paarzeichen.1 2>&1) || grund="$grund; mandoc endet mit Fehler"
 [ -z "$meldungen" ] || grund="$grund; mandoc: $meldungen"
-for abschnitt in NAME '\(:UBERSICHT' BESCHREIBUNG OPTIONEN EXIT-STATUS UMGEBUNG DATEIEN \
+for abschnitt in NAME '\*[pz-UE]BERSICHT' BESCHREIBUNG OPTIONEN EXIT-STATUS UMGEBUNG DATEIEN \
                  KODIERUNGEN BEISPIELE 'SIEHE AUCH'; do
   grep -qxF ".SH $abschnitt" man/paarzeichen.1 || grund="$grund; Abschnitt $abschnitt fehlt"
 done
 ergebnis "Handbuchseite ohne Warnung (groff -ww, mandoc -T lint)" "${grund#; }"
+
+# On a device without umlauts (man under LANG=C) the page reads as German
+# written without them: the UTF-8 rendering, so spelled out, is the ASCII
+# one character for character (one line per paragraph: no line breaks or
+# hyphens that the longer words would move).
+grund=""
+seite() { groff -man -ww -T"$1" -rLL=5000n -P-cbou man/paarzeichen.1 2>&1; }
+seite utf8 | sed 's/ÜBERSICHT/UEBERSICHT/; s/ä/ae/g; s/ö/oe/g; s/ü/ue/g; s/Ä/Ae/g; s/Ö/Oe/g; s/Ü/Ue/g
+                  s/ß/ss/g; s/„/,,/g; s/“/"/g; s/«/<</g; s/»/>>/g' >"$arbeit/seite.utf8"
+seite ascii >"$arbeit/seite.ascii"
+LC_ALL=C grep -q '[^ -~]' "$arbeit/seite.utf8" &&
+  grund="ohne ASCII-Gegenstück: $(LC_ALL=C grep -o '[^ -~]*' "$arbeit/seite.utf8" | sort -u | tr '\n' ' ')"
+cmp -s "$arbeit/seite.utf8" "$arbeit/seite.ascii" ||
+  grund="$grund; -Tascii: $(diff "$arbeit/seite.utf8" "$arbeit/seite.ascii" | head -n 6 | cut -c 1-120 | tr '\n' ' ')"
+# And so man itself shows it.
+for sprache in C C.UTF-8; do
+  env -i PATH="$PATH" LANG=$sprache MANWIDTH=80 man -l man/paarzeichen.1 >"$arbeit/man.$sprache" 2>&1
+done
+for wort in prueft UEBERSICHT fuer heisst; do
+  grep -q "$wort" "$arbeit/man.C" || grund="$grund; LANG=C ohne \"$wort\""
+done
+LC_ALL=C grep -q '[^ -~]' "$arbeit/man.C" && grund="$grund; LANG=C: Zeichen außerhalb von ASCII"
+for wort in prüft ÜBERSICHT für heißt „OK.“; do
+  grep -qF "$wort" "$arbeit/man.C.UTF-8" || grund="$grund; LANG=C.UTF-8 ohne \"$wort\""
+done
+ergebnis "Handbuchseite: -Tascii wie -Tutf8 ohne Umlaute, man unter LANG=C und C.UTF-8" "${grund#; }"
 
 # ---------------------------------------------------------------- without GoogleTest
 
