@@ -362,9 +362,9 @@ drwxr-xr-x root/root ./usr/share/man/man1/
   ergebnis "Paket: Dateien, Eigentümer root, Modi, gestrippt, copyright, changelog.gz" "${grund#; }"
 
   # Debian's rules for documents: over 4 kB compressed with gzip -9n (no
-  # name, no time in the header), copyright never; the README's links lead
-  # nowhere outside the package (the developer documents stay in the
-  # sources), and nothing else of it is lost.
+  # name, no time in the header), copyright never; no link of the README
+  # points at a file the package lacks (the developer documents stay in the
+  # sources, named as text), and nothing else of it is lost.
   grund=""
   for f in "$doc"/* "$entpackt"/usr/share/man/man1/*; do
     case $f in
