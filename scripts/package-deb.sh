@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Builds the Debian package paarzeichen_<version>_<arch>.deb: the program
 # built on its own (build-deb) with Debian's hardening flags, installed into
-# a staging folder under /usr, stripped, the man page and the changelog
-# compressed as Debian keeps them, the dependencies taken from the shared
+# a staging folder under /usr, stripped, the man page, the changelog and the
+# README compressed as Debian keeps them, the dependencies taken from the shared
 # libraries the program needs (dpkg-shlibdeps), owners root. The last line
 # of the output is the package's path.
 #
