@@ -6,6 +6,14 @@ if(NOT WIN32)
   set(PAARZEICHEN_DOCDIR ${CMAKE_INSTALL_DATAROOTDIR}/doc/paarzeichen)
   install(TARGETS paarzeichen RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
   install(FILES ${CMAKE_SOURCE_DIR}/man/paarzeichen.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
-  install(FILES ${CMAKE_SOURCE_DIR}/README.md ${CMAKE_SOURCE_DIR}/packaging/copyright
+
+  # The developer documents (docs/) stay in the sources: in the installed
+  # README their links become plain text, the file names, which the README
+  # says are found in the sources. Written anew whenever the README changes.
+  set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/README.md)
+  file(READ ${CMAKE_SOURCE_DIR}/README.md readme)
+  string(REGEX REPLACE "\\[([^]]*)\\]\\(docs/[^)]*\\)" "\\1" readme "${readme}")
+  file(WRITE ${CMAKE_BINARY_DIR}/installiert/README.md "${readme}")
+  install(FILES ${CMAKE_BINARY_DIR}/installiert/README.md ${CMAKE_SOURCE_DIR}/packaging/copyright
           DESTINATION ${PAARZEICHEN_DOCDIR})
 endif()

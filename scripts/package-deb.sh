@@ -1,10 +1,17 @@
 #!/usr/bin/env bash
 # Builds the Debian package paarzeichen_<version>_<arch>.deb: the program
 # built on its own (build-deb) with Debian's hardening flags, installed into
-# a staging folder under /usr, stripped, the man page and the changelog
-# compressed as Debian keeps them, the dependencies taken from the shared
+# a staging folder under /usr, stripped, the man page, the changelog and the
+# README compressed as Debian keeps them, the dependencies taken from the shared
 # libraries the program needs (dpkg-shlibdeps), owners root. The last line
 # of the output is the package's path.
+#
+# The package is the same bit for bit wherever and whenever it is built:
+# every date is SOURCE_DATE_EPOCH (unless given, the date of the latest
+# packaging/changelog entry), the source and build folders are mapped away
+# in the compiler's output (-ffile-prefix-map), file modes, owners and
+# mtimes are fixed, the lists sorted, and xz compresses on one thread (the
+# threaded format would depend on the machine's cores).
 #
 #   scripts/package-deb.sh [ZIELORDNER]     (default: the build folder)
 #
@@ -15,16 +22,21 @@ wurzel=$(pwd)
 bau=${PAARZEICHEN_DEB_BAU:-build-deb}
 ziel=${1:-$bau}
 
-for werkzeug in dpkg-deb dpkg-shlibdeps dpkg-buildflags dpkg-architecture strip gzip; do
+for werkzeug in dpkg-deb dpkg-shlibdeps dpkg-buildflags dpkg-architecture dpkg-parsechangelog strip gzip; do
   command -v "$werkzeug" >/dev/null || { echo "Es fehlt: $werkzeug (scripts/install-deps.sh)" >&2; exit 1; }
 done
 
 jobs=$(nproc)
 [ "$jobs" -le 8 ] || jobs=8
-export DEB_BUILD_MAINT_OPTIONS=hardening=+all
+export DEB_BUILD_MAINT_OPTIONS="hardening=+all reproducible=+all"
+export SOURCE_DATE_EPOCH=${SOURCE_DATE_EPOCH:-$(dpkg-parsechangelog -l packaging/changelog -STimestamp)}
+mkdir -p "$bau"
+# dpkg-buildflags maps the current folder (the sources); a build folder
+# elsewhere is mapped too.
+pfade="-ffile-prefix-map=$wurzel=. -ffile-prefix-map=$(realpath "$bau")=build-deb"
 cmake -S . -B "$bau" -DCMAKE_BUILD_TYPE=Release -DPAARZEICHEN_TESTS=OFF \
   -DCMAKE_INSTALL_PREFIX=/usr \
-  -DCMAKE_CXX_FLAGS="$(dpkg-buildflags --get CPPFLAGS) $(dpkg-buildflags --get CXXFLAGS)" \
+  -DCMAKE_CXX_FLAGS="$(dpkg-buildflags --get CPPFLAGS) $(dpkg-buildflags --get CXXFLAGS) $pfade" \
   -DCMAKE_EXE_LINKER_FLAGS="$(dpkg-buildflags --get LDFLAGS)" >/dev/null
 cmake --build "$bau" --target paarzeichen -j"$jobs" >/dev/null
 
@@ -48,6 +60,11 @@ doc=$paket/usr/share/doc/paarzeichen
 strip --remove-section=.comment --remove-section=.note --strip-unneeded "$paket/usr/bin/paarzeichen"
 gzip -9n "$paket/usr/share/man/man1/paarzeichen.1"
 gzip -9n -c packaging/changelog >"$doc/changelog.gz"
+# Debian compresses documents over 4 kB (the README); copyright stays as it is.
+for f in "$doc"/*; do
+  case $f in *.gz | */copyright) continue ;; esac
+  [ "$(stat -c %s "$f")" -le 4096 ] || gzip -9n "$f"
+done
 find "$paket" -type d -exec chmod 0755 {} +
 find "$paket" -type f -exec chmod 0644 {} +
 chmod 0755 "$paket/usr/bin/paarzeichen"
@@ -55,7 +72,10 @@ chmod 0755 "$paket/usr/bin/paarzeichen"
 abhaengig=$(cd "$stufe" && dpkg-shlibdeps -O -e debian/paarzeichen/usr/bin/paarzeichen 2>/dev/null |
             sed -n 's/^shlibs:Depends=//p')
 [ -n "$abhaengig" ] || { echo "dpkg-shlibdeps fand keine Abhängigkeiten" >&2; exit 1; }
-groesse=$(du -sk --apparent-size "$paket" | cut -f1)
+# As dpkg-gencontrol counts: each file in KiB rounded up, 1 for any other
+# entry (not the file system's sizes of folders).
+groesse=$(cd "$paket" && find usr -printf '%y %s\n' |
+          awk '{ n += ($1 == "f" || $1 == "l") ? int(($2 + 1023) / 1024) : 1 } END { print n }')
 
 mkdir -m 0755 "$paket/DEBIAN"
 (cd "$paket" && find usr -type f -print0 | LC_ALL=C sort -z | xargs -0 md5sum) >"$paket/DEBIAN/md5sums"
@@ -85,8 +105,9 @@ Description: check a text file for correctly paired characters
  Byte-Order-Mark.
 KONTROLLE
 chmod 0644 "$paket/DEBIAN/control" "$paket/DEBIAN/md5sums"
+find "$paket" -exec touch -h -d "@$SOURCE_DATE_EPOCH" {} +
 
 mkdir -p "$ziel"
 deb=$(realpath "$ziel")/paarzeichen_${version}_${arch}.deb
-dpkg-deb --root-owner-group -Zxz --build "$paket" "$deb" >/dev/null
+dpkg-deb --root-owner-group -Zxz --threads-max=1 --build "$paket" "$deb" >/dev/null
 echo "$deb"

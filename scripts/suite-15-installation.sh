@@ -56,11 +56,62 @@ meldungen=$(groff -man -ww -z man/paarzeichen.1 2>&1) || grund="groff endet mit 
 [ -z "$meldungen" ] || grund="$grund; groff: $meldungen"
 meldungen=$(mandoc -T lint -W style man/paarzeichen.1 2>&1) || grund="$grund; mandoc endet mit Fehler"
 [ -z "$meldungen" ] || grund="$grund; mandoc: $meldungen"
-for abschnitt in NAME '\(:UBERSICHT' BESCHREIBUNG OPTIONEN EXIT-STATUS UMGEBUNG DATEIEN \
+for abschnitt in NAME '\*[pz-UE]BERSICHT' BESCHREIBUNG OPTIONEN EXIT-STATUS UMGEBUNG DATEIEN \
                  KODIERUNGEN BEISPIELE 'SIEHE AUCH'; do
   grep -qxF ".SH $abschnitt" man/paarzeichen.1 || grund="$grund; Abschnitt $abschnitt fehlt"
 done
 ergebnis "Handbuchseite ohne Warnung (groff -ww, mandoc -T lint)" "${grund#; }"
+
+# On a device without umlauts (man under LANG=C) the page reads as German
+# written without them: the UTF-8 rendering, so spelled out, is the ASCII
+# one character for character (one line per paragraph: no line breaks or
+# hyphens that the longer words would move).
+grund=""
+seite() { groff -man -ww -T"$1" -rLL=5000n -P-cbou man/paarzeichen.1 2>&1; }
+seite utf8 | sed 's/ÜBERSICHT/UEBERSICHT/; s/ä/ae/g; s/ö/oe/g; s/ü/ue/g; s/Ä/Ae/g; s/Ö/Oe/g; s/Ü/Ue/g
+                  s/ß/ss/g; s/„/,,/g; s/“/"/g; s/«/<</g; s/»/>>/g' >"$arbeit/seite.utf8"
+seite ascii >"$arbeit/seite.ascii"
+LC_ALL=C grep -q '[^ -~]' "$arbeit/seite.utf8" &&
+  grund="ohne ASCII-Gegenstück: $(LC_ALL=C grep -o '[^ -~]*' "$arbeit/seite.utf8" | sort -u | tr '\n' ' ')"
+cmp -s "$arbeit/seite.utf8" "$arbeit/seite.ascii" ||
+  grund="$grund; -Tascii: $(diff "$arbeit/seite.utf8" "$arbeit/seite.ascii" | head -n 6 | cut -c 1-120 | tr '\n' ' ')"
+# And so man itself shows it.
+for sprache in C C.UTF-8; do
+  env -i PATH="$PATH" LANG=$sprache MANWIDTH=80 man -l man/paarzeichen.1 >"$arbeit/man.$sprache" 2>&1
+done
+for wort in prueft UEBERSICHT fuer heisst; do
+  grep -q "$wort" "$arbeit/man.C" || grund="$grund; LANG=C ohne \"$wort\""
+done
+LC_ALL=C grep -q '[^ -~]' "$arbeit/man.C" && grund="$grund; LANG=C: Zeichen außerhalb von ASCII"
+for wort in prüft ÜBERSICHT für heißt „OK.“; do
+  grep -qF "$wort" "$arbeit/man.C.UTF-8" || grund="$grund; LANG=C.UTF-8 ohne \"$wort\""
+done
+ergebnis "Handbuchseite: -Tascii wie -Tutf8 ohne Umlaute, man unter LANG=C und C.UTF-8" "${grund#; }"
+
+# ---------------------------------------------------------------- without GoogleTest
+
+# The README's build on a machine with CMake and a compiler alone: GoogleTest
+# hidden from CMake, the program is built all the same, and one line says
+# that the tests are left out.
+grund=""
+ohne=$arbeit/ohne-gtest
+jobs=$(nproc)
+[ "$jobs" -le 8 ] || jobs=8
+if ! cmake -S . -B "$ohne" -DCMAKE_BUILD_TYPE=Release -DCMAKE_DISABLE_FIND_PACKAGE_GTest=ON \
+       >"$arbeit/ohne.txt" 2>&1; then
+  grund="cmake: $(grep -v '^--' "$arbeit/ohne.txt" | head -n 5)"
+elif ! cmake --build "$ohne" -j"$jobs" >"$arbeit/ohne-bau.txt" 2>&1; then
+  grund="Bau: $(tail -n 5 "$arbeit/ohne-bau.txt")"
+else
+  hinweis=$(grep -i 'googletest' "$arbeit/ohne.txt")
+  [ "$(printf '%s\n' "$hinweis" | grep -c .)" -eq 1 ] && [[ "$hinweis" == *"tests are left out"* ]] ||
+    grund="Hinweis: ${hinweis:-keiner}"
+  "$ohne/paarzeichen" --version </dev/null | grep -q '^paarzeichen V' || grund="$grund; --version"
+  # Nothing of the tests: no test program, nothing for ctest.
+  ls "$ohne" | grep -Eq '_tests$|_e2e$' && grund="$grund; Testprogramme gebaut: $(ls "$ohne" | tr '\n' ' ')"
+  ctest --test-dir "$ohne" -N 2>&1 | grep -q 'Total Tests: 0' || grund="$grund; ctest kennt Tests"
+fi
+ergebnis "Bau ohne GoogleTest: das Programm, eine Zeile Hinweis, keine Tests" "${grund#; }"
 
 # ---------------------------------------------------------------- cmake --install
 
@@ -76,6 +127,7 @@ usr/local/share/man/man1/paarzeichen.1"
   grund="$grund; Dateien: $(cd "$ziel" && find . -type f -printf '%P ')"
 [ "$(modus "$ziel/usr/local/bin/paarzeichen")" = 755 ] || grund="$grund; Programm nicht 0755"
 cmp -s man/paarzeichen.1 "$ziel/usr/local/share/man/man1/paarzeichen.1" || grund="$grund; Handbuchseite"
+grep -q '](docs/' "$ziel/usr/local/share/doc/paarzeichen/README.md" && grund="$grund; README verweist auf docs/"
 ergebnis "DESTDIR=… cmake --install --prefix /usr/local" "${grund#; }"
 
 grund=""
@@ -255,8 +307,9 @@ ergebnis "--version des installierten Programms" "${grund#; }"
 
 # ---------------------------------------------------------------- Debian package
 
-paketbau=$arbeit/paketbau
-if ! scripts/package-deb.sh "$arbeit/paket" >"$arbeit/paket.txt" 2>&1; then
+# A fresh build of its own, outside the sources (build-deb/ could hold
+# objects of older system headers, which the comparison below would show).
+if ! PAARZEICHEN_DEB_BAU=$arbeit/paketbau scripts/package-deb.sh "$arbeit/paket" >"$arbeit/paket.txt" 2>&1; then
   ergebnis "scripts/package-deb.sh" "$(tail -n 5 "$arbeit/paket.txt")"
 else
   deb=$(tail -n 1 "$arbeit/paket.txt")
@@ -286,13 +339,13 @@ drwxr-xr-x root/root ./usr/bin/
 drwxr-xr-x root/root ./usr/share/
 drwxr-xr-x root/root ./usr/share/doc/
 drwxr-xr-x root/root ./usr/share/doc/paarzeichen/
--rw-r--r-- root/root ./usr/share/doc/paarzeichen/README.md
+-rw-r--r-- root/root ./usr/share/doc/paarzeichen/README.md.gz
 -rw-r--r-- root/root ./usr/share/doc/paarzeichen/changelog.gz
 -rw-r--r-- root/root ./usr/share/doc/paarzeichen/copyright
 drwxr-xr-x root/root ./usr/share/man/
 drwxr-xr-x root/root ./usr/share/man/man1/
 -rw-r--r-- root/root ./usr/share/man/man1/paarzeichen.1.gz"
-[ "$inhalt" = "$erwartet" ] || grund="Inhalt: $(diff <(echo "$erwartet") <(echo "$inhalt") | tr '\n' ' ')"
+  [ "$inhalt" = "$erwartet" ] || grund="Inhalt: $(diff <(echo "$erwartet") <(echo "$inhalt") | tr '\n' ' ')"
   entpackt=$arbeit/entpackt
   dpkg-deb -x "$deb" "$entpackt" && chmod 755 "$entpackt"
   programm=$entpackt/usr/bin/paarzeichen
@@ -308,17 +361,86 @@ drwxr-xr-x root/root ./usr/share/man/man1/
   [ -z "$meldungen" ] || grund="$grund; Handbuchseite: $meldungen"
   ergebnis "Paket: Dateien, Eigentümer root, Modi, gestrippt, copyright, changelog.gz" "${grund#; }"
 
-  # lintian: no error; what it says beyond that is shown.
-  if lintian --fail-on error --tag-display-limit 0 -I "$deb" >"$arbeit/lintian.txt" 2>&1; then
-    ergebnis "Paket: lintian ohne Fehler" ""
+  # Debian's rules for documents: over 4 kB compressed with gzip -9n (no
+  # name, no time in the header), copyright never; no link of the README
+  # points at a file the package lacks (the developer documents stay in the
+  # sources, named as text), and nothing else of it is lost.
+  grund=""
+  for f in "$doc"/* "$entpackt"/usr/share/man/man1/*; do
+    case $f in
+      *.gz)
+        gzip -t "$f" 2>/dev/null || grund="$grund; ${f##*/} kein gzip"
+        # Bytes 3 to 9: flags (no name), time 0, extra flags 2 (-9).
+        [ "$(od -An -tx1 -j3 -N6 "$f" | tr -d ' ')" = 000000000002 ] ||
+          grund="$grund; ${f##*/} nicht mit gzip -9n: $(od -An -tx1 -N10 "$f")" ;;
+      */copyright) ;;
+      *) [ "$(stat -c %s "$f")" -le 4096 ] || grund="$grund; ${f##*/} über 4 kB unkomprimiert" ;;
+    esac
+  done
+  if [ -f "$doc/README.md.gz" ]; then
+    zcat "$doc/README.md.gz" >"$arbeit/readme.paket"
+    [ "$(wc -l <"$arbeit/readme.paket")" = "$(wc -l <README.md)" ] &&
+      [ "$(head -n 1 "$arbeit/readme.paket")" = "$(head -n 1 README.md)" ] ||
+      grund="$grund; README.md.gz ist nicht das README"
+    verweise=$(grep -o '\]([^)]*)' "$arbeit/readme.paket" | grep -Ev '^\]\((https?://|#)')
+    [ -z "$verweise" ] || grund="$grund; Verweise ins Leere: $(echo "$verweise" | tr '\n' ' ')"
+    grep -q 'docs/entwicklung.md' "$arbeit/readme.paket" || grund="$grund; nennt docs/entwicklung.md nicht"
+  fi
+  ergebnis "Paket: Dokumente über 4 kB mit gzip -9n, copyright nicht, README ohne tote Verweise" "${grund#; }"
+
+  # apropos finds the page by English words, from an index of the package's
+  # man pages alone in a cache of this run (a man_db.conf of its own): the
+  # system's man database stays untouched, as root as well as a user.
+  grund=""
+  handbuch=$entpackt/usr/share/man
+  mkdir -p "$arbeit/man-cache"
+  printf 'MANDB_MAP %s %s\n' "$handbuch" "$arbeit/man-cache" >"$arbeit/man_db.conf"
+  if ! mandb -q -c -C "$arbeit/man_db.conf" "$handbuch" >"$arbeit/mandb.txt" 2>&1; then
+    grund="mandb: $(head -n 3 "$arbeit/mandb.txt")"
   else
-    ergebnis "Paket: lintian ohne Fehler" "$(grep -v 'root privileges' "$arbeit/lintian.txt" | head -n 20)"
+    for wort in bracket delimiter parenthesis pair balance paarzeichen prüft; do
+      apropos -C "$arbeit/man_db.conf" -M "$handbuch" "$wort" 2>/dev/null | grep -q '^paarzeichen (1) ' ||
+        grund="$grund; apropos $wort findet nichts"
+    done
+  fi
+  ergebnis "Paket: apropos findet die Handbuchseite (bracket, delimiter, parenthesis, pair, balance)" "${grund#; }"
+
+  # lintian: no error, no warning; what it says beyond that is shown.
+  if lintian --fail-on error,warning --pedantic --tag-display-limit 0 -I "$deb" >"$arbeit/lintian.txt" 2>&1; then
+    ergebnis "Paket: lintian ohne Fehler und Warnung" ""
+  else
+    ergebnis "Paket: lintian ohne Fehler und Warnung" "$(grep -v 'root privileges' "$arbeit/lintian.txt" | head -n 20)"
   fi
   grep -v 'root privileges' "$arbeit/lintian.txt" | sed 's/^/#   lintian: /'
 
   neu
   lauf "$programm" befund.txt
   pruefe_log "Paket: das entpackte Programm als Benutzer, Log in ~/.local/state" "$(zustand)/paarzeichen.log" "$(zustand)" 700
+
+  # Reproducible: the sources as they are (tracked and new files) copied to
+  # a folder of another name and depth and packaged there again (its build
+  # folder inside it), later, with another umask, time zone and locale, give
+  # the same bytes. diffoscope, where installed, shows a difference.
+  klon=$arbeit/zweiter-bau/quellen-kopie
+  mkdir -p "$klon"
+  git ls-files -z --cached --others --exclude-standard |
+    tar --null -T - --ignore-failed-read -cf - 2>/dev/null | tar -xf - -C "$klon"
+  if ! (cd "$klon" && umask 077 && TZ=Pacific/Chatham LC_ALL=C.UTF-8 \
+          scripts/package-deb.sh "$arbeit/paket2") >"$arbeit/paket2.txt" 2>&1; then
+    ergebnis "Paket reproduzierbar" "zweiter Bau: $(tail -n 5 "$arbeit/paket2.txt")"
+  else
+    deb2=$(tail -n 1 "$arbeit/paket2.txt")
+    if cmp -s "$deb" "$deb2"; then
+      ergebnis "Paket reproduzierbar: zwei Baue in zwei Ordnern, sha256 $(sha256sum <"$deb" | cut -c 1-16)…" ""
+    else
+      ergebnis "Paket reproduzierbar" "sha256 $(sha256sum <"$deb" | cut -c 1-16) gegen $(sha256sum <"$deb2" | cut -c 1-16)"
+      if command -v diffoscope >/dev/null; then
+        diffoscope --text - "$deb" "$deb2" 2>&1 | head -n 60 | sed 's/^/#   diffoscope: /'
+      else
+        echo "#   (diffoscope zeigte den Unterschied: apt-get install diffoscope-minimal)"
+      fi
+    fi
+  fi
 fi
 
 echo "# Installations-Suite: $(($(date +%s) - beginn)) s"

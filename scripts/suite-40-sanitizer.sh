@@ -26,7 +26,7 @@ cmake -S . -B "$bau" -DCMAKE_BUILD_TYPE=Debug \
   -DCMAKE_CXX_FLAGS="-fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer -O1" \
   -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=address,undefined" >/dev/null
 cmake --build "$bau" -j"$(nproc)"
-ctest --test-dir "$bau" --output-on-failure -j"$(nproc)" </dev/null
+ctest --test-dir "$bau" --no-tests=error --output-on-failure -j"$(nproc)" </dev/null
 
 # The fault tests against the sanitizer build: a sanitizer report inside
 # the program ends it with one of the exit codes above and fails them.
