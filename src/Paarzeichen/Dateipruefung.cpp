@@ -1,5 +1,7 @@
 #include "Dateipruefung.h"
 
+#include <algorithm>
+
 #include "../ZkUtils/ZkKodierung.h"
 #include "Stueckpruefung.h"
 
@@ -7,7 +9,8 @@ namespace zk {
 
 Pruefergebnis PruefeDatei(plattform::Lesedatei& datei, Nachleser& nachleser, char16_t auf,
                           char16_t zu, Befundsenke& senke, unsigned prozessoren,
-                          const std::function<void(uint64_t)>& gelesen, bool frueherSchluss) {
+                          const std::function<void(uint64_t)>& gelesen, bool frueherSchluss,
+                          size_t hoechstens) {
   Pruefergebnis ergebnis;
   const unsigned faeden = Faedenzahl(datei.Groesse(), prozessoren);
   if (faeden >= 2) {
@@ -22,7 +25,8 @@ Pruefergebnis PruefeDatei(plattform::Lesedatei& datei, Nachleser& nachleser, cha
   // zeroed) for every file, which for many small ones would cost more than
   // their check.
   size_t stueck = 4 << 10;
-  while (stueck < Pruefer::kStueck && stueck <= datei.Groesse()) stueck *= 2;
+  while (2 * stueck <= std::min(hoechstens, Pruefer::kStueck) && stueck <= datei.Groesse())
+    stueck *= 2;
   Pruefer pruefer(auf, zu, plattform::Codepage(), plattform::LogKodierung(), senke, &nachleser,
                   stueck);
   for (;;) {

@@ -154,8 +154,12 @@ std::string Zeile(const Text& t) { return NachBytesVerlustfrei(t) + "\n"; }
 
 class Lauf {
  public:
+  // The memory of the checks side by side stays that of a few: each takes
+  // pieces the smaller the more threads there are (a long line is kept to
+  // a size that goes with them).
   Lauf(const Listenaufruf& aufruf, unsigned faeden)
       : FAufruf(aufruf),
+        FStueck(std::max<size_t>(64 << 10, Pruefer::kStueck / faeden)),
         FFolge(aufruf.dateien.size()),
         FVorrat(plattform::Prozessoren() > faeden ? plattform::Prozessoren() - faeden : 0) {}
 
@@ -186,7 +190,7 @@ class Lauf {
       Pruefergebnis e;
       try {
         e = PruefeDatei(*datei, nachleser, FAufruf.auf, FAufruf.zu, senke, 1 + dazu,
-                        [](uint64_t) {}, FAufruf.leise);
+                        [](uint64_t) {}, FAufruf.leise, FStueck);
       } catch (const EUngueltigeZeichen&) {
         FVorrat.Zurueck(dazu);
         fehler = Zeile(u"paarzeichen: " + anzeige + u": " + UngueltigBeschreiben(nachleser));
@@ -226,6 +230,7 @@ class Lauf {
   struct EGemeldet {};
 
   const Listenaufruf& FAufruf;
+  const size_t FStueck;
   Ausgabefolge FFolge;
   Fadenvorrat FVorrat;
   std::atomic<bool> FFehler{false}, FBefunde{false};
