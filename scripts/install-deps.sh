@@ -4,7 +4,7 @@ set -euo pipefail
 
 pakete=(g++ cmake make libgtest-dev libgmock-dev libbenchmark-dev
         g++-mingw-w64-i686 wine wine32:i386 tmux hxtools hyperfine
-        clang-14 libclang-rt-14-dev time libtsan2
+        clang-14 libclang-rt-14-dev time libtsan2 ripgrep
         groff-base man-db mandoc lintian dpkg-dev binutils util-linux git
         g++-aarch64-linux-gnu g++-s390x-linux-gnu qemu-user locales)
 

@@ -72,7 +72,9 @@ struct Text_ {
   std::vector<Zeichenstelle> zeichen;  // the text's characters in order
 };
 
-Text_ Zufallstext(std::mt19937& zufall, Kodierung k, size_t laenge) {
+// `langeZeilen`: hardly a line end, so that lines are long and hold many
+// findings (with the tiny limits of a long line, the ways of huge lines).
+Text_ Zufallstext(std::mt19937& zufall, Kodierung k, size_t laenge, bool langeZeilen = false) {
   Text_ t;
   if (k == Kodierung::Utf8Marke) t.bytes = "\xEF\xBB\xBF";
   if (k == Kodierung::Utf16LE) t.bytes = "\xFF\xFE";
@@ -82,6 +84,7 @@ Text_ Zufallstext(std::mt19937& zufall, Kodierung k, size_t laenge) {
     const Baustein& b = kBausteine[zufall() % n];
     if (b.c == 0xFFFFFFFF && k != Kodierung::Utf8) continue;
     if (b.c == 0 && zufall() % 8 != 0) continue;  // U+0000 now and then
+    if (langeZeilen && (b.c == U'\n' || b.c == U'\r') && zufall() % 50 != 0) continue;
     t.zeichen.push_back(Zeichenstelle{b.c, t.bytes.size(), b.breite});
     Kodieren(b.c, k, t.bytes);
   }
@@ -205,7 +208,8 @@ TEST(Listenausgabe, OrteUndMeldungenWieImModell) {
   for (int runde = 0; runde < 300; ++runde) {
     const auto& paar = paare[runde % 3];
     const Kodierung k = kodierungen[(runde / 3) % 4];
-    const Text_ t = Zufallstext(zufall, k, 1 + zufall() % (runde % 10 == 0 ? 3000 : 120));
+    const bool lang = runde % 10 == 5;
+    const Text_ t = Zufallstext(zufall, k, 1 + zufall() % (runde % 10 == 0 || lang ? 3000 : 120), lang);
     const char16_t auf = static_cast<char16_t>(paar.auf), zu = static_cast<char16_t>(paar.zu);
     SCOPED_TRACE(testing::PrintToString(t.bytes));
     const std::vector<Erwartet> modell = Modell(t, paar.auf, paar.zu);
