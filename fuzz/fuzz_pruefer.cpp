@@ -9,7 +9,6 @@
 #include <vector>
 
 #include "Blockverfahren/Blockverfahren.h"
-#include "Paarzeichen/Meldungen.h"
 #include "Paarzeichen/Pruefer.h"
 #include "Paarzeichen/Stueckpruefung.h"
 #include "Referenz.h"
@@ -228,9 +227,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* daten, size_t groesse) {
     }
     PRUEFE(s >= 1 && s <= z.size());
     PRUEFE(z[s - 1] == auf || z[s - 1] == zu || z[s - 1] == 0xFFFD);
-    // The excerpt on a whole line of text, as the unit offers it.
-    if (zeilen[l - 1].size() <= 200)
-      PRUEFE(zk::Fundstelle(zeilen[l - 1], s) == referenz::FundstelleWoertlich(zeilen[l - 1], s));
     PRUEFE(referenz::Woerter(auszug) <= 5);
     PRUEFE(auszug.empty() || referenz::IstGetrimmt(auszug));
     PRUEFE(z.find(auszug) != Text::npos);

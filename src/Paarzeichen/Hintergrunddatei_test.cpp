@@ -5,7 +5,9 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <string>
+#include <thread>
 
 #include "../ZkUtils/ZkFehler.h"
 #include "Testhilfen.h"
@@ -94,23 +96,36 @@ TEST(Hintergrunddatei, FehlerLaesstDenAnfangUndKommtHeraus) {
   }
 }
 
-// A file that writes slowly holds the hand-over back: no more than two
-// blocks wait, so memory does not grow with a fast check.
-class LangsameDatei : public plattform::Zwischendatei {
+// A file in memory that writes a block only once the test lets it: the
+// hand-over is held back while blocks wait, the reading while any is still
+// to be written.
+class LangsameDatei : public Speicherdatei {
  public:
-  void Schreibe(const char*, size_t) override {
-    while (!frei) std::this_thread::yield();
+  explicit LangsameDatei(std::string& inhalt) : Speicherdatei(inhalt) {}
+  void Schreibe(const char* daten, size_t n) override {
+    while (geschrieben >= frei) std::this_thread::yield();
+    Speicherdatei::Schreibe(daten, n);
     ++geschrieben;
   }
-  size_t LiesAbAnfang(char*, size_t, bool) override { return 0; }
-  std::atomic<bool> frei{false};
+  std::atomic<int> frei{0};  // the number of blocks it may write
   std::atomic<int> geschrieben{0};
 };
 
-TEST(Hintergrunddatei, HoechstensZweiBloeckeWarten) {
-  auto* innen = new LangsameDatei;
+// Waits until `wert` reaches `ziel`, for a while.
+void WarteBis(const std::atomic<int>& wert, int ziel) {
+  for (int i = 0; i < 2000 && wert < ziel; ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+}
+
+// No more than two blocks wait, so memory does not grow with a fast check;
+// reading waits until every block handed on is written.
+TEST(Hintergrunddatei, HoechstensZweiBloeckeWartenLesenWartetAufAlle) {
+  std::string inhalt;
+  auto* innen = new LangsameDatei(inhalt);
   Hintergrunddatei datei{std::unique_ptr<plattform::Zwischendatei>(innen)};
   std::atomic<int> uebergeben{0};
+  std::string erwartet;
+  for (int i = 0; i < 10; ++i) erwartet += Block(i);
   std::thread erzeuger([&] {
     for (int i = 0; i < 10; ++i) {
       std::string b = Block(i);
@@ -119,14 +134,26 @@ TEST(Hintergrunddatei, HoechstensZweiBloeckeWarten) {
     }
   });
   // One block is being written and two wait: the fourth hand-over waits.
-  for (int i = 0; i < 1000 && uebergeben < 3; ++i)
-    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  WarteBis(uebergeben, 3);
   std::this_thread::sleep_for(std::chrono::milliseconds(50));
   EXPECT_EQ(uebergeben.load(), 3);
-  innen->frei = true;
+  // Seven written, the eighth held: the last three are handed over.
+  innen->frei = 7;
   erzeuger.join();
-  EXPECT_EQ(AllesLesen(datei), "");
+  WarteBis(innen->geschrieben, 7);
+  ASSERT_EQ(innen->geschrieben.load(), 7);
+  std::atomic<int> gelesen{0};
+  std::string text;
+  std::thread leser([&] {
+    text = AllesLesen(datei);
+    gelesen = 1;
+  });
+  std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  EXPECT_EQ(gelesen.load(), 0) << "read before the last blocks were written";
+  innen->frei = 10;
+  leser.join();
   EXPECT_EQ(innen->geschrieben.load(), 10);
+  EXPECT_EQ(text, erwartet);
 }
 
 }  // namespace

@@ -494,10 +494,31 @@ TEST(PrueferDifferenz, LangeUtf8ZeilenWieImModell) {
 namespace zk {
 namespace {
 
-// The fast strict UTF-8 check against the model: every sequence of up to
-// four bytes from the bytes at the edges of the ranges, at places that
-// cross the check's blocks, and random texts cut into random pieces.
+// The strict UTF-8 check of each block method the processor offers, as the
+// method's table holds it: the wider ones hand short inputs to the scalar
+// check, so that with one method alone the other's long inputs go untested.
+struct Utf8Pruefung {
+  Verfahren verfahren;
+  bool (*istUtf8)(const uint8_t* p, size_t n);
+};
+
+std::vector<Utf8Pruefung> AlleUtf8Pruefungen() {
+  std::vector<Utf8Pruefung> alle;
+  for (Verfahren v : AlleVerfahren()) {
+    MitVerfahren mit(v);
+    EXPECT_EQ(Blockverfahren(), v);
+    alle.push_back({v, Blockfunktionen().istUtf8});
+  }
+  return alle;
+}
+
+// The fast strict UTF-8 check against the model, with every block method:
+// every sequence of up to four bytes from the bytes at the edges of the
+// ranges, at places that cross the check's blocks, and random texts cut
+// into random pieces.
 TEST(PrueferDifferenz, StrengeUtf8PruefungWieImModell) {
+  const std::vector<Utf8Pruefung> pruefungen = AlleUtf8Pruefungen();
+  ASSERT_FALSE(pruefungen.empty());
   const uint8_t rand[] = {0x00, 0x41, 0x7F, 0x80, 0x8F, 0x90, 0x9F, 0xA0, 0xBF, 0xC0,
                           0xC1, 0xC2, 0xDF, 0xE0, 0xE1, 0xEC, 0xED, 0xEE, 0xEF, 0xF0,
                           0xF1, 0xF3, 0xF4, 0xF5, 0xF7, 0xF8, 0xFF};
@@ -514,34 +535,51 @@ TEST(PrueferDifferenz, StrengeUtf8PruefungWieImModell) {
         std::string text(130, 'a');
         text.replace(stelle, laenge, folge);
         const bool erwartet = ModellUtf8(text);
-        const uint8_t* p = reinterpret_cast<const uint8_t*>(text.data());
-        ASSERT_EQ(IstUtf8(p, text.size()), erwartet) << "Folge " << nr << " an " << stelle;
         // The same bytes at the end, where they may be cut off.
-        ASSERT_EQ(IstUtf8(p, stelle + laenge), ModellUtf8(text.substr(0, stelle + laenge)));
+        const size_t kurz = stelle + laenge;
+        const bool erwartetKurz = ModellUtf8(text.substr(0, kurz));
+        const uint8_t* p = reinterpret_cast<const uint8_t*>(text.data());
+        for (const Utf8Pruefung& u : pruefungen) {
+          ASSERT_EQ(u.istUtf8(p, text.size()), erwartet)
+              << "Verfahren " << static_cast<int>(u.verfahren) << ", Folge " << nr << " an "
+              << stelle;
+          ASSERT_EQ(u.istUtf8(p, kurz), erwartetKurz)
+              << "Verfahren " << static_cast<int>(u.verfahren) << ", Folge " << nr << " an "
+              << stelle << ", am Ende";
+        }
         ++geprueft;
       }
     }
   }
   EXPECT_GT(geprueft, 500000u);
 
+  // The decoder's check of pieces, through the method in use.
   std::mt19937_64 zufall(1252);
   const char* const zeichen[] = {"a", " ", "\xC3\xA4", "\xE2\x82\xAC", "\xF0\x9F\x98\x80",
                                  "\xEF\xBF\xBD", "\xED\x9F\xBF", "\xF4\x8F\xBF\xBF"};
+  std::vector<size_t> stuecke;
   for (int fall = 0; fall < 20000; ++fall) {
     std::string text;
     const size_t laenge = 1 + zufall() % 600;
     while (text.size() < laenge) text += zeichen[zufall() % 8];
     if (zufall() % 2) text[zufall() % text.size()] = static_cast<char>(zufall());
-    const bool erwartet = ModellUtf8(text);
-    Utf8Dekodierer d(true);
-    bool gut = true;
-    for (size_t i = 0; i < text.size() && gut;) {
-      const size_t n = std::min<size_t>(text.size() - i, 1 + zufall() % (zufall() % 2 ? 5 : 300));
-      gut = d.Pruefe(reinterpret_cast<const uint8_t*>(text.data()) + i, n);
-      i += n;
+    stuecke.clear();
+    for (size_t i = 0; i < text.size();) {
+      stuecke.push_back(std::min<size_t>(text.size() - i, 1 + zufall() % (zufall() % 2 ? 5 : 300)));
+      i += stuecke.back();
     }
-    if (gut) gut = d.Abschliessen([](char16_t) {});
-    ASSERT_EQ(gut, erwartet) << "Fall " << fall;
+    const bool erwartet = ModellUtf8(text);
+    for (const Utf8Pruefung& u : pruefungen) {
+      MitVerfahren mit(u.verfahren);
+      Utf8Dekodierer d(true);
+      bool gut = true;
+      size_t i = 0;
+      for (size_t k = 0; k < stuecke.size() && gut; i += stuecke[k++])
+        gut = d.Pruefe(reinterpret_cast<const uint8_t*>(text.data()) + i, stuecke[k]);
+      if (gut) gut = d.Abschliessen([](char16_t) {});
+      ASSERT_EQ(gut, erwartet) << "Verfahren " << static_cast<int>(u.verfahren) << ", Fall "
+                               << fall;
+    }
   }
 }
 

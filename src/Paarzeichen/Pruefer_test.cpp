@@ -12,7 +12,7 @@
 
 #include "../Blockverfahren/Blockverfahren.h"
 #include "../ZkUtils/ZkFehler.h"
-#include "Meldungen.h"
+#include "Referenz.h"
 #include "Testhilfen.h"
 
 namespace zk {
@@ -119,16 +119,19 @@ std::string Cp1252(const Text& t) {
 
 // ---- the expected log lines ----
 
+// Written with the plain model's helpers (tests/Referenz.h), not with the
+// program's number grouping, formatting and encoding.
 std::string Befund(uint64_t zeile, uint64_t spalte, const Text& gefunden, const Text& statt,
                    const Text& auszug) {
-  return NachUtf8(Formatiere(u"Zeile %s, Spalte %s: \"%s\" statt \"%s\" gefunden: \"%s\"",
-                             {Tausenderpunkte(zeile), Tausenderpunkte(spalte), gefunden, statt,
-                              auszug})) +
+  return referenz::NachUtf8(u"Zeile " + referenz::Tausenderpunkte(zeile) + u", Spalte " +
+                            referenz::Tausenderpunkte(spalte) + u": \"" + gefunden +
+                            u"\" statt \"" + statt + u"\" gefunden: \"" + auszug + u"\"") +
          "\r\n";
 }
 
 std::string AmEnde(const Text& auf, const Text& zu) {
-  return NachUtf8(Formatiere(u"\"%s\" am Ende gefunden ohne abschließendes \"%s\"!", {auf, zu})) +
+  return referenz::NachUtf8(u"\"" + auf + u"\" am Ende gefunden ohne abschließendes \"" + zu +
+                            u"\"!") +
          "\r\n";
 }
 
@@ -258,7 +261,8 @@ std::string EineZeileTiefer(const std::string& log) {
       std::string ziffern;
       for (size_t j = 6; j < komma; ++j)
         if (z[j] != '.') ziffern += z[j];
-      z = "Zeile " + NachUtf8(Tausenderpunkte(std::stoull(ziffern) + 1)) + z.substr(komma);
+      z = "Zeile " + referenz::NachUtf8(referenz::Tausenderpunkte(std::stoull(ziffern) + 1)) +
+          z.substr(komma);
     }
     aus += z;
     i = ende;
@@ -290,8 +294,9 @@ TEST(Pruefer, FaelleUeberBlockgrenzen) {
   }
 }
 
-// The excerpts of the examples as the check writes them: the character at
-// the column is taken as the closing one, so that it is a finding there.
+// The excerpt rule's examples and edge cases as the check writes them: the
+// character at the column, there alone in the file, is taken as the closing
+// one, so that the finding is there.
 TEST(Pruefer, AuszuegeDerBeispiele) {
   const struct {
     Text zeile;
@@ -306,9 +311,29 @@ TEST(Pruefer, AuszuegeDerBeispiele) {
       {u"   <a b c d e f g", 4, u"<a b c d e"},
       {u"a  b  c  d  e  f  g", 7, u"a  b  c  d  e"},
       {u"\tx\t \t<\t \t", 6, u"x\t \t<"},
+      // A tab belongs to its word; only the ends of the excerpt are trimmed.
+      {u"a\tb c d e f g h", 3, u"a\tb c d e f"},
+      {u"x y\t<z w", 5, u"x y\t<z w"},
+      {u"\tfrei <a b c d e f", 7, u"frei <a b c d"},
+      // A column past the last word start: the last two words.
+      {u"a b c d e f g>", 14, u"f g>"},
+      {u"a b c d e f g>   ", 14, u"f g>"},
+      {u"eins", 3, u"eins"},
+      // A single word before the column: the excerpt starts at it.
+      {u"<x y", 1, u"<x y"},
+      {u"ab<", 3, u"ab<"},
+      // Exactly five and six words from the start of the excerpt.
+      {u"a b c d e", 1, u"a b c d e"},
+      {u"a b c d e f", 1, u"a b c d e"},
+      {u"a b c d e f", 3, u"a b c d e"},
+      {u"a b c d e f", 5, u"a b c d e"},
+      {u"a b c d e f", 7, u"b c d e f"},
+      // Runs of spaces inside stay as they are.
+      {u"a   b", 5, u"a   b"},
   };
   for (const auto& b : beispiele) {
     const char16_t zu = b.zeile[b.spalte - 1];
+    ASSERT_EQ(std::count(b.zeile.begin(), b.zeile.end(), zu), 1) << NachUtf8(b.zeile);
     for (const char16_t auf : {u'\u2192', u'~'}) {
       const std::string erwartet = Befund(3, b.spalte, Text(1, zu), Text(1, auf), b.auszug);
       for (const auto& k : kKodierungen) {
@@ -328,8 +353,10 @@ TEST(Pruefer, VieleBefundeInEinerZeile) {
   for (int i = 0; i < 1500; ++i) zeile += i % 7 == 3 ? u"\U0001F600> " : i % 5 == 0 ? u"ä> w " : u"> ";
   zeile += u"ende";
   std::string erwartet;
+  referenz::Wortanfaenge w;
   for (size_t j = 0; j < zeile.size(); ++j)
-    if (zeile[j] == u'>') erwartet += Befund(2, j + 1, u">", u"<", Fundstelle(zeile, j + 1));
+    if (zeile[j] == u'>')
+      erwartet += Befund(2, j + 1, u">", u"<", referenz::Fundstelle(zeile, j + 1, w));
   for (const auto& k : kKodierungen) {
     for (size_t stueck : {0, 1, 7}) {
       SCOPED_TRACE(std::string(k.name) + ", Stuecke von " + std::to_string(stueck));

@@ -5,13 +5,15 @@
 
 namespace zk {
 
+namespace {
+
+// The fixed texts of the program header.
 const char* const kBuildkennung = "B0101";
 const char* const kHinweis1 = "Copyright (c) ";
 const char* const kHinweis2 = "Zk-Software ";
 const char* const kEMail = "info@zk-software.example";
 const char* const kInternet = "www.zk-software.example";
 
-namespace {
 std::unique_ptr<Konsolengeraet>& Geraet() {
   static std::unique_ptr<Konsolengeraet> geraet;
   return geraet;

@@ -53,11 +53,4 @@ void SetzeCursor(int32_t Spalte, int32_t Zeile);
 char16_t LiesTaste();
 char16_t Auswahl(const Text& Erlaubt, char16_t Vorgabe, char16_t Abbruch);
 
-// The fixed texts of the program header.
-extern const char* const kBuildkennung;
-extern const char* const kHinweis1;
-extern const char* const kHinweis2;
-extern const char* const kEMail;
-extern const char* const kInternet;
-
 }  // namespace zk

@@ -4,7 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstring>
 #include <deque>
 #include <map>
 #include <string>
@@ -104,82 +103,78 @@ class Konsoleneinheit : public ::testing::Test {
 
 using V = std::vector<std::string>;
 
-TEST_F(Konsoleneinheit, VorgabeStehtMitDemCursorDarauf) {
-  EXPECT_EQ(Frage(u"jn", u'j', kEscape, {kEnter}), u'J');
-  EXPECT_EQ(Zeilen(), V{"Frage? J"});
-  EXPECT_EQ(FKonsole->bilder[0].spalte, 7);  // on the "J"
+// A question and its keys: the answer, the question row as it stood before
+// each key was read, and the row at the end. Where the cursor's place is
+// known, each answer is written over the last, with the cursor on it;
+// otherwise the answers follow one another.
+struct Fragefall {
+  const char* name;
+  Text erlaubt;
+  char16_t vorgabe, abbruch;
+  Text tasten;
+  char16_t antwort;
+  V zeilen;
+  std::string schirm;
+  bool ortBekannt = true, keineKonsole = false;
+};
+
+const Fragefall kFragen[] = {
+    {"VorgabeStehtMitDemCursorDarauf", u"jn", u'j', kEscape, {kEnter}, u'J', {"Frage? J"},
+     "Frage? J"},
+    {"NeueAntwortAmSelbenOrt", u"jn", u'j', kEscape, {u'n', kEnter}, u'N',
+     {"Frage? J", "Frage? N"}, "Frage? N"},
+    {"AndereTastenAendernNichts", u"jn", u'j', kEscape,
+     {u'x', u' ', u'1', 0x7F, u'n', u'q', kEnter}, u'N',
+     {"Frage? J", "Frage? J", "Frage? J", "Frage? J", "Frage? J", "Frage? N", "Frage? N"},
+     "Frage? N"},
+    {"GrossUndKleinGleich", u"jn", u'j', kEscape, {u'N', u'j', kEnter}, u'J',
+     {"Frage? J", "Frage? N", "Frage? J"}, "Frage? J"},
+    {"EscapeBrichtJederzeitAb", u"jn", u'j', kEscape, {kEscape}, kEscape, {"Frage? J"},
+     "Frage? J"},
+    // Nothing is written at the escape: the answer last shown stays.
+    {"EscapeNachAndererAntwort", u"jn", u'j', kEscape, {u'n', u'x', kEscape}, kEscape,
+     {"Frage? J", "Frage? N", "Frage? N"}, "Frage? N"},
+    {"AbbruchwertWirdGrossGeschrieben", u"jn", u'j', u'n', {kEscape}, u'N', {"Frage? J"},
+     "Frage? J"},
+    {"VorgabeNichtErlaubt", u"jn", u'x', kEscape, {kEnter, kEnter, u'x', kEnter, u'j', kEnter},
+     u'J', {"Frage? X", "Frage? X", "Frage? X", "Frage? X", "Frage? X", "Frage? J"}, "Frage? J"},
+    {"LeeresErlaubtEndetNurMitEscape", u"", u'j', kEscape, {kEnter, u'j', u'n', kEnter, kEscape},
+     kEscape, {"Frage? J", "Frage? J", "Frage? J", "Frage? J", "Frage? J"}, "Frage? J"},
+    {"EnterUndEscapeSindKeineAntworten", {u'j', kEnter, kEscape}, u'j', u'a', {kEscape}, u'A',
+     {"Frage? J"}, "Frage? J"},
+    // Without a keyboard the key is read once, not again.
+    {"OhneTastaturAbbruchSofort", u"jn", u'j', kEscape, {}, kEscape, {"Frage? J"}, "Frage? J"},
+    {"OhneTastaturAbbruchwertGross", u"jn", u'j', u'n', {}, u'N', {"Frage? J"}, "Frage? J"},
+    {"OhneCursorortWirdAngehaengt", u"jn", u'j', kEscape, {u'n', u'j', kEnter}, u'J',
+     {"Frage? J", "Frage? JN", "Frage? JNJ"}, "Frage? JNJ", false},
+    {"OhneKonsoleKeinCursor", u"jn", u'j', kEscape, {u'n', kEnter}, u'N',
+     {"Frage? J", "Frage? JN"}, "Frage? JN", true, true},
+};
+
+void PrintTo(const Fragefall& f, std::ostream* os) { *os << f.name; }
+
+class Konsolenfrage : public Konsoleneinheit,
+                      public ::testing::WithParamInterface<Fragefall> {};
+
+TEST_P(Konsolenfrage, AntwortUndZeile) {
+  const Fragefall& f = GetParam();
+  FKonsole->ortBekannt = f.ortBekannt;
+  FKonsole->keineKonsole = f.keineKonsole;
+  EXPECT_EQ(Frage(f.erlaubt, f.vorgabe, f.abbruch, f.tasten), f.antwort);
+  EXPECT_EQ(Zeilen(), f.zeilen);
+  EXPECT_EQ(NachUtf8(FKonsole->schirm[0]), f.schirm);
+  if (f.ortBekannt && !f.keineKonsole) {
+    EXPECT_GE(FKonsole->cursorGesetzt, 1);
+    for (const auto& b : FKonsole->bilder) EXPECT_EQ(b.spalte, 7);  // on the answer
+  } else {
+    EXPECT_EQ(FKonsole->cursorGesetzt, 0);
+  }
 }
 
-TEST_F(Konsoleneinheit, NeueAntwortAmSelbenOrt) {
-  EXPECT_EQ(Frage(u"jn", u'j', kEscape, {u'n', kEnter}), u'N');
-  EXPECT_EQ(Zeilen(), (V{"Frage? J", "Frage? N"}));
-  EXPECT_EQ(FKonsole->bilder[1].spalte, 7);
-  EXPECT_EQ(NachUtf8(FKonsole->schirm[0]), "Frage? N");
-}
-
-TEST_F(Konsoleneinheit, AndereTastenAendernNichts) {
-  EXPECT_EQ(Frage(u"jn", u'j', kEscape, {u'x', u' ', u'1', 0x7F, u'n', u'q', kEnter}), u'N');
-  EXPECT_EQ(Zeilen(),
-            (V{"Frage? J", "Frage? J", "Frage? J", "Frage? J", "Frage? J", "Frage? N", "Frage? N"}));
-  for (const auto& b : FKonsole->bilder) EXPECT_EQ(b.spalte, 7);
-}
-
-TEST_F(Konsoleneinheit, GrossUndKleinGleich) {
-  EXPECT_EQ(Frage(u"jn", u'j', kEscape, {u'N', u'j', kEnter}), u'J');
-  EXPECT_EQ(Zeilen(), (V{"Frage? J", "Frage? N", "Frage? J"}));
-}
-
-TEST_F(Konsoleneinheit, EscapeBrichtJederzeitAb) {
-  EXPECT_EQ(Frage(u"jn", u'j', kEscape, {kEscape}), kEscape);
-  EXPECT_EQ(NachUtf8(FKonsole->schirm[0]), "Frage? J");
-}
-
-TEST_F(Konsoleneinheit, EscapeNachAndererAntwort) {
-  EXPECT_EQ(Frage(u"jn", u'j', kEscape, {u'n', u'x', kEscape}), kEscape);
-  // Nothing is written: the answer last shown stays.
-  EXPECT_EQ(NachUtf8(FKonsole->schirm[0]), "Frage? N");
-}
-
-TEST_F(Konsoleneinheit, AbbruchwertWirdGrossGeschrieben) {
-  EXPECT_EQ(Frage(u"jn", u'j', u'n', {kEscape}), u'N');
-}
-
-TEST_F(Konsoleneinheit, VorgabeNichtErlaubt) {
-  EXPECT_EQ(Frage(u"jn", u'x', kEscape, {kEnter, kEnter, u'x', kEnter, u'j', kEnter}), u'J');
-  EXPECT_EQ(Zeilen(), (V{"Frage? X", "Frage? X", "Frage? X", "Frage? X", "Frage? X", "Frage? J"}));
-}
-
-TEST_F(Konsoleneinheit, LeeresErlaubtEndetNurMitEscape) {
-  EXPECT_EQ(Frage(u"", u'j', kEscape, {kEnter, u'j', u'n', kEnter, kEscape}), kEscape);
-  for (const auto& z : Zeilen()) EXPECT_EQ(z, "Frage? J");
-}
-
-TEST_F(Konsoleneinheit, EnterUndEscapeSindKeineAntworten) {
-  const Text erlaubt{u'j', kEnter, kEscape};
-  EXPECT_EQ(Frage(erlaubt, u'j', u'a', {kEscape}), u'A');
-}
-
-TEST_F(Konsoleneinheit, OhneTastaturAbbruchSofort) {
-  EXPECT_EQ(Frage(u"jn", u'j', kEscape, {}), kEscape);
-  EXPECT_EQ(FKonsole->bilder.size(), 1u);  // read once, not again
-  EXPECT_EQ(Frage(u"jn", u'j', u'n', {}), u'N');
-}
-
-TEST_F(Konsoleneinheit, OhneCursorortWirdAngehaengt) {
-  FKonsole->ortBekannt = false;
-  EXPECT_EQ(Frage(u"jn", u'j', kEscape, {u'n', u'j', kEnter}), u'J');
-  EXPECT_EQ(FKonsole->cursorGesetzt, 0);
-  EXPECT_EQ(NachUtf8(FKonsole->schirm[0]), "Frage? JNJ");
-}
-
-TEST_F(Konsoleneinheit, OhneKonsoleKeinCursor) {
-  FKonsole->keineKonsole = true;
-  EXPECT_EQ(Frage(u"jn", u'j', kEscape, {u'n', kEnter}), u'N');
-  EXPECT_EQ(FKonsole->cursorGesetzt, 0);
-  EXPECT_EQ(NachUtf8(FKonsole->schirm[0]), "Frage? JN");
-  EXPECT_EQ(CursorSpalte(), 0);
-  EXPECT_EQ(CursorZeile(), 0);
-}
+INSTANTIATE_TEST_SUITE_P(Fragen, Konsolenfrage, ::testing::ValuesIn(kFragen),
+                         [](const ::testing::TestParamInfo<Fragefall>& i) {
+                           return std::string(i.param.name);
+                         });
 
 TEST_F(Konsoleneinheit, CursorZaehltAbEins) {
   EXPECT_EQ(CursorSpalte(), 1);
@@ -192,6 +187,10 @@ TEST_F(Konsoleneinheit, CursorZaehltAbEins) {
   SetzeCursor(1, 1);
   EXPECT_EQ(FKonsole->spalte, 0);
   EXPECT_EQ(FKonsole->zeile, 0);
+  // Without a console there is no cursor.
+  FKonsole->keineKonsole = true;
+  EXPECT_EQ(CursorSpalte(), 0);
+  EXPECT_EQ(CursorZeile(), 0);
 }
 
 TEST_F(Konsoleneinheit, SchreibeUndSchreibeZeile) {
@@ -211,23 +210,28 @@ TEST_F(Konsoleneinheit, SchreibeUndSchreibeZeile) {
 #endif
 }
 
+// The header as written: the program's file name (this test program's),
+// the version and the build tag; the maker's notice in two pieces; the
+// contact line.
 TEST_F(Konsoleneinheit, Programmkopf) {
   Programmkopf(u"2009-2019", u"V1.01");
-  const Text name = DateinameVonPfad(plattform::Programmpfad(), plattform::Pfadtrenner());
-  ASSERT_FALSE(name.empty());
-  EXPECT_EQ(name.find_first_of(plattform::Pfadtrenner()), Text::npos);
-  EXPECT_EQ(std::strlen(kBuildkennung), 5u);
-  ASSERT_GT(std::strlen(kHinweis2), 0u);
-  EXPECT_EQ(kHinweis2[std::strlen(kHinweis2) - 1], ' ');
-  const std::vector<Text> erwartet = {
-      name + u" V1.01 (" + T(kBuildkennung) + u")" + Zeilenende(),
-      T(kHinweis1),
-      T(kHinweis2) + u"2009-2019" + Zeilenende(),
-      u"    E-Mail: " + T(kEMail) + u", Internet: " + T(kInternet) + Zeilenende(),
+#ifdef _WIN32
+  const char* const name = "paarzeichen_tests.exe";
+  const char* const ende = "\r\n";
+#else
+  const char* const name = "paarzeichen_tests";
+  const char* const ende = "\n";
+#endif
+  const V erwartet = {
+      std::string(name) + " V1.01 (B0101)" + ende,
+      "Copyright (c) ",
+      std::string("Zk-Software 2009-2019") + ende,
+      std::string("    E-Mail: info@zk-software.example, Internet: www.zk-software.example") +
+          ende,
   };
-  ASSERT_EQ(FKonsole->geschrieben.size(), erwartet.size());
-  for (size_t i = 0; i < erwartet.size(); ++i)
-    EXPECT_EQ(NachUtf8(FKonsole->geschrieben[i]), NachUtf8(erwartet[i])) << i;
+  V geschrieben;
+  for (const Text& t : FKonsole->geschrieben) geschrieben.push_back(NachUtf8(t));
+  EXPECT_EQ(geschrieben, erwartet);
   EXPECT_EQ(FKonsole->zeile, 3);
 }
 

@@ -3,22 +3,84 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <functional>
+#include <set>
+#include <string>
+
 namespace zk {
 namespace {
 
-TEST(ZkFehler, KlassennamenUndNachrichten) {
-  // A code without a text of its own.
-  EInOutError unbekannt(123456);
-  EXPECT_EQ(unbekannt.Klasse(), "EInOutError");
-  EXPECT_EQ(NachUtf8(unbekannt.Nachricht()), "E/A-Fehler 123456");
-  EXPECT_EQ(unbekannt.Code(), 123456);
-  EXPECT_STREQ(unbekannt.what(), "EInOutError");
+// The system's error codes that output and files commonly meet, in German;
+// any other code by its number.
+TEST(ZkFehler, EAFehlerNachCode) {
+  const struct {
+    int code;
+    std::string nachricht;
+  } faelle[] = {
+#ifdef _WIN32
+      {5, "Zugriff verweigert"},
+      {6, "Das Handle ist ungültig"},
+      {32, "Der Prozess kann nicht auf die Datei zugreifen, da sie von einem anderen Prozess "
+           "verwendet wird"},
+      {109, "Die Pipe wurde beendet"},
+      {112, "Auf dem Datenträger ist nicht genug Speicherplatz vorhanden"},
+      {232, "Die Pipe wird gerade geschlossen"},
+      {2, "E/A-Fehler 2"},
+#else
+      {EACCES, "Zugriff verweigert"},
+      {EBADF, "Ungültiger Dateideskriptor"},
+      {EIO, "Ein-/Ausgabefehler"},
+      {ENOSPC, "Auf dem Gerät ist kein Speicherplatz mehr verfügbar"},
+      {EPIPE, "Die Pipe wurde beendet"},
+      {EFBIG, "Die Datei ist zu groß"},
+      {ENOENT, "E/A-Fehler " + std::to_string(ENOENT)},
+#endif
+      {0, "E/A-Fehler 0"},
+      {123456, "E/A-Fehler 123456"},
+      {-7, "E/A-Fehler -7"},
+  };
+  for (const auto& f : faelle) {
+    SCOPED_TRACE(f.code);
+    const EInOutError e(f.code);
+    EXPECT_EQ(NachUtf8(e.Nachricht()), f.nachricht);
+    EXPECT_EQ(e.Code(), f.code);
+  }
+}
 
-  EXPECT_EQ(ELadefehler(u"x").Klasse(), "ELadefehler");
-  EXPECT_EQ(ESpeicherfehler(u"y").Klasse(), "ESpeicherfehler");
-  EXPECT_EQ(NachUtf8(ESpeicherfehler(u"y").Nachricht()), "y");
-  EXPECT_EQ(EKeineEingabe().Klasse(), "EKeineEingabe");
-  EXPECT_FALSE(EKeineEingabe().Nachricht().empty());
+// Every kind reaches the entry's guard (which catches EZkFehler) with a class
+// name of its own, also as what(), and the message it was raised with; the
+// check's and the log's handlers, which catch one kind, let the others pass.
+TEST(ZkFehler, ArtenMitEigenemNamenUndIhrerNachricht) {
+  const struct {
+    std::function<void()> wirf;
+    const char* nachricht;
+  } arten[] = {
+      {[] { throw EInOutError(123456); }, "E/A-Fehler 123456"},
+      {[] { throw ELadefehler(u"Keine Datei"); }, "Keine Datei"},
+      {[] { throw ESpeicherfehler(u"Kein Heimordner"); }, "Kein Heimordner"},
+      {[] { throw EKeineEingabe(); }, "Keine Tastatureingabe möglich"},
+  };
+  std::set<std::string> namen;
+  for (const auto& a : arten) {
+    SCOPED_TRACE(a.nachricht);
+    try {
+      a.wirf();
+      ADD_FAILURE() << "nichts geworfen";
+    } catch (const EZkFehler& e) {
+      EXPECT_FALSE(e.Klasse().empty());
+      EXPECT_EQ(std::string(e.what()), e.Klasse());
+      EXPECT_EQ(NachUtf8(e.Nachricht()), a.nachricht);
+      namen.insert(e.Klasse());
+    }
+  }
+  EXPECT_EQ(namen.size(), 4u) << "two kinds with one name";
+  EXPECT_THROW(
+      try { throw ELadefehler(u"x"); } catch (const ESpeicherfehler&) {}, ELadefehler);
+  EXPECT_THROW(
+      try { throw ESpeicherfehler(u"x"); } catch (const ELadefehler&) {}, ESpeicherfehler);
+  EXPECT_THROW(
+      try { throw EInOutError(5); } catch (const ESpeicherfehler&) {}, EInOutError);
 }
 
 }  // namespace
