@@ -34,7 +34,10 @@ TEST(ZkFehler, EAFehlerNachCode) {
       {ENOSPC, "Auf dem Gerät ist kein Speicherplatz mehr verfügbar"},
       {EPIPE, "Die Pipe wurde beendet"},
       {EFBIG, "Die Datei ist zu groß"},
-      {ENOENT, "E/A-Fehler " + std::to_string(ENOENT)},
+      {ENOENT, "Die Datei existiert nicht"},
+      {EISDIR, "Ist ein Ordner"},
+      {EMFILE, "Zu viele offene Dateien"},
+      {EROFS, "E/A-Fehler " + std::to_string(EROFS)},
 #endif
       {0, "E/A-Fehler 0"},
       {123456, "E/A-Fehler 123456"},
