@@ -50,8 +50,23 @@ class Einheitenfenster {
     return FDaten.get() + (k - FAb);
   }
 
+  // The window with unit k in it (with some units before it where there
+  // are): its units, the first one's index and their number; null after
+  // the last unit.
+  const E* Fenster(uint64_t k, uint64_t& ab, size_t& n) {
+    if (k < FAb || k >= FAb + FAnzahl) {
+      if (FEnde != kOffen && k >= FEnde) return nullptr;
+      Laden(k > kDavor ? k - kDavor : 0);
+      if (k < FAb || k >= FAb + FAnzahl) return nullptr;
+    }
+    ab = FAb;
+    n = FAnzahl;
+    return FDaten.get();
+  }
+
  private:
   static constexpr uint64_t kOffen = ~uint64_t{0};
+  static constexpr uint64_t kDavor = 1024;
   static constexpr size_t kGross = (256 << 10) / sizeof(E);
 
   // The window from unit `ab` on; one more unit is read and kept behind it.
@@ -116,6 +131,7 @@ class FundorteVon final : public Fundorte {
 
   Fundort Finde(uint64_t zeile, uint64_t spalte, uint64_t byte) override {
     const uint64_t k = byte != kUnbekannt && byte >= FMarke ? (byte - FMarke) / sizeof(E) : kKein;
+    if (k != kKein && k >= FPos && Direkt(zeile, spalte, k)) return Ort();
     if (zeile != FZeile && k != kKein) {
       // From the start of the finding's line, found backwards from it.
       FPos = Zeilenanfang(k);
@@ -176,6 +192,34 @@ class FundorteVon final : public Fundorte {
       if (f.empty()) f.push_back(static_cast<E>(0));  // never in the text
     }
     return f;
+  }
+
+  // The common case at once: the finding's unit k and the start of its line
+  // (or the last finding in it) in the window, and only printable ASCII
+  // between them, each one column. False, and nothing changed, otherwise.
+  bool Direkt(uint64_t zeile, uint64_t spalte, uint64_t k) {
+    uint64_t ab;
+    size_t n;
+    const E* w = FU.Fenster(k, ab, n);
+    if (!w) return false;
+    const size_t i = static_cast<size_t>(k - ab);
+    size_t j = i;
+    uint64_t vorher = 0;  // UTF-16 units and columns before unit j
+    if (zeile == FZeile && FPos >= ab) {
+      j = static_cast<size_t>(FPos - ab);
+      if (FSpalte != FAnzeige) return false;
+      vorher = FSpalte;
+    } else {
+      while (j > 0 && w[j - 1] != kLF && w[j - 1] != kCR) --j;
+      if (j == 0 && ab > 0) return false;  // the line begins before the window
+    }
+    for (size_t q = j; q < i; ++q)
+      if (w[q] < 0x20 || w[q] >= 0x7F) return false;
+    if (vorher + (i - j) + 1 != spalte) return false;
+    FPos = k;
+    FZeile = zeile;
+    FSpalte = FAnzeige = spalte - 1;
+    return true;
   }
 
   Fundort Ort() const {

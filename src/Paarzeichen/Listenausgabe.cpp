@@ -10,23 +10,31 @@ namespace {
 
 const char kHex[] = "0123456789abcdef";
 
-// A number of the log's place ("1.234") as a number.
-bool Zahl(const std::string& s, size_t& i, uint64_t& wert) {
+// A number of the log's place ("1.234") as a number; the n bytes at s.
+bool Zahl(const char* s, size_t n, size_t& i, uint64_t& wert) {
   wert = 0;
   const size_t anfang = i;
-  for (; i < s.size() && ((s[i] >= '0' && s[i] <= '9') || s[i] == '.'); ++i)
+  for (; i < n && ((s[i] >= '0' && s[i] <= '9') || s[i] == '.'); ++i)
     if (s[i] != '.') wert = wert * 10 + static_cast<uint64_t>(s[i] - '0');
   return i > anfang;
 }
 
-bool Folgt(const std::string& s, size_t& i, const char* t) {
-  const size_t n = std::strlen(t);
-  if (s.compare(i, n, t) != 0) return false;
-  i += n;
+template <size_t N>
+bool Folgt(const char* s, size_t n, size_t& i, const char (&t)[N]) {
+  if (n - i < N - 1 || std::memcmp(s + i, t, N - 1) != 0) return false;
+  i += N - 1;
   return true;
 }
 
-void Dezimal(uint64_t n, std::string& aus) { aus += std::to_string(n); }
+void Dezimal(uint64_t n, std::string& aus) {
+  char z[24];
+  size_t k = sizeof z;
+  do {
+    z[--k] = static_cast<char>('0' + n % 10);
+    n /= 10;
+  } while (n);
+  aus.append(z + k, sizeof z - k);
+}
 
 }  // namespace
 
@@ -113,16 +121,39 @@ void Listensenke::Anhaengen(const std::string& zeilen) {
   while (p < ende) {
     switch (FStand) {
       case Stand::Kopf: {
+        if (FKopf.empty()) {
+          // The common line, whole in this part: taken where it is.
+          const void* cr = std::memchr(p, '\r', static_cast<size_t>(ende - p));
+          const char* bis = static_cast<const char*>(cr);
+          if (cr && bis + 1 < ende) {
+            const size_t n = static_cast<size_t>(bis - p);
+            if (*p == '"') {
+              EndeFertig(p, n);
+            } else {
+              const size_t m = KopfFertig(p, n);
+              Nachricht(p + m, n - m);
+              NachrichtFertig();
+            }
+            p = bis + 2;
+            FStand = Stand::Kopf;
+            break;
+          }
+        }
         // The place and, of a finding, the message's fixed beginning, which
-        // tells the character found.
+        // tells the character found, gathered across the parts.
         FKopf += *p++;
         const size_t n = FKopf.size();
         if (FKopf[0] == '"') {
-          if (n >= 2 && FKopf[n - 2] == '\r' && FKopf[n - 1] == '\n') EndeFertig();
+          if (n >= 2 && FKopf[n - 2] == '\r' && FKopf[n - 1] == '\n') {
+            EndeFertig(FKopf.data(), n - 2);
+            FKopf.clear();
+          }
         } else if (FOrtEnde == std::string::npos) {
           if (n >= 2 && FKopf[n - 2] == ':' && FKopf[n - 1] == ' ') FOrtEnde = n;
         } else if (n == FOrtEnde + FKopfLaenge) {
-          KopfFertig();
+          KopfFertig(FKopf.data(), n);
+          FKopf.clear();
+          FOrtEnde = std::string::npos;
         }
         break;
       }
@@ -194,16 +225,16 @@ void Listensenke::Kopf(const Fundort& ort, const char* art, const std::string& g
   }
 }
 
-void Listensenke::KopfFertig() {
-  // "Zeile <z>, Spalte <s>: " and '"<" statt ">" gefunden: "'.
+size_t Listensenke::KopfFertig(const char* kopf, size_t n) {
+  // "Zeile <z>, Spalte <s>[@<byte>]: " and '"<" statt ">" gefunden: "'.
   size_t i = 0;
   uint64_t zeile = 0, spalte = 0;
   uint64_t byte = Fundorte::kUnbekannt;
-  if (!Folgt(FKopf, i, "Zeile ") || !Zahl(FKopf, i, zeile) || !Folgt(FKopf, i, ", Spalte ") ||
-      !Zahl(FKopf, i, spalte) || (Folgt(FKopf, i, "@") && !Zahl(FKopf, i, byte)) ||
-      !Folgt(FKopf, i, ": ") || zeile == 0 || spalte == 0)
+  if (!Folgt(kopf, n, i, "Zeile ") || !Zahl(kopf, n, i, zeile) || !Folgt(kopf, n, i, ", Spalte ") ||
+      !Zahl(kopf, n, i, spalte) || (Folgt(kopf, n, i, "@") && !Zahl(kopf, n, i, byte)) ||
+      !Folgt(kopf, n, i, ": ") || zeile == 0 || spalte == 0 || n - i < FKopfLaenge)
     throw ELadefehler(u"Unerwartete Logzeile");
-  const bool auf = FKopf.compare(i, FKopfLaenge, FAufKopf) == 0;
+  const bool auf = FAufKopf.compare(0, FKopfLaenge, kopf + i, FKopfLaenge) == 0;
   ++FBefunde;
   FStand = Stand::Nachricht;
   FZurueck = false;
@@ -214,10 +245,9 @@ void Listensenke::KopfFertig() {
     if (FFormat == Listenformat::Json)
       FAus += '"';
     else
-      Nachricht(FKopf.data() + i, FKopfLaenge);
+      Nachricht(kopf + i, FKopfLaenge);
   }
-  FKopf.clear();
-  FOrtEnde = std::string::npos;
+  return i + FKopfLaenge;
 }
 
 void Listensenke::Nachricht(const char* p, size_t n) {
@@ -245,25 +275,22 @@ void Listensenke::NachrichtFertig() {
   FAus += FFormat == Listenformat::Json ? "\"}\n" : "\n";
 }
 
-void Listensenke::EndeFertig() {
+void Listensenke::EndeFertig(const char* zeile, size_t n) {
   // '"<" am Ende gefunden ohne abschließendes ">"!'
   ++FBefunde;
-  if (!FLeise) {
-    if (!FOrte) FOrte = NeueFundorte(FLeser, FAufZeichen, FZuZeichen, FCp);
-    const Fundort ort = FOrte->Offener();
-    Kopf(ort, "offen", FAuf, FZu);
-    if (FFormat == Listenformat::Json) {
-      FAus += "null}\n";
-    } else {
-      const size_t n = FKopf.size() - 2;
-      if (FFormat == Listenformat::Gnu)
-        FAus.append(FKopf.data(), n);
-      else
-        GithubDaten(FKopf.data(), n, FAus);
-      FAus += '\n';
-    }
+  if (FLeise) return;
+  if (!FOrte) FOrte = NeueFundorte(FLeser, FAufZeichen, FZuZeichen, FCp);
+  const Fundort ort = FOrte->Offener();
+  Kopf(ort, "offen", FAuf, FZu);
+  if (FFormat == Listenformat::Json) {
+    FAus += "null}\n";
+  } else {
+    if (FFormat == Listenformat::Gnu)
+      FAus.append(zeile, n);
+    else
+      GithubDaten(zeile, n, FAus);
+    FAus += '\n';
   }
-  FKopf.clear();
 }
 
 }  // namespace zk

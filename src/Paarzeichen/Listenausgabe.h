@@ -52,8 +52,12 @@ class Listensenke : public Befundsenke {
 
  private:
   enum class Stand { Kopf, Nachricht, NachCR };
-  void KopfFertig();
-  void EndeFertig();
+  // The head of a finding's line (its place and the message's fixed
+  // beginning) at kopf[0, n): its line's head written; returns where its
+  // message begins.
+  size_t KopfFertig(const char* kopf, size_t n);
+  // The end message, n bytes without its line end.
+  void EndeFertig(const char* zeile, size_t n);
   void Nachricht(const char* p, size_t n);
   void NachrichtFertig();
   void Kopf(const Fundort& ort, const char* art, const std::string& gefunden,
