@@ -7,6 +7,8 @@ pakete=(g++ cmake make libgtest-dev libgmock-dev libbenchmark-dev
         clang-14 libclang-rt-14-dev time libtsan2
         groff-base mandoc lintian dpkg-dev binutils util-linux
         g++-aarch64-linux-gnu g++-s390x-linux-gnu qemu-user locales)
+# The editors and the hook framework the list form is tried in (suite 22).
+pakete+=(vim-nox emacs-nox pre-commit)
 
 if [ "$(id -u)" -ne 0 ]; then sudo=sudo; else sudo=; fi
 fehlt=()
