@@ -111,6 +111,8 @@ ergebnis "vim: /usr/share/vim/vimfiles in der runtimepath" "${grund#; }"
 # files along). language: system installs nothing, so nothing is fetched.
 probe=$arbeit/probe
 mkdir -p "$probe"
+# The checkout may belong to another user than the one running CI.
+printf '[safe]\n\tdirectory = *\n' >"$arbeit/heim/.gitconfig"
 git -C "$probe" init -q .
 printf 'a > b\n' >"$probe/schlecht.txt"
 { printf '\xff\xfe'; printf 'x <y <z>\n' | iconv -f UTF-8 -t UTF-16LE; } >"$probe/utf16.txt"
