@@ -1,5 +1,8 @@
 # What `cmake --install` puts under the prefix on POSIX: the program, its
-# man page, and the user's README with the copyright. The Windows program
+# man page, the user's README with the copyright, and the vim compiler
+# plugin in $VIM/vimfiles, the system-wide folder of Vim's default
+# 'runtimepath' (Debian's vim: /usr/share/vim/vimfiles; a vim built with
+# the prefix /usr/local: /usr/local/share/vim/vimfiles). The Windows program
 # is used from its own folder and installs nothing.
 if(NOT WIN32)
   include(GNUInstallDirs)
@@ -16,4 +19,6 @@ if(NOT WIN32)
   file(WRITE ${CMAKE_BINARY_DIR}/installiert/README.md "${readme}")
   install(FILES ${CMAKE_BINARY_DIR}/installiert/README.md ${CMAKE_SOURCE_DIR}/packaging/copyright
           DESTINATION ${PAARZEICHEN_DOCDIR})
+  install(FILES ${CMAKE_SOURCE_DIR}/editoren/vim/compiler/paarzeichen.vim
+          DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/vim/vimfiles/compiler)
 endif()

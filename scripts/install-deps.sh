@@ -7,6 +7,8 @@ pakete=(g++ cmake make libgtest-dev libgmock-dev libbenchmark-dev
         clang-14 libclang-rt-14-dev time libtsan2 ripgrep
         groff-base man-db mandoc lintian dpkg-dev binutils util-linux git
         g++-aarch64-linux-gnu g++-s390x-linux-gnu qemu-user locales)
+# The editors and the hook framework the list form is tried in (suite 22).
+pakete+=(vim-nox emacs-nox pre-commit)
 
 # diffoscope shows where two package builds differ; it comes without its
 # long list of recommended tools (the .deb, tar, xz and ELF parts need none).

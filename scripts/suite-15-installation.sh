@@ -13,25 +13,11 @@ cd "$(dirname "$0")/.."
 wurzel=$(pwd)
 beginn=$(date +%s)
 
-bau=${PAARZEICHEN_BAU:-build}
-if [ ! -x "$bau/paarzeichen" ]; then
-  cmake -S . -B "$bau" -DCMAKE_BUILD_TYPE=Release >/dev/null || exit 1
-  cmake --build "$bau" --target paarzeichen -j"$(nproc)" >/dev/null || exit 1
-fi
+. tests/suite-hilfen.sh
 
 arbeit=$(realpath "$(mktemp -d "${TMPDIR:-/tmp}/paarzeichen-installation.XXXXXX")")
 chmod 755 "$arbeit"
 trap 'rm -rf "$arbeit"' EXIT
-
-status=0
-ergebnis() {  # name, reason ("" = passed)
-  if [ -z "$2" ]; then
-    echo "ok      $1"
-  else
-    echo "FEHLER  $1: $2"
-    status=1
-  fi
-}
 
 if [ "$(id -u)" -eq 0 ]; then
   benutzer=65534:65534
@@ -122,7 +108,8 @@ DESTDIR=$ziel cmake --install "$bau" --prefix /usr/local >"$arbeit/install.txt" 
 erwartet="usr/local/bin/paarzeichen
 usr/local/share/doc/paarzeichen/README.md
 usr/local/share/doc/paarzeichen/copyright
-usr/local/share/man/man1/paarzeichen.1"
+usr/local/share/man/man1/paarzeichen.1
+usr/local/share/vim/vimfiles/compiler/paarzeichen.vim"
 [ "$(cd "$ziel" && find . -type f -printf '%P\n' | LC_ALL=C sort)" = "$erwartet" ] ||
   grund="$grund; Dateien: $(cd "$ziel" && find . -type f -printf '%P ')"
 [ "$(modus "$ziel/usr/local/bin/paarzeichen")" = 755 ] || grund="$grund; Programm nicht 0755"
@@ -134,7 +121,8 @@ grund=""
 eigen=$arbeit/eigen
 cmake --install "$bau" --prefix "$eigen/.local" >"$arbeit/install.txt" 2>&1 ||
   grund="cmake --install: $(tail -n 3 "$arbeit/install.txt")"
-for f in bin/paarzeichen share/man/man1/paarzeichen.1 share/doc/paarzeichen/copyright; do
+for f in bin/paarzeichen share/man/man1/paarzeichen.1 share/doc/paarzeichen/copyright \
+         share/vim/vimfiles/compiler/paarzeichen.vim; do
   [ -f "$eigen/.local/$f" ] || grund="$grund; $f fehlt"
 done
 ergebnis "cmake --install --prefix ~/.local" "${grund#; }"
@@ -331,7 +319,8 @@ else
 
   # The files with owner and mode, exactly.
   grund=""
-  inhalt=$(dpkg-deb -c "$deb" | awk '{ print $1, $2, $6 }')
+  # The editor files (under usr/share/vim/) are looked at on their own, below.
+  inhalt=$(dpkg-deb -c "$deb" | awk '{ print $1, $2, $6 }' | grep -v ' \./usr/share/vim/')
   erwartet="drwxr-xr-x root/root ./
 drwxr-xr-x root/root ./usr/
 drwxr-xr-x root/root ./usr/bin/
@@ -412,6 +401,19 @@ drwxr-xr-x root/root ./usr/share/man/man1/
     ergebnis "Paket: lintian ohne Fehler und Warnung" "$(grep -v 'root privileges' "$arbeit/lintian.txt" | head -n 20)"
   fi
   grep -v 'root privileges' "$arbeit/lintian.txt" | sed 's/^/#   lintian: /'
+
+  # The vim compiler plugin where Debian's vim looks ($VIM/vimfiles, in
+  # its default 'runtimepath'), as in the sources.
+  grund=""
+  inhalt=$(dpkg-deb -c "$deb" | awk '{ print $1, $2, $6 }' | grep ' \./usr/share/vim/')
+  erwartet="drwxr-xr-x root/root ./usr/share/vim/
+drwxr-xr-x root/root ./usr/share/vim/vimfiles/
+drwxr-xr-x root/root ./usr/share/vim/vimfiles/compiler/
+-rw-r--r-- root/root ./usr/share/vim/vimfiles/compiler/paarzeichen.vim"
+  [ "$inhalt" = "$erwartet" ] || grund="Inhalt: $(diff <(echo "$erwartet") <(echo "$inhalt") | tr '\n' ' ')"
+  cmp -s editoren/vim/compiler/paarzeichen.vim "$entpackt/usr/share/vim/vimfiles/compiler/paarzeichen.vim" ||
+    grund="$grund; nicht die Datei der Quellen"
+  ergebnis "Paket: das vim-Plugin in /usr/share/vim/vimfiles/compiler" "${grund#; }"
 
   neu
   lauf "$programm" befund.txt

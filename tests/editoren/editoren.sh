@@ -1,0 +1,150 @@
+#!/usr/bin/env bash
+# Where users plug the list form in, with the editors and the framework
+# from Debian's packages:
+# - vim (`:compiler paarzeichen` as installed, `:make`, `:cc N`) and Emacs
+#   (M-x compile, next-error, compilation-mode as it comes) put the cursor
+#   on the finding's character, in a UTF-8 file and in a UTF-16 LE file
+#   with a byte-order mark, where a tab, umlauts, a character outside the
+#   BMP, a wide one, a composing one and a control character come before
+#   it; the pair left open at the end too;
+# - Debian's vim reads the place the compiler plugin is installed to;
+# - `pre-commit try-repo` with .pre-commit-hooks.yaml of this repository,
+#   no network: a faulty file fails the hook with its finding shown, a good
+#   one passes, only .txt files are given to it.
+# The editors and pre-commit run with no terminal, stdin from /dev/null,
+# each under a timeout. Uses build/ (PAARZEICHEN_BAU names another build
+# folder) and builds it when missing.
+set -uo pipefail
+cd "$(dirname "$0")/../.."
+wurzel=$(pwd)
+beginn=$(date +%s)
+
+. tests/suite-hilfen.sh
+for werkzeug in vim.nox emacs pre-commit git iconv; do
+  command -v "$werkzeug" >/dev/null || { echo "Es fehlt: $werkzeug (scripts/install-deps.sh)" >&2; exit 1; }
+done
+
+arbeit=$(realpath "$(mktemp -d "${TMPDIR:-/tmp}/paarzeichen-editoren.XXXXXX")")
+trap 'rm -rf "$arbeit"' EXIT
+
+# The program and the vim plugin as `cmake --install` puts them.
+praefix=$arbeit/usr
+cmake --install "$bau" --prefix "$praefix" >"$arbeit/install.txt" 2>&1 ||
+  { echo "cmake --install: $(tail -n 3 "$arbeit/install.txt")" >&2; exit 1; }
+vimfiles=$praefix/share/vim/vimfiles
+[ -f "$vimfiles/compiler/paarzeichen.vim" ] ||
+  { echo "cmake --install legt compiler/paarzeichen.vim nicht an" >&2; exit 1; }
+
+# A home of its own, no configuration of the caller's, a UTF-8 locale as an
+# editor's user has it, the installed program first on PATH.
+mkdir -p "$arbeit/heim" "$arbeit/werk"
+umgebung=(env -i "PATH=$praefix/bin:/usr/bin:/bin" "HOME=$arbeit/heim" LC_ALL=C.UTF-8
+          SHELL=/bin/sh TERM=dumb "TMPDIR=$arbeit")
+editor() { (cd "$arbeit/werk" && timeout -k 5 60 "${umgebung[@]}" "$@" </dev/null); }
+
+# ---------------------------------------------------------------- vim, Emacs
+
+# One finding per line, and the pair left open at the end (line 6, the
+# first "<" there) last. Before the pair character: a tab and umlauts
+# (line 1, 3), U+1D11E (line 1, 3, 6: one column, two UTF-16 units), a
+# wide character (line 4), a composing accent and a control character
+# (line 5, zero and two columns).
+printf '\tä\xf0\x9d\x84\x9e>x\nok <x> gut\näöü\t\xf0\x9d\x84\x9e <a <b> c\n漢字\t>\ne\xcc\x81\x01 >\n\xf0\x9d\x84\x9e\tüß <offen <zu\n' \
+  >"$arbeit/werk/utf8.txt"
+{ printf '\xff\xfe'; iconv -f UTF-8 -t UTF-16LE "$arbeit/werk/utf8.txt"; } >"$arbeit/werk/utf 16.txt"
+# LINE:CHARACTER:CHARACTER THERE, the places counted by hand.
+erwartet='1:4:>
+3:10:<
+4:4:>
+5:5:>
+6:13:<
+6:6:<'
+
+# The program's own line for "am Ende" must be among them, else the table
+# above tests something else.
+grep -q '^utf8.txt:6:12: "<" am Ende gefunden' <(cd "$arbeit/werk" && "$praefix/bin/paarzeichen" -f gnu utf8.txt) ||
+  ergebnis "gnu-Ausgabe der Vorlage" "ohne die Zeile für das offene Paar"
+
+# pruefe NAME DATEI CODIERUNG: the editor's lines in $arbeit/sprung.txt
+# against the table, and the file decoded as CODIERUNG.
+pruefe() {
+  local name=$1 datei=$2 codierung=$3 grund=""
+  local orte
+  orte=$(cut -d: -f1-3 "$arbeit/sprung.txt" 2>/dev/null)
+  [ "$orte" = "$erwartet" ] ||
+    grund="Cursor (Zeile:Zeichen:Zeichen dort): $(tr '\n' ' ' <"$arbeit/sprung.txt" 2>/dev/null), erwartet: $(echo "$erwartet" | tr '\n' ' '); $(tail -n 3 "$arbeit/editor.txt" | tr '\n' ' ')"
+  cut -d: -f4- "$arbeit/sprung.txt" 2>/dev/null | grep -qvx "$codierung" &&
+    grund="$grund; gelesen als $(cut -d: -f4- "$arbeit/sprung.txt" | sort -u | tr '\n' ' ')"
+  ergebnis "$name: der Cursor auf dem Zeichen jedes Befunds ($datei)" "${grund#; }"
+}
+
+for datei in utf8.txt 'utf 16.txt'; do
+  case $datei in utf8.txt) vimcod=utf-8 emacscod=utf-8-unix ;;
+                 *)        vimcod=utf-16le emacscod=utf-16le-with-signature-unix ;; esac
+  rm -f "$arbeit/sprung.txt"
+  editor vim.nox -N -u NONE -i NONE -n -es --cmd "set rtp^=$vimfiles" \
+    --cmd "let g:datei = '$datei' | let g:aus = '$arbeit/sprung.txt'" \
+    -S "$wurzel/tests/editoren/sprung.vim" >"$arbeit/editor.txt" 2>&1
+  pruefe "vim, :compiler paarzeichen" "$datei" "$vimcod"
+
+  rm -f "$arbeit/sprung.txt"
+  editor emacs --batch -Q -l "$wurzel/tests/editoren/sprung.el" "$datei" "$arbeit/sprung.txt" \
+    >"$arbeit/editor.txt" 2>&1
+  pruefe "Emacs, M-x compile" "$datei" "$emacscod"
+done
+
+# Debian's vim (its /etc/vim/vimrc, no vimrc of the user's) has $VIM/vimfiles
+# in 'runtimepath': the place the package puts the plugin under /usr.
+editor vim.nox -N -i NONE -n -es -c "redir! > $arbeit/rtp.txt" -c 'echo $VIM "|" &rtp' -c 'redir END' \
+  -c 'qa!' >/dev/null 2>&1
+vim_ordner=$(sed -n 's/^\(.*\) | .*/\1/p' "$arbeit/rtp.txt" 2>/dev/null)
+grund=""
+[ "$vim_ordner" = /usr/share/vim ] || grund="\$VIM ist ${vim_ordner:-leer}"
+tr ',' '\n' <"$arbeit/rtp.txt" | grep -qx /usr/share/vim/vimfiles ||
+  grund="$grund; runtimepath: $(cat "$arbeit/rtp.txt" 2>/dev/null)"
+ergebnis "vim: /usr/share/vim/vimfiles in der runtimepath" "${grund#; }"
+
+# ---------------------------------------------------------------- pre-commit
+
+# A throwaway repository; the hook comes from this one's
+# .pre-commit-hooks.yaml (try-repo takes uncommitted changes of tracked
+# files along). language: system installs nothing, so nothing is fetched.
+probe=$arbeit/probe
+mkdir -p "$probe"
+# The checkout may belong to another user than the one running CI.
+printf '[safe]\n\tdirectory = *\n' >"$arbeit/heim/.gitconfig"
+git -C "$probe" init -q .
+printf 'a > b\n' >"$probe/schlecht.txt"
+{ printf '\xff\xfe'; printf 'x <y <z>\n' | iconv -f UTF-8 -t UTF-16LE; } >"$probe/utf16.txt"
+printf 'gut <a> <b>\n' >"$probe/gut.txt"
+printf 'ohne > Paar\n' >"$probe/LIES.TXT"
+printf 'if (a > b) { }\n' >"$probe/code.c"
+versuch() {
+  (cd "$probe" && timeout -k 5 120 "${umgebung[@]}" "PRE_COMMIT_HOME=$arbeit/heim/pre-commit" \
+     pre-commit try-repo "$wurzel" paarzeichen --files "$@" </dev/null >"$arbeit/hook.txt" 2>&1)
+}
+
+versuch schlecht.txt utf16.txt gut.txt LIES.TXT code.c
+rc=$?
+grund=""
+[ "$rc" -eq 1 ] || grund="Exit-Status $rc statt 1"
+for zeile in 'schlecht.txt:1:3: ">" statt "<" gefunden: "a > b"' \
+             'utf16.txt:1:6: "<" statt ">" gefunden: "x <y <z>"' \
+             'LIES.TXT:1:6: ">" statt "<" gefunden: "ohne > Paar"'; do
+  grep -qxF "$zeile" "$arbeit/hook.txt" || grund="$grund; ohne die Zeile $zeile"
+done
+grep -q '^Paarzeichen prüfen\.*Failed$' "$arbeit/hook.txt" || grund="$grund; nicht als Failed gemeldet"
+grep -qE '^(gut\.txt|code\.c)' "$arbeit/hook.txt" && grund="$grund; Befund in gut.txt oder code.c"
+[ -z "$grund" ] || grund="$grund; Ausgabe: $(tail -n 8 "$arbeit/hook.txt" | tr '\n' ' ')"
+ergebnis "pre-commit try-repo: fehlerhafte .txt-Dateien lassen den Hook scheitern, mit ihren Befunden" "${grund#; }"
+
+versuch gut.txt code.c
+rc=$?
+grund=""
+[ "$rc" -eq 0 ] || grund="Exit-Status $rc statt 0"
+grep -q '^Paarzeichen prüfen\.*Passed$' "$arbeit/hook.txt" || grund="$grund; nicht als Passed gemeldet"
+[ -z "$grund" ] || grund="$grund; Ausgabe: $(tail -n 8 "$arbeit/hook.txt" | tr '\n' ' ')"
+ergebnis "pre-commit try-repo: eine richtige Datei besteht, code.c wird nicht geprüft" "${grund#; }"
+
+echo "# Editoren-Suite: $(($(date +%s) - beginn)) s"
+exit $status

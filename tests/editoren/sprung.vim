@@ -1,0 +1,17 @@
+" Run by editoren.sh: `:compiler paarzeichen`, `:make` over g:datei, then
+" `:cc N` for every entry of the quickfix list, one line each into g:aus:
+" LINE:CHARACTER:CHAR-UNDER-CURSOR:ENCODING, CHARACTER counted from 1 in
+" characters (composing ones on their own), as the test's table counts them.
+set nomore
+compiler paarzeichen
+silent execute 'make' fnameescape(g:datei)
+let s:zeilen = []
+for s:nr in range(1, len(getqflist()))
+  execute 'silent cc' s:nr
+  let s:text = getline('.')
+  call add(s:zeilen, printf('%d:%d:%s:%s', line('.'),
+        \ strchars(strpart(s:text, 0, col('.') - 1)) + 1,
+        \ matchstr(s:text, '\%' . col('.') . 'c.'), &fileencoding))
+endfor
+call writefile(s:zeilen, g:aus)
+qa!
