@@ -222,8 +222,12 @@ class Lauf {
     uint8_t kopf[3];
     const size_t n = leser.LiesAb(0, kopf, sizeof kopf);
     if (n == 3 && kopf[0] == 0xEF && kopf[1] == 0xBB && kopf[2] == 0xBF)
-      return Formatiere(u"Ungültige UTF-8-Folge an Byte %s",
-                        {T(std::to_string(ErsteUngueltigeFolge(leser)).c_str())});
+    {
+      // The offset as in the json format (from 0), and the byte's number.
+      const uint64_t versatz = ErsteUngueltigeFolge(leser);
+      return Formatiere(u"Ungültige UTF-8-Folge bei Versatz %s (Byte %s)",
+                        {T(std::to_string(versatz).c_str()), T(std::to_string(versatz + 1).c_str())});
+    }
     return u"Nach der UTF-16-Marke steht nur ein einzelnes Byte";
   }
 

@@ -57,7 +57,7 @@ fall json 1 '{"datei":"b.txt","zeile":1,"spalte":2,"versatz":1,"art":"auf","gefu
 fall github 1 '::error file=a.txt,line=2,col=9::"<" statt ">" gefunden: "<x> \xc3\xa4 <y"\n::error file=a.txt,line=2,col=15::"<" am Ende gefunden ohne abschlie\xc3\x9fendes ">"!\n' "" $P -f github a.txt
 fall utf16 1 'utf16.txt:1:2: "<" statt ">" gefunden: "<<"\nutf16.txt:1:1: "<" am Ende gefunden ohne abschlie\xc3\x9fendes ">"!\n' "" $P -f gnu utf16.txt
 fall ok 0 "" "" $P -f gnu gut.txt gut.txt
-fall fehler-und-weiter 2 "$A1$B" "paarzeichen: fehlt.txt: Die Datei existiert nicht\npaarzeichen: ordner: Ist ein Ordner\npaarzeichen: kaputt.txt: Ung\xc3\xbcltige UTF-8-Folge an Byte 5\n" \
+fall fehler-und-weiter 2 "$A1$B" "paarzeichen: fehlt.txt: Die Datei existiert nicht\npaarzeichen: ordner: Ist ein Ordner\npaarzeichen: kaputt.txt: Ung\xc3\xbcltige UTF-8-Folge bei Versatz 5 (Byte 6)\n" \
   $P -f gnu fehlt.txt a.txt ordner kaputt.txt b.txt
 fall nicht-lesbar 2 "" "paarzeichen: geheim.txt: Zugriff verweigert\n" als_benutzer $P -f gnu geheim.txt gut.txt
 fall pipe 1 '(Standardeingabe):1:2: "<" statt ">" gefunden: "<<>>"\n(Standardeingabe):1:4: ">" statt "<" gefunden: "<<>>"\n(Standardeingabe):2:9: ">" statt "<" gefunden: "\xf0\x9d\x84\x9e\t> <"\n(Standardeingabe):2:11: "<" am Ende gefunden ohne abschlie\xc3\x9fendes ">"!\n' "" \
