@@ -280,8 +280,13 @@ int Listenform(const Listenaufruf& aufruf) {
       plattform::Standardausgabe(text, std::char_traits<char>::length(text));
       return 0;
     }
+    // A thread each for as many files at once as the processors and the
+    // open files allowed take (each thread holds two at most: its file and,
+    // for standard input, the file it is caught in; a few stay for the rest).
+    const unsigned dateien = plattform::DateienHoechstens();
     const unsigned faeden = static_cast<unsigned>(std::min<size_t>(
-        std::min<size_t>(plattform::Prozessoren(), 16), aufruf.dateien.size()));
+        {std::min<size_t>(plattform::Prozessoren(), 16), aufruf.dateien.size(),
+         std::max<size_t>(1, dateien > 12 ? (dateien - 12) / 2 : 1)}));
     Lauf lauf(aufruf, faeden);
     std::vector<std::thread> helfer;
     for (unsigned k = 1; k < faeden; ++k) {

@@ -145,6 +145,8 @@ std::unique_ptr<Lesedatei> OeffneListendatei(const Text& name, bool standardeing
 void Standardausgabe(const char* p, size_t n);
 // Writes all bytes to standard error; failures are ignored.
 void Standardfehler(const std::string& text);
+// How many files the process may have open at once (RLIMIT_NOFILE).
+unsigned DateienHoechstens();
 #endif
 
 }  // namespace plattform

@@ -11,6 +11,7 @@
 #include <signal.h>
 #include <spawn.h>
 #include <sys/file.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/xattr.h>
 #include <unistd.h>
@@ -702,6 +703,14 @@ void Standardausgabe(const char* p, size_t n) {
     ::_exit(128 + SIGPIPE);
   }
   throw EInOutError(code);
+}
+
+unsigned DateienHoechstens() {
+  struct rlimit grenze;
+  if (::getrlimit(RLIMIT_NOFILE, &grenze) != 0 || grenze.rlim_cur == RLIM_INFINITY ||
+      grenze.rlim_cur > 1u << 20)
+    return 1u << 20;
+  return static_cast<unsigned>(grenze.rlim_cur);
 }
 
 void Standardfehler(const std::string& text) {

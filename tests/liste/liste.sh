@@ -92,6 +92,7 @@ for i in $(seq 1 200); do
   echo "f$i.txt" >> reihe.txt
 done
 fall viele-dateien 1 "$(cat erwartet.txt)\n" "" bash -c "ulimit -n 32; $P -f gnu \$(cat reihe.txt)"
+fall wenige-deskriptoren 1 "$(cat erwartet.txt)\n" "" bash -c "ulimit -n 12; $P -f gnu \$(cat reihe.txt)"
 
 # The interactive form: no log over its own output (the file standard
 # output writes to, by any name), and no question outside a terminal.
