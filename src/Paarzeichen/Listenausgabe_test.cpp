@@ -164,15 +164,16 @@ std::string Liste(const std::string& bytes, char16_t auf, char16_t zu, Listenfor
                   size_t stueck, const Text& name = u"t.txt") {
   Speichernachleser leser(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
   Textsammler ziel;
-  Listensenke senke(format, name, auf, zu, Systemcodepage::Utf8(), leser, ziel, false);
+  const Systemcodepage cp = Systemcodepage::Utf8();  // the check in pieces keeps it by reference
+  Listensenke senke(format, name, auf, zu, cp, leser, ziel, false);
   const Utf8Logkodierer log;
   bool fertig = false;
   if (stueck) {
-    Stueckpruefung stuecke(auf, zu, Systemcodepage::Utf8(), log, senke, leser);
+    Stueckpruefung stuecke(auf, zu, cp, log, senke, leser);
     fertig = stuecke.Pruefen(bytes.size(), 3, stueck, [](uint64_t) {});
   }
   if (!fertig) {
-    Pruefer p(auf, zu, Systemcodepage::Utf8(), log, senke, &leser);
+    Pruefer p(auf, zu, cp, log, senke, &leser);
     EXPECT_TRUE(p.Uebernehmen(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()) ||
                 p.Textende());
     p.Abschliessen();
