@@ -320,7 +320,6 @@ class Ablauf {
       const bool gemacht = Versuchen(i, puffer, weiter, einheiten);
       l.lock();
       --FAktiv;
-      ++FErledigt;
       if (FErlaubt < FFaeden) FSignal.notify_all();
       if (!gemacht) break;
     }
@@ -380,13 +379,12 @@ class Ablauf {
   }
 
   // After a failure to get memory: one thread fewer takes new pieces, and
-  // the failing one waits a little for another piece to be done.
+  // the failing one waits a little for others to give memory back.
   bool Nochmal() {
     std::unique_lock<Sperre> l(FMutex);
     if (FErlaubt > 1) --FErlaubt;
-    const uint64_t erledigt = FErledigt;
-    FSignal.wait_for(l, std::chrono::milliseconds(20),
-                     [&] { return FAbbruch || FErledigt != erledigt; });
+    // One wait: a wake-up for anything else only makes it shorter.
+    FSignal.wait_for(l, std::chrono::milliseconds(20));
     return !FAbbruch;
   }
 
@@ -726,7 +724,6 @@ class Ablauf {
   unsigned FLebend = 0;     // threads of the check not ended
   unsigned FAktiv = 0;      // pieces being checked
   unsigned FErlaubt;        // threads that may check a piece at once
-  uint64_t FErledigt = 0;   // pieces done
   size_t FWeiter = 0;       // read on beyond the free part, by pieces not at the turn
   uint64_t FReihe = 0;      // the piece whose lines are due
   std::atomic<uint64_t> FReiheAtomar{0};
