@@ -516,8 +516,9 @@ unter_grenze() {  # case name, file, prlimit options...
     eine=()
     [ $k = eine ] && eine=(taskset -c "$cpu0")
     rm -f "$d/paarzeichen.log"
-    (cd "$d" && unprivilegiert timeout -k 5 120 prlimit "$@" "${eine[@]}" "$d/paarzeichen" \
-      "$grenzdateien/$datei" >"$arbeit/aus.$nr.$k" 2>"$arbeit/err.$nr.$k" <&-)
+    (cd "$d" && ASAN_OPTIONS=$ASAN_OPTIONS:detect_leaks=0 unprivilegiert timeout -k 5 120 \
+      prlimit "$@" "${eine[@]}" "$d/paarzeichen" "$grenzdateien/$datei" \
+      >"$arbeit/aus.$nr.$k" 2>"$arbeit/err.$nr.$k" <&-)
     echo $? >"$arbeit/rc.$nr.$k"
     [ -e "$d/paarzeichen.log" ] && mv "$d/paarzeichen.log" "$arbeit/log.$nr.$k"
     [ -s "$arbeit/err.$nr.$k" ] && grund="$grund; Standardfehler ($k): $(head -c 300 "$arbeit/err.$nr.$k")"
@@ -533,9 +534,10 @@ unter_grenze() {  # case name, file, prlimit options...
   fi
   ergebnis "$name" "${grund#; }"
 }
-# A sanitizer's shadow memory does not fit any such limit of the address space.
+# A sanitizer's shadow memory does not fit any such limit of the address
+# space, and LeakSanitizer needs a thread of its own at the end.
 saniert=
-grep -qa AddressSanitizer "$programm" && saniert=1
+grep -qa __asan_init "$programm" && saniert=1
 for datei in ok.txt befunde.txt; do
   if [ -n "$saniert" ]; then
     echo "--      Adressraum 44 MiB ($datei): Sanitizer-Build, übersprungen"
