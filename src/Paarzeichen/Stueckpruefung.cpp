@@ -796,7 +796,9 @@ bool Stueckpruefung::Pruefen(uint64_t groesse, unsigned faeden, size_t stueck,
   // A mark with a single byte after it (a load failure) too.
   // Where the address space is limited, fewer threads; below two, the
   // check in one go.
-  faeden = FaedenImAdressraum(faeden);
+  const unsigned raum = FaedenImAdressraum(faeden);
+  if (raum < faeden && raum < 2) return false;
+  faeden = raum;
   if ((!art.byteweise && !utf16) || groesse <= art.marke + 1 || faeden < 1) return false;
   if (utf16) stueck += stueck % 2;
   stueck = std::max<size_t>(stueck, 2);
