@@ -22,6 +22,16 @@
 #include <functional>
 #include <memory>
 
+// clang tells its sanitizers by __has_feature, gcc by macros of their own.
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
+#define PZ_SANITIZER_CLANG 1
+#endif
+#endif
+#ifndef PZ_SANITIZER_CLANG
+#define PZ_SANITIZER_CLANG 0
+#endif
+
 namespace zk {
 
 #ifdef _WIN32
@@ -97,7 +107,7 @@ class Faden {
   }
 
  private:
-#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__) || PZ_SANITIZER_CLANG
   static constexpr size_t kStapel = 8u << 20;  // the sanitizers' frames are larger
 #else
   static constexpr size_t kStapel = 512u << 10;
