@@ -91,17 +91,24 @@ unsigned Faedenzahl(uint64_t groesse, unsigned prozessoren) {
 
 namespace {
 
-// The threads a limit of the process's address space (ulimit -v) leaves
-// room for: each takes its stack and buffers and, on long lines, a share
-// of what is read on; the first ones are what the check in one go takes.
+// The threads a limit of the process's address space (ulimit -v) or of its
+// data (ulimit -d) leaves room for: each takes its stack and buffers and, on
+// long lines, a share of what is read on; the first megabytes are what the
+// program and the check in one go take (the address space with the
+// libraries' code).
 unsigned FaedenImAdressraum(unsigned faeden) {
 #ifndef _WIN32
-  struct rlimit grenze;
-  if (::getrlimit(RLIMIT_AS, &grenze) == 0 && grenze.rlim_cur != RLIM_INFINITY) {
-    constexpr uint64_t kSockel = 32u << 20, kJeFaden = 2u << 20;
+  constexpr uint64_t kJeFaden = 2u << 20;
+  const struct {
+    int art;
+    uint64_t sockel;
+  } grenzen[] = {{RLIMIT_AS, 32u << 20}, {RLIMIT_DATA, 20u << 20}};
+  for (const auto& g : grenzen) {
+    struct rlimit grenze;
+    if (::getrlimit(g.art, &grenze) != 0 || grenze.rlim_cur == RLIM_INFINITY) continue;
     const uint64_t raum = grenze.rlim_cur;
-    const uint64_t n = raum > kSockel ? (raum - kSockel) / kJeFaden : 0;
-    return static_cast<unsigned>(std::min<uint64_t>(n, faeden));
+    const uint64_t n = raum > g.sockel ? (raum - g.sockel) / kJeFaden : 0;
+    faeden = static_cast<unsigned>(std::min<uint64_t>(n, faeden));
   }
 #endif
   return faeden;

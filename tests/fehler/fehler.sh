@@ -2,8 +2,10 @@
 # Faults injected for real, end to end: the program copied into a folder of
 # its own (PAARZEICHEN_LOG puts its log beside it), run with standard output on a full
 # device or a pipe without reader, a log that cannot be written, a file-size
-# limit, a file under check that cannot be read, vanishes or shrinks,
-# another run that replaces the log meanwhile, SIGKILL while the log is
+# limit, a file under check that cannot be read, vanishes, shrinks or is
+# rewritten in place while it is read, a sysfs file whose size is not its
+# content's, limits of the address space and the threads, another run that
+# replaces the log meanwhile, SIGKILL while the log is
 # replaced, the question in a real terminal (tmux) ended by Ctrl+C, SIGTERM
 # or resized, and hostile file and folder names.
 #
@@ -545,7 +547,7 @@ for datei in ok.txt befunde.txt; do
     unter_grenze "Adressraum 44 MiB ($datei, $cpus CPUs gegen eine)" "$datei" --as=$((44 << 20))
   fi
   for n in 1 2 3; do
-    unter_grenze "höchstens $n Threads ($datei, $cpus CPUs gegen eine)" "$datei" --nproc=$n
+    unter_grenze "RLIMIT_NPROC $n ($datei, $cpus CPUs gegen eine)" "$datei" --nproc=$n
   done
 done
 
