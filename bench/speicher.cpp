@@ -1,7 +1,7 @@
 // The inputs of the memory test (scripts/speicher.sh) and the logs the
 // check must write for them, always the same bytes for the same arguments.
-// Every input is a single line whose findings, columns and excerpts follow
-// from its pattern alone, so the expected log is written here from the rule
+// Every input but one is a single line whose findings, columns and excerpts
+// follow from its pattern alone, so the expected log is written here from the rule
 // of the excerpt, not taken from a run of the program.
 //
 //   speicher eingabe ART BYTES DATEI   writes the input of about BYTES bytes
@@ -23,6 +23,9 @@
 //                      two UTF-16 units), one "»" in the middle
 //   ungueltigfremd     the same with invalid bytes among them: 0xFF and
 //                      sequences cut off after one to three bytes (U+FFFD each)
+//   zeilen             lines of 1 MiB: letters, then ">" and LF; one finding
+//                      each, its excerpt the whole line (on many threads every
+//                      thread may check such a line at once)
 //
 // The log is UTF-8 with a byte-order mark and CR LF, as on Linux.
 #include <cstdint>
@@ -95,6 +98,29 @@ void Anfang(Ausgabe& a, uint64_t spalte, const char* vorFund = kVorFund) {
   a.Text(vorFund, std::strlen(vorFund));
 }
 void Ende(Ausgabe& a) { a.Text("\"\r\n", 3); }
+
+// ---- Lines of kZeile bytes: letters, ">", LF.
+constexpr uint64_t kZeile = 1u << 20;
+
+void ZeilenEingabe(Ausgabe& a, uint64_t zeilen) {
+  const std::string zeile = std::string(kZeile - 2, 'k') + ">\n";
+  for (uint64_t j = 0; j < zeilen; ++j) a.Text(zeile);
+}
+
+void ZeilenLog(Ausgabe& a, uint64_t zeilen) {
+  if (zeilen == 0) return;
+  a.Text(kBom, 3);
+  const std::string auszug = std::string(kZeile - 2, 'k') + ">";
+  for (uint64_t j = 1; j <= zeilen; ++j) {
+    a.Text("Zeile ", 6);
+    a.Text(Punkte(j));
+    a.Text(", Spalte ", 9);
+    a.Text(Punkte(kZeile - 1));
+    a.Text(kVorFund, std::strlen(kVorFund));
+    a.Text(auszug);
+    Ende(a);
+  }
+}
 
 // ---- "> " repeated: n pairs, every ">" (column 2j-1 for the j-th) a finding.
 // Each ">" starts its word, so the excerpt starts two words before it and
@@ -281,6 +307,11 @@ int main(int argc, char** argv) {
       Wiederhole(a, "x -> y, ", n / 8, false);
     else
       ListeLog(a, n / 8);
+  } else if (grund == "zeilen" && !utf16) {
+    if (eingabe)
+      ZeilenEingabe(a, n / kZeile);
+    else
+      ZeilenLog(a, n / kZeile);
   } else if (grund == "blanks") {
     if (eingabe) Wiederhole(a, " ", n, utf16);
   } else if (grund == "blanksfund" && !utf16) {

@@ -23,6 +23,7 @@
 #   SPEICHER_GROESSE=klein scripts/speicher.sh
 #
 # The inputs and the expected logs come from bench/speicher.cpp: each input
+# (but the lines of 1 MiB, run on all CPUs to hold many long lines at once)
 # is one line whose findings, columns and excerpts follow from its pattern,
 # and the generator writes the expected log from the rule of the excerpt.
 # Before the big rows every kind is checked once at a few small sizes: the
@@ -58,6 +59,7 @@ zeilen=(
   "ungueltig16|$((256 * MB))|$((128 * MB))|nein|dasselbe in UTF-16 LE mit einzelnen Surrogaten"
   "wortfundfremd|$((512 * MB))|$((128 * MB))|nein|ohne Blanks, Paar « », Zeichen von 1 bis 4 Bytes, ein Fund"
   "ungueltigfremd|$((256 * MB))|$((96 * MB))|nein|dasselbe, dazwischen ungültige Bytes (U+FFFD)"
+  "zeilen|$((64 << 20)) $((1 << 30))|$((64 << 20))|nein|Zeilen von 1 MiB ohne Blanks, je ein Fund am Ende (Auszug = ganze Zeile), auf allen CPUs"
 )
 # The pair of a kind: "« »" for those named *fremd, else the default "< >"
 # (no arguments, as a user starts it).
@@ -166,8 +168,10 @@ lauf() {  # plattform art bytes
   fi
   read -r zeit rss < <(tail -n 1 "$ordner/zeit")
   befund=""
-  local mitFund=0
-  [ -n "$("$gen" log "$art" 1000)" ] && mitFund=1
+  local mitFund=0 probe=1000
+  [ "$art" = zeilen ] && probe=$((1 << 20))
+  [ "$bytes" -lt "$probe" ] && probe=$bytes
+  [ -n "$("$gen" log "$art" "$probe")" ] && mitFund=1
   # Linux: exit status 1 for a run with findings whose log was saved;
   # Windows: 0 in every case.
   local soll=0

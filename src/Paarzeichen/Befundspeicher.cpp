@@ -1,6 +1,7 @@
 #include "Befundspeicher.h"
 
 #include <algorithm>
+#include <new>
 #include <vector>
 
 #include "../ZkUtils/ZkFehler.h"
@@ -11,8 +12,14 @@ void Befundspeicher::Anhaengen(const std::string& zeilen) {
   if (FFehler) return;
   const size_t grenze = FDatei ? std::min(FGrenze, kBlock) : FGrenze;
   // Room for the limit and a portion at once: doubling would take up to
-  // twice the limit. Only what is written of it is used.
-  if (FSpeicher.capacity() < grenze + zeilen.size()) FSpeicher.reserve(grenze + zeilen.size());
+  // twice the limit. Only what is written of it is used. Where memory runs
+  // short the text grows as it can; a failure there leaves it as it was.
+  if (FSpeicher.capacity() < grenze + zeilen.size()) {
+    try {
+      FSpeicher.reserve(grenze + zeilen.size());
+    } catch (const std::bad_alloc&) {
+    }
+  }
   FSpeicher += zeilen;
   if (FSpeicher.size() >= grenze) Auslagern();
 }
@@ -25,6 +32,8 @@ void Befundspeicher::Auslagern() {
     FFehler = std::current_exception();
     // Without a file, memory keeps what it has: the beginning of the log.
     if (FDatei) FSpeicher.clear();
+  } catch (const std::bad_alloc&) {
+    // Memory keeps the lines; the next lines try again.
   }
 }
 

@@ -1,17 +1,29 @@
 #include "Hintergrunddatei.h"
 
+#include <new>
+#include <system_error>
+
 namespace zk {
 
 Hintergrunddatei::Hintergrunddatei(std::unique_ptr<plattform::Zwischendatei> ziel)
-    : FZiel(std::move(ziel)), FFaden([this] { Arbeiten(); }) {}
+    : FZiel(std::move(ziel)) {
+  // Where the system gives no thread, or no memory for one, the blocks are
+  // written by the caller, as they come.
+  try {
+    FFaden.emplace([this] { Arbeiten(); });
+  } catch (const std::system_error&) {
+  } catch (const std::bad_alloc&) {
+  }
+}
 
 Hintergrunddatei::~Hintergrunddatei() {
+  if (!FFaden) return;
   {
     std::lock_guard<std::mutex> sperre(FMutex);
     FEnde = true;
   }
   FSignal.notify_all();
-  FFaden.join();
+  FFaden->join();
 }
 
 void Hintergrunddatei::Arbeiten() {
@@ -52,6 +64,19 @@ void Hintergrunddatei::FehlerNachWarten() {
 }
 
 void Hintergrunddatei::Uebergeben(std::string& block) {
+  if (!FFaden) {
+    // Without a thread: written here, a failure kept as the thread keeps it.
+    if (!FFehler) {
+      try {
+        FZiel->Schreibe(block.data(), block.size());
+      } catch (...) {
+        FFehler = std::current_exception();
+      }
+    }
+    block.clear();
+    if (FFehler) std::rethrow_exception(FFehler);
+    return;
+  }
   std::unique_lock<std::mutex> sperre(FMutex);
   FSignal.wait(sperre, [this] { return FWarteschlange.size() < kWartend || FFehler; });
   if (FFehler) {

@@ -1,6 +1,7 @@
 // A temporary file written on a thread of its own: the check goes on while
 // the system copies the findings into the file. Blocks are taken over
-// without a copy; at most two wait, so memory stays bounded.
+// without a copy; at most two wait, so memory stays bounded. Where no
+// thread can start, the caller writes each block itself.
 #pragma once
 
 #include <condition_variable>
@@ -8,10 +9,11 @@
 #include <exception>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
-#include <thread>
 #include <vector>
 
+#include "../ZkUtils/ZkFaden.h"
 #include "../ZkUtils/ZkPlattform.h"
 
 namespace zk {
@@ -52,7 +54,7 @@ class Hintergrunddatei : public plattform::Zwischendatei {
   bool FSchreibt = false;
   bool FEnde = false;
   std::exception_ptr FFehler;
-  std::thread FFaden;
+  std::optional<Faden> FFaden;  // none: the caller writes
 };
 
 }  // namespace zk

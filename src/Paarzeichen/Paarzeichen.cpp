@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <new>
 #include <string>
+#include <system_error>
 
 #include "../ZkKonsole/ZkKonsole.h"
 #include "../ZkUtils/ZkFehler.h"
@@ -198,6 +199,12 @@ void PruefeDatei() {
     Schreibe(Formatiere(u"Prüfe Datei \"%s\"...", {Indatei}));
     plattform::AttributeNormal(Logdatei);
     ZeigeErgebnis(befunde);
+  } catch (const std::bad_alloc&) {
+    // Not the file's failure: where no memory is left for even the check
+    // in one go, the run says so.
+    throw;
+  } catch (const std::system_error&) {
+    throw;
   } catch (...) {
     Ende = Ausgang::Fehler;
     plattform::Signalton();

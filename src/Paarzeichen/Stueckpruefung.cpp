@@ -11,6 +11,10 @@
 #include <string>
 #include <vector>
 
+#ifndef _WIN32
+#include <sys/resource.h>
+#endif
+
 #include "../Blockverfahren/Blockverfahren.h"
 #include "../ZkUtils/ZkFaden.h"
 #include "../ZkUtils/ZkFehler.h"
@@ -87,8 +91,34 @@ unsigned Faedenzahl(uint64_t groesse, unsigned prozessoren) {
 
 namespace {
 
+// The threads a limit of the process's address space (ulimit -v) or of its
+// data (ulimit -d) leaves room for: each takes its stack and buffers and, on
+// long lines, a share of what is read on; the first megabytes are what the
+// program and the check in one go take (the address space with the
+// libraries' code).
+unsigned FaedenImAdressraum(unsigned faeden) {
+#ifndef _WIN32
+  constexpr uint64_t kJeFaden = 2u << 20;
+  const struct {
+    int art;
+    uint64_t sockel;
+  } grenzen[] = {{RLIMIT_AS, 32u << 20}, {RLIMIT_DATA, 20u << 20}};
+  for (const auto& g : grenzen) {
+    struct rlimit grenze;
+    if (::getrlimit(g.art, &grenze) != 0 || grenze.rlim_cur == RLIM_INFINITY) continue;
+    const uint64_t raum = grenze.rlim_cur;
+    const uint64_t n = raum > g.sockel ? (raum - g.sockel) / kJeFaden : 0;
+    faeden = static_cast<unsigned>(std::min<uint64_t>(n, faeden));
+  }
+#endif
+  return faeden;
+}
+
 // A waiting thread learns that another one failed.
 struct Abbruch {};
+// Memory ran short: a piece not at the turn gives up what it holds and is
+// checked again at its turn.
+struct Zurueck {};
 
 // A piece while it is in the window.
 struct Stueckstand {
@@ -110,6 +140,9 @@ struct Stueckstand {
   uint64_t befunde = 0;
   bool geprueft = false;
   bool offenDanach = false;
+  // Log bytes of the piece handed to the sink: a check of it again after
+  // a failure to get memory leaves out what an earlier one handed on.
+  uint64_t ausgegeben = 0;
 };
 
 class Ablauf;
@@ -128,10 +161,14 @@ class Teilausgabe : public Befundsenke {
  private:
   // At the turn: what was kept goes on, and every later line at once.
   void Direkt();
+  // Lines at the turn to the sink, but for those an earlier check of the
+  // piece handed on.
+  void Weiter(const std::string& zeilen);
 
   Ablauf& FAblauf;
   const uint64_t FStueck;
   bool FDirekt = false;
+  uint64_t FGemacht = 0;  // bytes at the turn, handed on or left out
   std::string FBehalten;
 };
 
@@ -155,21 +192,40 @@ class Ablauf {
         FAnfang(art.marke),
         FFenster(4 * faeden),
         FStaende(FFenster),
-        FFaeden(faeden) {}
+        FFaeden(faeden),
+        FFreiWeiter(std::max<size_t>(kWeiterFrei / faeden, kErstesWeiterlesen)),
+        FErlaubt(faeden) {}
 
-  // Runs the check.
-  void Laufen(const std::function<void(uint64_t)>& gelesen) {
+  // Runs the check. False, and nothing done, when no thread of the check
+  // could start or get its memory: then the check in one go must do it.
+  bool Laufen(const std::function<void(uint64_t)>& gelesen) {
     std::vector<Faden> faeden;
     // Where the system gives fewer threads, the check goes on with those.
+    FLebend = FFaeden;
     try {
-      for (unsigned k = 0; k < FFaeden; ++k) faeden.emplace_back([this] { Arbeiten(); });
+      faeden.reserve(FFaeden);
+      for (unsigned k = 0; k < FFaeden; ++k) faeden.emplace_back([this] { Arbeiten(false); });
     } catch (...) {
-      if (faeden.empty()) Abbrechen(std::current_exception());
     }
+    bool nichts = false;
     {
       std::unique_lock<Sperre> l(FMutex);
+      FLebend -= FFaeden - static_cast<unsigned>(faeden.size());
       uint64_t gemeldet = 0;
       while (!FAbbruch && FReihe < FAnzahl) {
+        if (FLebend == 0) {
+          // No thread of the check is left: with nothing done, the check
+          // in one go takes the file; else this thread does the rest.
+          if (FNaechstes == 0) {
+            nichts = true;
+            break;
+          }
+          ++FLebend;
+          l.unlock();
+          Arbeiten(true);
+          l.lock();
+          continue;
+        }
         FGesamt.wait_for(l, std::chrono::milliseconds(100));
         const uint64_t neu = FEingabe.load(std::memory_order_relaxed) - gemeldet;
         gemeldet += neu;
@@ -189,6 +245,7 @@ class Ablauf {
     }
     for (auto& f : faeden) f.join();
     if (FFehler) std::rethrow_exception(FFehler);
+    return !nichts;
   }
 
   uint64_t Befunde() const { return FBefunde; }
@@ -197,21 +254,25 @@ class Ablauf {
   bool MitStelle() const { return FSenke.MitStelle(); }
   bool AnDerReihe(uint64_t i) const { return FReiheAtomar.load(std::memory_order_acquire) == i; }
 
-  // The lines of the piece at the turn go to the sink; only its thread
+  // The lines of piece i at the turn go to the sink; only its thread
   // calls this, so one at a time.
-  void Ausgeben(const std::string& zeilen) {
+  void Ausgeben(uint64_t i, const std::string& zeilen) {
     if (zeilen.empty()) return;
     FSenke.Anhaengen(zeilen);
+    Stand(i).ausgegeben += zeilen.size();
     FVoll.store(FSenke.Voll(), std::memory_order_relaxed);
   }
+  // What earlier checks of piece i (at the turn) handed on.
+  uint64_t Ausgegeben(uint64_t i) { return Stand(i).ausgegeben; }
 
   void Gemacht(size_t n) { FAusgabe.fetch_add(n, std::memory_order_relaxed); }
 
   // Waits until piece i is at the turn.
   void WarteAufReihe(uint64_t i) {
     std::unique_lock<Sperre> l(FMutex);
-    FSignal.wait(l, [&] { return FAbbruch || FReihe == i; });
+    FSignal.wait(l, [&] { return FAbbruch || FReihe == i || FKnapp; });
     if (FAbbruch) throw Abbruch();
+    if (FReihe != i) throw Zurueck();
   }
 
  private:
@@ -226,31 +287,150 @@ class Ablauf {
     FGesamt.notify_all();
   }
 
-  void Arbeiten() {
+  // A thread of the check (`haupt`: the calling one, when no other is
+  // left): takes pieces until none is left. One that cannot get its buffers
+  // ends before it takes a piece; the others go on.
+  void Arbeiten(bool haupt) {
     std::vector<uint8_t> puffer;
-    puffer.reserve(FGross + 2 + Pruefer::kVorortRand);
     std::vector<uint8_t> weiter;
     std::vector<char16_t> einheiten;
+    bool bereit = true;
+    try {
+      puffer.reserve(FGross + 2 + Pruefer::kVorortRand);
+      weiter.reserve(FPrueferStueck);
+      if (FBreite == 2 && (FArt.quelle == Quelle::Utf16LE) != kKleinEndig)
+        einheiten.reserve(FGross / 2);
+    } catch (const std::bad_alloc&) {
+      bereit = false;
+    }
     std::unique_lock<Sperre> l(FMutex);
-    for (;;) {
-      FSignal.wait(l, [&] {
-        return FAbbruch || FFertig || FNaechstes >= FAnzahl || FNaechstes < FReihe + FFenster;
-      });
-      if (FAbbruch || FFertig || FNaechstes >= FAnzahl) return;
-      const uint64_t i = FNaechstes++;
-      Zuteilen(i);
+    if (!bereit && haupt && FNaechstes > 0) {
       l.unlock();
-      try {
-        Stueck(i, puffer, weiter, einheiten);
-      } catch (const Abbruch&) {
-        return;
-      } catch (...) {
-        Abbrechen(std::current_exception());
-        return;
-      }
+      Abbrechen(std::make_exception_ptr(std::bad_alloc()));
       l.lock();
     }
+    while (bereit) {
+      auto nehmen = [&] {
+        return FAbbruch || FFertig || FNaechstes >= FAnzahl ||
+               (FNaechstes < FReihe + FFenster && FAktiv < FErlaubt);
+      };
+      // Where memory ran short, a thread that waits holds no buffers.
+      if (FKnapp && !nehmen()) {
+        l.unlock();
+        Freigeben(puffer, weiter, einheiten);
+        l.lock();
+      }
+      FSignal.wait(l, nehmen);
+      if (FAbbruch || FFertig || FNaechstes >= FAnzahl) break;
+      const uint64_t i = FNaechstes++;
+      Zuteilen(i);
+      ++FAktiv;
+      l.unlock();
+      const bool gemacht = Versuchen(i, puffer, weiter, einheiten);
+      l.lock();
+      --FAktiv;
+      if (FErlaubt < FFaeden) FSignal.notify_all();
+      if (!gemacht) break;
+    }
+    --FLebend;
+    FGesamt.notify_all();
   }
+
+  // Checks piece i. Where memory runs short the piece is checked again,
+  // once other pieces are done (and fewer threads take new ones), up to
+  // kVersuche times; false when the check failed or was stopped.
+  bool Versuchen(uint64_t i, std::vector<uint8_t>& puffer, std::vector<uint8_t>& weiter,
+                 std::vector<char16_t>& einheiten) {
+    for (unsigned versuch = 1;; ++versuch) {
+      try {
+        Stueck(i, puffer, weiter, einheiten);
+        return true;
+      } catch (const Abbruch&) {
+        return false;
+      } catch (const Zurueck&) {
+        Freigeben(puffer, weiter, einheiten);
+        if (!Reihe(i)) return false;
+      } catch (const std::bad_alloc&) {
+        // Pieces not at the turn give way to the one that is, which
+        // others wait for.
+        if (!FKnapp.exchange(true)) {
+          std::lock_guard<Sperre> l(FMutex);
+          FSignal.notify_all();
+        }
+        if (!AnDerReihe(i)) {
+          Freigeben(puffer, weiter, einheiten);
+          if (!Reihe(i)) return false;
+          continue;
+        }
+        if (versuch < kVersuche && Nochmal()) continue;
+        Abbrechen(std::current_exception());
+        return false;
+      } catch (...) {
+        Abbrechen(std::current_exception());
+        return false;
+      }
+    }
+  }
+
+  static void Freigeben(std::vector<uint8_t>& puffer, std::vector<uint8_t>& weiter,
+                        std::vector<char16_t>& einheiten) {
+    std::vector<uint8_t>().swap(puffer);
+    std::vector<uint8_t>().swap(weiter);
+    std::vector<char16_t>().swap(einheiten);
+  }
+
+  // Waits until piece i is at the turn; false when the check failed.
+  bool Reihe(uint64_t i) {
+    std::unique_lock<Sperre> l(FMutex);
+    if (FErlaubt > 1) --FErlaubt;
+    FSignal.wait(l, [&] { return FAbbruch || FReihe == i; });
+    return !FAbbruch;
+  }
+
+  // After a failure to get memory: one thread fewer takes new pieces, and
+  // the failing one waits a little for others to give memory back.
+  bool Nochmal() {
+    std::unique_lock<Sperre> l(FMutex);
+    if (FErlaubt > 1) --FErlaubt;
+    // One wait: a wake-up for anything else only makes it shorter.
+    FSignal.wait_for(l, std::chrono::milliseconds(20));
+    return !FAbbruch;
+  }
+
+  // Bytes read on beyond pieces not at the turn, held (with the lines they
+  // make) until the piece is done: past what each may read freely, a piece
+  // waits until others gave theirs back or it is at the turn.
+  class Vorhalt {
+   public:
+    Vorhalt(Ablauf& a, uint64_t i) : FA(a), FI(i) {}
+    ~Vorhalt() {
+      if (FAngerechnet == 0) return;
+      std::lock_guard<Sperre> l(FA.FMutex);
+      FA.FWeiter -= FAngerechnet;
+      FA.FSignal.notify_all();
+    }
+    Vorhalt(const Vorhalt&) = delete;
+    Vorhalt& operator=(const Vorhalt&) = delete;
+    void Lesen(size_t n) {
+      FGelesen += n;
+      if (FGelesen <= FA.FFreiWeiter || FA.AnDerReihe(FI)) return;
+      std::unique_lock<Sperre> l(FA.FMutex);
+      FA.FSignal.wait(l, [&] {
+        return FA.FAbbruch || FA.FReihe == FI || FA.FKnapp ||
+               FA.FWeiter + n <= kWeiterGemeinsam;
+      });
+      if (FA.FAbbruch) throw Abbruch();
+      if (FA.FReihe == FI) return;
+      if (FA.FKnapp) throw Zurueck();
+      FA.FWeiter += n;
+      FAngerechnet += n;
+    }
+
+   private:
+    Ablauf& FA;
+    const uint64_t FI;
+    uint64_t FGelesen = 0, FAngerechnet = 0;
+  };
 
   // The n / 2 units of n bytes of UTF-16 in the file's order: the bytes
   // themselves where the file's byte order is the processor's (and p on a
@@ -333,7 +513,6 @@ class Ablauf {
     // A file that changes its size while it is read is not loaded.
     if (n != lang) Veraendert();
     const size_t eigen = static_cast<size_t>(e - s);  // the piece's own bytes
-    FEingabe.fetch_add(eigen, std::memory_order_relaxed);
     Stueckbild bild;
     const int32_t vorher = vor > 0 ? LetzteEinheit(puffer.data(), vor) : -1;
     if (FBreite == 1) {
@@ -347,9 +526,13 @@ class Ablauf {
     {
       std::unique_lock<Sperre> l(FMutex);
       Stueckstand& stand = Stand(i);
-      stand.bild = bild;
-      stand.gebildet = true;
-      Einordnen();
+      // Checked again after a failure to get memory: pictured already.
+      if (!stand.gebildet) {
+        FEingabe.fetch_add(eigen, std::memory_order_relaxed);
+        stand.bild = bild;
+        stand.gebildet = true;
+        Einordnen();
+      }
       FEingeordnet.wait(l, [&] { return FAbbruch || stand.eingeordnet; });
       if (FAbbruch) throw Abbruch();
       st = stand;
@@ -369,7 +552,7 @@ class Ablauf {
         auto fuettern = [&](const uint8_t* p, size_t k) { return pruefer.Uebernehmen(p, k); };
         // The piece's own bytes are scanned where they were read.
         if (pruefer.UebernehmenVorort(eigenAb, eigenRest))
-          Weiterlesen(nullptr, 0, e, letzter, letzte, fuettern, weiter, einheiten);
+          Weiterlesen(i, nullptr, 0, e, letzter, letzte, fuettern, weiter, einheiten);
         pruefer.Abschliessen();
         befunde = pruefer.Befunde();
         offenDanach = pruefer.Offen();
@@ -380,7 +563,7 @@ class Ablauf {
           return true;
         };
         const bool amEnde =
-            Weiterlesen(eigenAb, eigenRest, e, letzter, letzte, fuettern, weiter, einheiten);
+            Weiterlesen(i, eigenAb, eigenRest, e, letzter, letzte, fuettern, weiter, einheiten);
         if (amEnde && !gueltig.Abschliessen([](char16_t) {})) UngueltigeZeichen();
       }
     }
@@ -392,16 +575,18 @@ class Ablauf {
   // which returns false when the text ended. True when the end of the file
   // was reached.
   template <class Fuettern>
-  bool Weiterlesen(const uint8_t* p, size_t n, uint64_t ab, bool bisEnde, int32_t vorher,
-                   Fuettern& fuettern, std::vector<uint8_t>& weiter,
+  bool Weiterlesen(uint64_t i, const uint8_t* p, size_t n, uint64_t ab, bool bisEnde,
+                   int32_t vorher, Fuettern& fuettern, std::vector<uint8_t>& weiter,
                    std::vector<char16_t>& einheiten) {
     if (n > 0 && !fuettern(p, n)) return false;
     if (weiter.size() < FPrueferStueck) weiter.resize(FPrueferStueck);
     // Most lines end soon after the piece: a little is read first, more
     // each time none ends.
     size_t lesen = std::min<size_t>(weiter.size(), kErstesWeiterlesen);
+    Vorhalt vorhalt(*this, i);
     for (;;) {
       if (FAbbruch) throw Abbruch();
+      vorhalt.Lesen(lesen);
       const size_t k = FLeser.LiesAb(ab, weiter.data(), lesen);
       lesen = std::min(weiter.size(), 2 * lesen);
       if (k == 0) return true;
@@ -469,7 +654,7 @@ class Ablauf {
     }
     if (FReihe == i && !behalten.empty()) {
       l.unlock();
-      Ausgeben(behalten);
+      Ausgeben(i, behalten);
       behalten.clear();
       l.lock();
     }
@@ -494,7 +679,14 @@ class Ablauf {
       if (st.geprueft) FEndeOffen = st.offenDanach;
       if (!zeilen.empty()) {
         l.unlock();
-        Ausgeben(zeilen);
+        // The lines of a piece done cannot be made again: a failure here
+        // ends the check.
+        try {
+          Ausgeben(FReihe, zeilen);
+        } catch (...) {
+          Abbrechen(std::current_exception());
+          throw Abbruch();
+        }
         l.lock();
       }
       st = Stueckstand();
@@ -506,6 +698,11 @@ class Ablauf {
   }
 
   static constexpr size_t kGeparkt = 1u << 20;           // the lines waiting at most, of all pieces
+  // Read on beyond the pieces not at the turn: what all may read freely,
+  // shared among the threads, and what all together may hold beyond it.
+  static constexpr size_t kWeiterFrei = 1u << 20;
+  static constexpr size_t kWeiterGemeinsam = 2u << 20;
+  static constexpr unsigned kVersuche = 50;  // checks of a piece where memory runs short
   static constexpr size_t kGross = 512 << 10;            // the largest pieces
   static constexpr size_t kErstesWeiterlesen = 4 << 10;  // after a piece, for its last line
 
@@ -526,12 +723,17 @@ class Ablauf {
   const uint64_t FFenster;
   std::vector<Stueckstand> FStaende;
   const unsigned FFaeden;
+  const size_t FFreiWeiter;  // what a piece may read on freely
 
   Sperre FMutex;
   Bedingung FSignal;
   Bedingung FEingeordnet;  // a piece was put in order
   Bedingung FGesamt;       // the check ended (or failed)
   uint64_t FNaechstes = 0;  // the next piece to take
+  unsigned FLebend = 0;     // threads of the check not ended
+  unsigned FAktiv = 0;      // pieces being checked
+  unsigned FErlaubt;        // threads that may check a piece at once
+  size_t FWeiter = 0;       // read on beyond the free part, by pieces not at the turn
   uint64_t FReihe = 0;      // the piece whose lines are due
   std::atomic<uint64_t> FReiheAtomar{0};
   uint64_t FVorn = 0;  // the next piece to put in order
@@ -540,6 +742,7 @@ class Ablauf {
   bool FNullGesehen = false;
   size_t FGeparkt = 0;
   std::atomic<bool> FAbbruch{false};  // also read between the reads of a piece
+  std::atomic<bool> FKnapp{false};    // memory ran short
   bool FFertig = false;
   std::exception_ptr FFehler;
   uint64_t FBefunde = 0;
@@ -554,7 +757,7 @@ void Teilausgabe::Anhaengen(const std::string& zeilen) {
   FAblauf.Gemacht(zeilen.size());
   if (!FDirekt && FAblauf.AnDerReihe(FStueck)) Direkt();
   if (FDirekt) {
-    FAblauf.Ausgeben(zeilen);
+    Weiter(zeilen);
     return;
   }
   if (FBehalten.empty()) FBehalten.reserve(kGrenze + Logzeilen::kPortion + 1024);
@@ -566,9 +769,21 @@ void Teilausgabe::Anhaengen(const std::string& zeilen) {
 }
 
 void Teilausgabe::Direkt() {
-  FAblauf.Ausgeben(FBehalten);
+  Weiter(FBehalten);
   FBehalten.clear();
   FDirekt = true;
+}
+
+void Teilausgabe::Weiter(const std::string& zeilen) {
+  const uint64_t schon = FAblauf.Ausgegeben(FStueck);
+  const size_t weg =
+      FGemacht < schon ? static_cast<size_t>(std::min<uint64_t>(schon - FGemacht, zeilen.size()))
+                       : 0;
+  if (weg == 0)
+    FAblauf.Ausgeben(FStueck, zeilen);
+  else if (weg < zeilen.size())
+    FAblauf.Ausgeben(FStueck, zeilen.substr(weg));
+  FGemacht += zeilen.size();
 }
 
 bool Teilausgabe::Voll() const { return FAblauf.Voll(); }
@@ -589,13 +804,29 @@ bool Stueckpruefung::Pruefen(uint64_t groesse, unsigned faeden, size_t stueck,
   // Decoded UTF-8 and single bytes decoded have no line ends of a fixed
   // form; they are checked in one go.
   // A mark with a single byte after it (a load failure) too.
+  // Where the address space is limited, fewer threads; below two, the
+  // check in one go.
+  const unsigned raum = FaedenImAdressraum(faeden);
+  if (raum < faeden && raum < 2) return false;
+  faeden = raum;
   if ((!art.byteweise && !utf16) || groesse <= art.marke + 1 || faeden < 1) return false;
   if (utf16) stueck += stueck % 2;
   stueck = std::max<size_t>(stueck, 2);
-  Ablauf ablauf(FAuf, FZu, FCp, FLog, FSenke, FLeser, art, groesse, stueck, faeden);
-  ablauf.Laufen(gelesen);
-  FBefunde = ablauf.Befunde();
-  if (ablauf.OffenAmEnde()) {
+  // Where memory runs short even for the check's own state, or no thread
+  // can start, the check in one go takes the file.
+  std::unique_ptr<Ablauf> ablauf;
+  try {
+    ablauf.reset(new Ablauf(FAuf, FZu, FCp, FLog, FSenke, FLeser, art, groesse, stueck, faeden));
+  } catch (const std::bad_alloc&) {
+    return false;
+  }
+  if (!ablauf->Laufen(gelesen)) return false;
+  // The file must still be the one opened: a read at its end compares.
+  uint8_t danach;
+  if (FLeser.LiesAb(groesse, &danach, 1) != 0)
+    throw ELadefehler(u"Die Datei wurde während des Lesens verändert");
+  FBefunde = ablauf->Befunde();
+  if (ablauf->OffenAmEnde()) {
     Logzeilen ende(FAuf, FZu, FLog, FSenke);
     ende.OffenAmEnde();
     ende.Abgeben();

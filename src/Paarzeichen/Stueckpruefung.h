@@ -69,8 +69,13 @@ class Stueckpruefung {
   // Checks the file of `groesse` bytes (its size at opening) on `faeden`
   // threads in pieces of `stueck` bytes. `gelesen` is called on the calling
   // thread from time to time with the bytes read since its last call.
-  // False, and nothing done, when the text cannot be checked in pieces:
-  // then the check in one go must do it. Throws ELadefehler as the Pruefer.
+  // False, and nothing done, when the text cannot be checked in pieces, or
+  // no thread can start or get its buffers, or a limit of the address space
+  // leaves room for fewer than two: then the check in one go must do it.
+  // Where threads or memory run short later, fewer threads go on; only
+  // where none can, std::bad_alloc. Throws ELadefehler as the Pruefer, also
+  // when the file changed while it was read (Nachleser::LiesAb at its end
+  // tells, as plattform::Lesedatei does).
   bool Pruefen(uint64_t groesse, unsigned faeden, size_t stueck,
                const std::function<void(uint64_t)>& gelesen);
 

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <new>
 #include <random>
 #include <string>
 
@@ -181,6 +183,76 @@ TEST(Stueckpruefung, DateiAendertIhreGroesse) {
       EXPECT_THROW(s.Pruefen(static_cast<uint64_t>(static_cast<int64_t>(datei.size()) + abweichung),
                              3, stueck, [](uint64_t) {}),
                    ELadefehler);
+    }
+  }
+}
+
+// Memory that runs short now and then, in the reads of the pieces (which
+// fail before they copy) and where the log lines are handed on (before they
+// are taken): each piece hit is checked again, the lines a piece handed on
+// before are not handed on twice, and the log is that of the check without
+// a failure. Long lines with findings make pieces read on and wait, and
+// lines with many findings hand them on while they are read.
+class KnapperLeser : public Speichernachleser {
+ public:
+  KnapperLeser(const std::string& d, unsigned jede)
+      : Speichernachleser(reinterpret_cast<const uint8_t*>(d.data()), d.size()), FJede(jede) {}
+  size_t LiesAb(uint64_t versatz, uint8_t* ziel, size_t n) override {
+    if (++FAufrufe % FJede == 0 && fehler < 12) {
+      ++fehler;
+      throw std::bad_alloc();
+    }
+    return Speichernachleser::LiesAb(versatz, ziel, n);
+  }
+  std::atomic<unsigned> fehler{0};
+
+ private:
+  const unsigned FJede;
+  std::atomic<unsigned> FAufrufe{0};
+};
+
+class KnapperSammler : public Sammler {
+ public:
+  explicit KnapperSammler(unsigned jede) : FJede(jede) {}
+  void Anhaengen(const std::string& zeilen) override {
+    if (++FAufrufe % FJede == 0 && fehler < 12) {
+      ++fehler;
+      throw std::bad_alloc();
+    }
+    Sammler::Anhaengen(zeilen);
+  }
+  unsigned fehler = 0;  // one thread at a time hands lines on
+
+ private:
+  const unsigned FJede;
+  unsigned FAufrufe = 0;
+};
+
+TEST(Stueckpruefung, SpeichermangelPrueftStueckeNochmal) {
+  std::string datei;
+  for (int i = 0; i < 300; ++i) {
+    datei += "a <b> c > d e\n";
+    if (i % 37 == 0) datei += std::string(3000 + 97 * i, 'k') + ">\n";
+    // So many findings in one line that they go out while it is read.
+    if (i % 100 == 50)
+      for (int k = 0; k < 40000; ++k) datei += k + 1 < 40000 ? "> " : ">\n";
+  }
+  const Utf8Logkodierer log;
+  const Systemcodepage cp = Systemcodepage::Utf8();
+  for (unsigned faeden : {2u, 4u}) {
+    Sammler soll;
+    Speichernachleser leser(reinterpret_cast<const uint8_t*>(datei.data()), datei.size());
+    Stueckpruefung ohne(u'<', u'>', cp, log, soll, leser);
+    ASSERT_TRUE(ohne.Pruefen(datei.size(), faeden, 256, [](uint64_t) {}));
+    for (unsigned jede : {5u, 31u}) {
+      SCOPED_TRACE(std::to_string(faeden) + " Fäden, jede " + std::to_string(jede));
+      KnapperSammler senke(jede + 2);
+      KnapperLeser knapp(datei, jede);
+      Stueckpruefung s(u'<', u'>', cp, log, senke, knapp);
+      ASSERT_TRUE(s.Pruefen(datei.size(), faeden, 256, [](uint64_t) {}));
+      EXPECT_GT(knapp.fehler + senke.fehler, 0u);
+      EXPECT_EQ(s.Befunde(), ohne.Befunde());
+      EXPECT_TRUE(senke.FBytes == soll.FBytes);
     }
   }
 }

@@ -67,6 +67,11 @@ intptr_t StarteDokument(void* fenster, const Text& datei, const Text& parameter,
                         const Text& verzeichnis, const Text& operation, int anzeige);
 
 // The file under check, opened for reading while writers are refused.
+// A read that reaches the end (fewer bytes than asked) compares the file
+// with the one opened: another file at its place, another size, another
+// modification or change time throw ELadefehler "Die Datei wurde während
+// des Lesens verändert"; so does Lies at the end when it read other than
+// Groesse() bytes (where that is known).
 class Lesedatei {
  public:
   virtual ~Lesedatei() = default;
@@ -75,7 +80,9 @@ class Lesedatei {
   // Reads up to n bytes from byte `versatz` on, without moving the place
   // Lies reads from; fewer only at the end. Throws ELadefehler.
   virtual size_t LiesAb(uint64_t versatz, uint8_t* ziel, size_t n) = 0;
-  // The size at opening, for the progress display (0 when unknown).
+  // The size at opening; 0 when unknown or not to be trusted (the system's
+  // own files, procfs or sysfs, report sizes their content does not have):
+  // then the file is read to its end, whatever that gives.
   virtual uint64_t Groesse() const = 0;
 };
 // Throws ELadefehler when the file cannot be opened.

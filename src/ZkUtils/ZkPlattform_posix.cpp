@@ -13,6 +13,10 @@
 #include <sys/file.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#ifdef __linux__
+#include <linux/magic.h>
+#include <sys/vfs.h>
+#endif
 #include <sys/xattr.h>
 #include <unistd.h>
 #include <wctype.h>
@@ -225,9 +229,57 @@ intptr_t StarteDokument(void*, const Text&, const Text& parameter, const Text&, 
 
 namespace {
 
+// The file as it was opened, to tell whether it changed while it was read.
+struct Dateistand {
+  dev_t geraet;
+  ino_t knoten;
+  off_t groesse;
+  struct timespec geaendert, umgestellt;  // modification and change time
+};
+
+bool Gleich(const struct timespec& a, const struct timespec& b) {
+  return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec;
+}
+
+Dateistand Stand(const struct stat& st) {
+  return Dateistand{st.st_dev, st.st_ino, st.st_size, st.st_mtim, st.st_ctim};
+}
+
+// Files of the system's own (procfs, sysfs and the like) report a size
+// their content need not have: 0, or a page for a line of text.
+bool GroesseVerlaesslich(int fd, const struct stat& st) {
+  if (st.st_size <= 0) return false;
+#ifdef __linux__
+  struct statfs fs;
+  if (::fstatfs(fd, &fs) == 0) {
+    switch (static_cast<unsigned long>(fs.f_type)) {
+      case PROC_SUPER_MAGIC:
+      case SYSFS_MAGIC:
+      case DEBUGFS_MAGIC:
+      case TRACEFS_MAGIC:
+      case SECURITYFS_MAGIC:
+      case CGROUP_SUPER_MAGIC:
+      case CGROUP2_SUPER_MAGIC:
+      case BPF_FS_MAGIC:
+      case EFIVARFS_MAGIC:
+      case PSTOREFS_MAGIC:
+        return false;
+      default:
+        break;
+    }
+  }
+#else
+  (void)fd;
+#endif
+  return true;
+}
+
 class PosixLesedatei : public Lesedatei {
  public:
-  PosixLesedatei(int fd, uint64_t groesse) : FFd(fd), FGroesse(groesse) {}
+  PosixLesedatei(int fd, const struct stat& st)
+      : FFd(fd),
+        FStand(Stand(st)),
+        FGroesse(GroesseVerlaesslich(fd, st) ? static_cast<uint64_t>(st.st_size) : 0) {}
   ~PosixLesedatei() override { ::close(FFd); }
   size_t Lies(uint8_t* ziel, size_t n) override {
     for (;;) {
@@ -236,8 +288,8 @@ class PosixLesedatei : public Lesedatei {
       if (k < 0) throw ELadefehler(Systemmeldung(errno));
       FGelesen += static_cast<uint64_t>(k);
       // A file that changes its size while it is read is not loaded.
-      if (FGroesse > 0 && (FGelesen > FGroesse || (k == 0 && FGelesen != FGroesse)))
-        throw ELadefehler(u"Die Datei wurde während des Lesens verändert");
+      if (FGroesse > 0 && (FGelesen > FGroesse || (k == 0 && FGelesen != FGroesse))) Veraendert();
+      if (k == 0 || static_cast<size_t>(k) < n) Vergleichen();
       return static_cast<size_t>(k);
     }
   }
@@ -250,13 +302,30 @@ class PosixLesedatei : public Lesedatei {
       if (k == 0) break;
       gelesen += static_cast<size_t>(k);
     }
+    if (gelesen < n) Vergleichen();
     return gelesen;
   }
   uint64_t Groesse() const override { return FGroesse; }
 
  private:
+  [[noreturn]] static void Veraendert() {
+    throw ELadefehler(u"Die Datei wurde während des Lesens verändert");
+  }
+  // At the end of the file: it must still be the file that was opened,
+  // of the size and times it had then.
+  void Vergleichen() const {
+    struct stat st;
+    if (::fstat(FFd, &st) != 0) throw ELadefehler(Systemmeldung(errno));
+    const Dateistand jetzt = Stand(st);
+    if (jetzt.geraet != FStand.geraet || jetzt.knoten != FStand.knoten ||
+        jetzt.groesse != FStand.groesse || !Gleich(jetzt.geaendert, FStand.geaendert) ||
+        !Gleich(jetzt.umgestellt, FStand.umgestellt))
+      Veraendert();
+  }
+
   int FFd;
-  uint64_t FGroesse;
+  const Dateistand FStand;
+  const uint64_t FGroesse;  // 0 where the size cannot be trusted
   uint64_t FGelesen = 0;
 };
 
@@ -424,7 +493,7 @@ std::unique_ptr<Lesedatei> OeffneZumLesen(const Text& name) {
   }
   ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
   ::posix_fadvise(fd, 0, 0, POSIX_FADV_SEQUENTIAL);
-  return std::unique_ptr<Lesedatei>(new PosixLesedatei(fd, static_cast<uint64_t>(st.st_size)));
+  return std::unique_ptr<Lesedatei>(new PosixLesedatei(fd, st));
 }
 
 std::unique_ptr<Schreibdatei> ErzeugeZumSchreiben(const Text& name) {

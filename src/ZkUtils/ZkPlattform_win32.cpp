@@ -257,6 +257,37 @@ DWORD LiesBei(HANDLE h, uint64_t versatz, uint8_t* ziel, size_t n, size_t& geles
   return ERROR_SUCCESS;
 }
 
+// The file as it was opened, to tell whether it changed while it was read:
+// its volume and index, size, and last write and change time.
+struct Dateistand {
+  DWORD volume = 0, indexHoch = 0, indexTief = 0;
+  uint64_t groesse = 0;
+  FILETIME geschrieben{};
+  LARGE_INTEGER umgestellt{};
+  bool operator==(const Dateistand& b) const {
+    return volume == b.volume && indexHoch == b.indexHoch && indexTief == b.indexTief &&
+           groesse == b.groesse &&
+           geschrieben.dwLowDateTime == b.geschrieben.dwLowDateTime &&
+           geschrieben.dwHighDateTime == b.geschrieben.dwHighDateTime &&
+           umgestellt.QuadPart == b.umgestellt.QuadPart;
+  }
+};
+
+bool StandLesen(HANDLE h, Dateistand& stand) {
+  BY_HANDLE_FILE_INFORMATION info;
+  if (!::GetFileInformationByHandle(h, &info)) return false;
+  stand.volume = info.dwVolumeSerialNumber;
+  stand.indexHoch = info.nFileIndexHigh;
+  stand.indexTief = info.nFileIndexLow;
+  stand.groesse = (static_cast<uint64_t>(info.nFileSizeHigh) << 32) | info.nFileSizeLow;
+  stand.geschrieben = info.ftLastWriteTime;
+  // The change time where the system tells it (not every file system does).
+  FILE_BASIC_INFO basis;
+  if (::GetFileInformationByHandleEx(h, FileBasicInfo, &basis, sizeof basis))
+    stand.umgestellt = basis.ChangeTime;
+  return true;
+}
+
 // The file opened by one thread and read by offset from several. Reads
 // through one handle are serialised by the system, and a read at an offset
 // moves its file pointer, so every thread but the opening one reads through
@@ -264,8 +295,8 @@ DWORD LiesBei(HANDLE h, uint64_t versatz, uint8_t* ziel, size_t n, size_t& geles
 // it is this file even after a rename); these stay open as long as the file.
 class Win32Lesedatei : public Lesedatei {
  public:
-  Win32Lesedatei(HANDLE h, uint64_t groesse)
-      : FH(h), FGroesse(groesse), FOeffner(::GetCurrentThreadId()) {}
+  Win32Lesedatei(HANDLE h, const Dateistand& stand)
+      : FH(h), FStand(stand), FGroesse(stand.groesse), FOeffner(::GetCurrentThreadId()) {}
   ~Win32Lesedatei() override {
     for (const Eigener& e : FEigene)
       if (e.h != INVALID_HANDLE_VALUE) ::CloseHandle(e.h);
@@ -274,9 +305,13 @@ class Win32Lesedatei : public Lesedatei {
   size_t Lies(uint8_t* ziel, size_t n) override {
     std::lock_guard<Sperre> sperre(FHauptSperre);
     DWORD gelesen = 0;
-    if (!::ReadFile(FH, ziel, static_cast<DWORD>(n < kHoechstens ? n : kHoechstens), &gelesen,
-                    nullptr))
+    const DWORD verlangt = static_cast<DWORD>(n < kHoechstens ? n : kHoechstens);
+    if (!::ReadFile(FH, ziel, verlangt, &gelesen, nullptr))
       throw ELadefehler(Systemmeldung(::GetLastError()));
+    FGelesen += gelesen;
+    // A file that changes its size while it is read is not loaded.
+    if (FGelesen > FGroesse || (gelesen == 0 && FGelesen != FGroesse)) Veraendert();
+    if (gelesen < verlangt) Vergleichen();
     return gelesen;
   }
   size_t LiesAb(uint64_t versatz, uint8_t* ziel, size_t n) override {
@@ -286,6 +321,7 @@ class Win32Lesedatei : public Lesedatei {
       if (eigen != INVALID_HANDLE_VALUE) {
         const DWORD fehler = LiesBei(eigen, versatz, ziel, n, gelesen);
         if (fehler != ERROR_SUCCESS) throw ELadefehler(Systemmeldung(fehler));
+        if (gelesen < n) Vergleichen();
         return gelesen;
       }
     }
@@ -299,6 +335,7 @@ class Win32Lesedatei : public Lesedatei {
     if (!::SetFilePointerEx(FH, stand, nullptr, FILE_BEGIN) && fehler == ERROR_SUCCESS)
       fehler = ::GetLastError();
     if (fehler != ERROR_SUCCESS) throw ELadefehler(Systemmeldung(fehler));
+    if (gelesen < n) Vergleichen();
     return gelesen;
   }
   uint64_t Groesse() const override { return FGroesse; }
@@ -323,8 +360,21 @@ class Win32Lesedatei : public Lesedatei {
     return h;
   }
 
+  [[noreturn]] static void Veraendert() {
+    throw ELadefehler(u"Die Datei wurde während des Lesens verändert");
+  }
+  // At the end of the file: it must still be the file that was opened,
+  // of the size and times it had then.
+  void Vergleichen() const {
+    Dateistand jetzt;
+    if (!StandLesen(FH, jetzt)) throw ELadefehler(Systemmeldung(::GetLastError()));
+    if (!(jetzt == FStand)) Veraendert();
+  }
+
   const HANDLE FH;
+  const Dateistand FStand;
   const uint64_t FGroesse;
+  uint64_t FGelesen = 0;  // by Lies, under FHauptSperre
   const DWORD FOeffner;
   Sperre FHauptSperre;
   Sperre FTabellenSperre;
@@ -443,14 +493,13 @@ std::unique_ptr<Lesedatei> OeffneZumLesen(const Text& name) {
   if (h == INVALID_HANDLE_VALUE) throw ELadefehler(Systemmeldung(::GetLastError()));
   // Only a file on a disk is read: a device name such as CON would wait for
   // the keyboard.
-  LARGE_INTEGER groesse;
-  if (::GetFileType(h) != FILE_TYPE_DISK || !::GetFileSizeEx(h, &groesse) ||
-      groesse.QuadPart < 0) {
+  Dateistand stand;
+  if (::GetFileType(h) != FILE_TYPE_DISK || !StandLesen(h, stand) ||
+      stand.groesse > static_cast<uint64_t>(INT64_MAX)) {
     ::CloseHandle(h);
     throw ELadefehler(u"Keine Datei");
   }
-  return std::unique_ptr<Lesedatei>(
-      new Win32Lesedatei(h, static_cast<uint64_t>(groesse.QuadPart)));
+  return std::unique_ptr<Lesedatei>(new Win32Lesedatei(h, stand));
 }
 
 std::unique_ptr<Schreibdatei> ErzeugeZumSchreiben(const Text& name) {

@@ -2,8 +2,10 @@
 # Faults injected for real, end to end: the program copied into a folder of
 # its own (PAARZEICHEN_LOG puts its log beside it), run with standard output on a full
 # device or a pipe without reader, a log that cannot be written, a file-size
-# limit, a file under check that cannot be read, vanishes or shrinks,
-# another run that replaces the log meanwhile, SIGKILL while the log is
+# limit, a file under check that cannot be read, vanishes, shrinks or is
+# rewritten in place while it is read, a sysfs file whose size is not its
+# content's, limits of the address space and the threads, another run that
+# replaces the log meanwhile, SIGKILL while the log is
 # replaced, the question in a real terminal (tmux) ended by Ctrl+C, SIGTERM
 # or resized, and hostile file and folder names.
 #
@@ -236,7 +238,9 @@ ergebnis "Platte voll bei einer Zeile aus 400.000 \">\" ($dauer s)" "${grund#; }
 
 # A hook for the moment between the existence check and the reading: an
 # LD_PRELOAD library that removes a file named "verschwindet*" when it is
-# opened, and halves a file named "schrumpft*" at its first read. With
+# opened, and halves a file named "schrumpft*" at its first read. A file
+# named "umgeschrieben*" stops the process (SIGSTOP, its pid in the file
+# HALT_DATEI names) once 1 MiB of it is read, by read or at an offset. With
 # FLOCK_ERSETZT set, the first lock on a file named "paarzeichen.log" is
 # taken only after that file was replaced by the one the variable names, as
 # another run puts its new log in place; with FLOCK_SPERRT that run holds
@@ -249,14 +253,19 @@ cat >"$arbeit/haken.cpp" <<'EOF'
 #include <stdlib.h>
 #include <string.h>
 #include <sys/file.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <atomic>
 #include <string>
 
 namespace {
 int gFd = -1;
 std::string gPfad;
 bool gGekuerzt = false;
+int gHaltFd = -1;
+std::atomic<bool> gGehalten{false};
+off_t gGelesen = 0;
 
 bool Name(const char* pfad, const char* anfang) {
   const char* s = strrchr(pfad, '/');
@@ -272,7 +281,21 @@ int Oeffne(const char* symbol, const char* pfad, F&& rufe) {
     gFd = fd;
     gPfad = pfad;
   }
+  if (fd >= 0 && Name(pfad, "umgeschrieben")) gHaltFd = fd;
   return fd;
+}
+
+// Stops the process once, from whichever thread reads 1 MiB in first.
+void Halt(int fd, off_t bis) {
+  if (fd != gHaltFd || bis < (1 << 20) || gGehalten.exchange(true)) return;
+  if (const char* datei = getenv("HALT_DATEI")) {
+    FILE* f = fopen(datei, "w");
+    if (f) {
+      fprintf(f, "%d\n", getpid());
+      fclose(f);
+    }
+  }
+  raise(SIGSTOP);
 }
 
 void VorDemLesen(int fd) {
@@ -314,9 +337,21 @@ extern "C" int __open64_2(const char* pfad, int flags) { return open(pfad, flags
 
 extern "C" ssize_t read(int fd, void* p, size_t n) {
   VorDemLesen(fd);
+  Halt(fd, gGelesen);
   static auto echt = reinterpret_cast<ssize_t (*)(int, void*, size_t)>(dlsym(RTLD_NEXT, "read"));
-  return echt(fd, p, n);
+  const ssize_t k = echt(fd, p, n);
+  if (fd == gHaltFd && k > 0) gGelesen += k;
+  return k;
 }
+#define PREAD(name)                                                                           \
+  extern "C" ssize_t name(int fd, void* p, size_t n, off_t ab) {                              \
+    Halt(fd, ab);                                                                             \
+    static auto echt =                                                                        \
+        reinterpret_cast<ssize_t (*)(int, void*, size_t, off_t)>(dlsym(RTLD_NEXT, #name));    \
+    return echt(fd, p, n, ab);                                                                \
+  }
+PREAD(pread)
+PREAD(pread64)
 extern "C" ssize_t __read_chk(int fd, void* p, size_t n, size_t) { return read(fd, p, n); }
 
 extern "C" int flock(int fd, int op) {
@@ -386,6 +421,135 @@ rc=$?
 grund=""
 [ "$(stat -c %s "$d/schrumpft.txt")" -lt "$vorher" ] || grund="der Haken hat nicht gewirkt"
 pruefe_ladefehler "Indatei schrumpft beim Lesen" "$d" schrumpft.txt "$grund"
+
+# Rewritten in place while it is read, with the same size: the run is
+# stopped once 1 MiB is read (the hook), "<" and ">" are swapped, the run
+# goes on. Its modification time (set into the past before) tells it; no
+# log of findings from both contents. In one go (one CPU) and in pieces.
+cpu0=$(taskset -pc $$ 2>/dev/null | sed 's/.*: //; s/[,-].*//')
+cpus=$(nproc)
+for weg in ein_gang stuecke; do
+  if [ $weg = stuecke ] && [ "$cpus" -lt 2 ]; then
+    echo "--      Indatei umgeschrieben (Stücke): eine CPU, übersprungen"
+    continue
+  fi
+  ordner
+  yes 'a < b >' | head -c $((8 << 20)) >"$d/umgeschrieben.txt"
+  touch -d '2020-01-01 00:00:00' "$d/umgeschrieben.txt"
+  printf 'alt' >"$d/paarzeichen.log"
+  eine=()
+  [ $weg = ein_gang ] && eine=(taskset -c "$cpu0")
+  (cd "$d" && HALT_DATEI="$d/halt" LD_PRELOAD="$haken" \
+    exec timeout -k 5 60 "${eine[@]}" "$d/paarzeichen" umgeschrieben.txt >"$d/aus" 2>"$d/err" <&-) &
+  laeufer=$!
+  grund="der Haken hat nicht gewirkt"
+  for ((i = 0; i < 500; i++)); do
+    p=$(cat "$d/halt" 2>/dev/null)
+    if [ -n "$p" ] && [ "$(awk '{ print $3 }' "/proc/$p/stat" 2>/dev/null)" = T ]; then
+      tr '<>' '><' <"$d/umgeschrieben.txt" >"$d/neu"
+      cat "$d/neu" 1<>"$d/umgeschrieben.txt"
+      kill -CONT "$p"
+      grund=""
+      break
+    fi
+    sleep 0.02
+  done
+  wait "$laeufer"
+  rc=$?
+  cmp -s "$d/neu" "$d/umgeschrieben.txt" || grund="$grund; nicht umgeschrieben"
+  rm -f "$d/neu" "$d/halt"
+  pruefe_ladefehler "Indatei umgeschrieben beim Lesen, gleiche Größe ($weg)" "$d" umgeschrieben.txt "$grund"
+done
+
+# A file of the system's own whose size is not its content's (sysfs: 4096
+# for a line): read to its end and checked like a copy of its content.
+sysdatei=
+for f in /sys/kernel/mm/transparent_hugepage/enabled /sys/devices/system/cpu/online /sys/power/state; do
+  if [ -r "$f" ] && [ "$(stat -c %s "$f")" -gt "$(wc -c <"$f")" ]; then
+    sysdatei=$f
+    break
+  fi
+done
+if [ -n "$sysdatei" ]; then
+  ordner
+  cat "$sysdatei" >"$d/kopie.txt"
+  lauf "$d" kopie.txt
+  rc_kopie=$rc
+  mv "$d/aus" "$d/aus.kopie"
+  [ -e "$d/paarzeichen.log" ] && mv "$d/paarzeichen.log" "$d/log.kopie"
+  lauf "$d" "$sysdatei"
+  grund=""
+  [ "$rc" -eq "$rc_kopie" ] || grund="Exit-Code $rc statt $rc_kopie"
+  [ "$rc" -eq 2 ] && grund="$grund; $(tail -n 1 "$d/aus")"
+  [ -s "$d/err" ] && grund="$grund; Standardfehler: $(head -c 300 "$d/err")"
+  hat_zeile "$d/aus" "$(tail -n 1 "$d/aus.kopie" | sed "s|kopie.txt|$sysdatei|")" ||
+    grund="$grund; Urteil: $(tail -n 1 "$d/aus")"
+  if [ -e "$d/log.kopie" ]; then
+    cmp -s "$d/paarzeichen.log" "$d/log.kopie" || grund="$grund; Log anders als das der Kopie"
+  fi
+  ergebnis "Systemdatei mit falscher Größe ($sysdatei, $(stat -c %s "$sysdatei") statt $(wc -c <"$sysdatei") Bytes)" "${grund#; }"
+else
+  echo "--      Systemdatei mit falscher Größe: keine gefunden, übersprungen"
+fi
+
+# ---------------------------------------------------------------- limits
+
+# Under a limit of the address space and of the threads (RLIMIT_NPROC, which
+# binds only an unprivileged user) the check goes on with fewer threads, down
+# to the check in one go and a log written without a thread of its own:
+# console, exit status and log as those of the run on one CPU under the same
+# limit, which must be able to check the file. A file without findings of
+# 16 MiB, one of 4.2 MB with 420.000 findings (a log of 26 MB).
+grenzdateien=$arbeit/grenzen
+mkdir "$grenzdateien"
+yes 'abc def' | head -c $((16 << 20)) >"$grenzdateien/ok.txt"
+yes 'abc > def' | head -n 420000 >"$grenzdateien/befunde.txt"
+chmod 644 "$grenzdateien"/*.txt
+unter_grenze() {  # case name, file, prlimit options...
+  local name=$1 datei=$2 grund="" k
+  shift 2
+  if [ "$cpus" -lt 2 ]; then
+    echo "--      $name: eine CPU, übersprungen"
+    return
+  fi
+  ordner
+  [ "$(id -u)" -eq 0 ] && chown 65534:65534 "$d"
+  for k in eine alle; do
+    eine=()
+    [ $k = eine ] && eine=(taskset -c "$cpu0")
+    rm -f "$d/paarzeichen.log"
+    (cd "$d" && ASAN_OPTIONS=$ASAN_OPTIONS:detect_leaks=0 unprivilegiert timeout -k 5 120 \
+      prlimit "$@" "${eine[@]}" "$d/paarzeichen" "$grenzdateien/$datei" \
+      >"$arbeit/aus.$nr.$k" 2>"$arbeit/err.$nr.$k" <&-)
+    echo $? >"$arbeit/rc.$nr.$k"
+    [ -e "$d/paarzeichen.log" ] && mv "$d/paarzeichen.log" "$arbeit/log.$nr.$k"
+    [ -s "$arbeit/err.$nr.$k" ] && grund="$grund; Standardfehler ($k): $(head -c 300 "$arbeit/err.$nr.$k")"
+  done
+  local rc_eine rc_alle
+  rc_eine=$(cat "$arbeit/rc.$nr.eine")
+  rc_alle=$(cat "$arbeit/rc.$nr.alle")
+  [ "$rc_eine" -le 1 ] || grund="$grund; auf einer CPU Exit-Code $rc_eine: $(tail -n 1 "$arbeit/aus.$nr.eine")"
+  [ "$rc_alle" = "$rc_eine" ] || grund="$grund; Exit-Code $rc_alle statt $rc_eine: $(tail -n 1 "$arbeit/aus.$nr.alle")"
+  cmp -s "$arbeit/aus.$nr.eine" "$arbeit/aus.$nr.alle" || grund="$grund; Ausgabe anders als auf einer CPU"
+  if [ -e "$arbeit/log.$nr.eine" ] || [ -e "$arbeit/log.$nr.alle" ]; then
+    cmp -s "$arbeit/log.$nr.eine" "$arbeit/log.$nr.alle" 2>/dev/null || grund="$grund; Log anders als auf einer CPU"
+  fi
+  ergebnis "$name" "${grund#; }"
+}
+# A sanitizer's shadow memory does not fit any such limit of the address
+# space, and LeakSanitizer needs a thread of its own at the end.
+saniert=
+grep -qa __asan_init "$programm" && saniert=1
+for datei in ok.txt befunde.txt; do
+  if [ -n "$saniert" ]; then
+    echo "--      Adressraum 44 MiB ($datei): Sanitizer-Build, übersprungen"
+  else
+    unter_grenze "Adressraum 44 MiB ($datei, $cpus CPUs gegen eine)" "$datei" --as=$((44 << 20))
+  fi
+  for n in 1 2 3; do
+    unter_grenze "RLIMIT_NPROC $n ($datei, $cpus CPUs gegen eine)" "$datei" --nproc=$n
+  done
+done
 
 # ---------------------------------------------------------------- another run meanwhile
 
