@@ -36,8 +36,12 @@ Pruefergebnis PruefeDatei(plattform::Lesedatei& datei, Nachleser& nachleser, cha
     if (n == 0) break;
     pruefer.Verarbeite(n);
     gelesen(n);
-    // What follows a U+0000 is not part of the text.
-    if (pruefer.Textende()) break;
+    // What follows a U+0000 is not part of the text; what was read must
+    // still be the file's.
+    if (pruefer.Textende()) {
+      datei.Unveraendert();
+      break;
+    }
     if (frueherSchluss && senke.Voll()) {
       ergebnis.fehlerhaft = true;
       ergebnis.vollstaendig = false;

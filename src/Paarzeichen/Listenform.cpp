@@ -6,9 +6,9 @@
 #include <mutex>
 #include <new>
 #include <string>
-#include <thread>
 #include <vector>
 
+#include "../ZkUtils/ZkFaden.h"
 #include "../ZkUtils/ZkFehler.h"
 #include "../ZkUtils/ZkPlattform.h"
 #include "Dateipruefung.h"
@@ -288,16 +288,16 @@ int Listenform(const Listenaufruf& aufruf) {
         {std::min<size_t>(plattform::Prozessoren(), 16), aufruf.dateien.size(),
          std::max<size_t>(1, dateien > 12 ? (dateien - 12) / 2 : 1)}));
     Lauf lauf(aufruf, faeden);
-    std::vector<std::thread> helfer;
+    std::vector<Faden> helfer;
     for (unsigned k = 1; k < faeden; ++k) {
       try {
         helfer.emplace_back([&] { lauf.Arbeiten(); });
       } catch (...) {
-        break;  // fewer threads: the others take the files
+        break;  // fewer threads (a limit): the others take the files
       }
     }
     lauf.Arbeiten();
-    for (std::thread& t : helfer) t.join();
+    for (Faden& t : helfer) t.join();
     if (!lauf.Ausgabefehler().empty()) {
       plattform::Standardfehler(Zeile(u"paarzeichen: Standardausgabe: " + lauf.Ausgabefehler()));
       return 2;

@@ -84,6 +84,10 @@ class Lesedatei {
   // own files, procfs or sysfs, report sizes their content does not have):
   // then the file is read to its end, whatever that gives.
   virtual uint64_t Groesse() const = 0;
+  // Throws the ELadefehler of a changed file when the file is no longer
+  // the one opened, of the size and times it had then (as every read that
+  // reaches the end does): for a check that stops before the end.
+  virtual void Unveraendert() const {}
 };
 // Throws ELadefehler when the file cannot be opened.
 std::unique_ptr<Lesedatei> OeffneZumLesen(const Text& name);

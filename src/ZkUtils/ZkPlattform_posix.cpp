@@ -306,6 +306,7 @@ class PosixLesedatei : public Lesedatei {
     return gelesen;
   }
   uint64_t Groesse() const override { return FGroesse; }
+  void Unveraendert() const override { Vergleichen(); }
 
  private:
   [[noreturn]] static void Veraendert() {
@@ -706,13 +707,15 @@ std::unique_ptr<Lesedatei> Auffangen(int fd) {
     }
     groesse += static_cast<uint64_t>(k);
   }
-  if (::lseek(ziel, 0, SEEK_SET) != 0) {
+  struct stat st;
+  if (::lseek(ziel, 0, SEEK_SET) != 0 || ::fstat(ziel, &st) != 0 ||
+      static_cast<uint64_t>(st.st_size) != groesse) {
     const int code = errno;
     ::close(ziel);
     throw ELadefehler(Systemmeldung(code));
   }
   ::posix_fadvise(ziel, 0, 0, POSIX_FADV_SEQUENTIAL);
-  return std::unique_ptr<Lesedatei>(new PosixLesedatei(ziel, groesse));
+  return std::unique_ptr<Lesedatei>(new PosixLesedatei(ziel, st));
 }
 
 }  // namespace
@@ -741,7 +744,7 @@ std::unique_ptr<Lesedatei> OeffneListendatei(const Text& name, bool standardeing
   // already, and every stream, is caught first.
   if (S_ISREG(st.st_mode) && (!standardeingabe || ::lseek(fd, 0, SEEK_CUR) == 0)) {
     if (st.st_size >= (1 << 20)) ::posix_fadvise(fd, 0, 0, POSIX_FADV_SEQUENTIAL);
-    return std::unique_ptr<Lesedatei>(new PosixLesedatei(fd, static_cast<uint64_t>(st.st_size)));
+    return std::unique_ptr<Lesedatei>(new PosixLesedatei(fd, st));
   }
   if (!standardeingabe) ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
   if (!S_ISREG(st.st_mode) && !S_ISFIFO(st.st_mode) && !S_ISCHR(st.st_mode) &&

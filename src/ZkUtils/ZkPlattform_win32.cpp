@@ -339,6 +339,7 @@ class Win32Lesedatei : public Lesedatei {
     return gelesen;
   }
   uint64_t Groesse() const override { return FGroesse; }
+  void Unveraendert() const override { Vergleichen(); }
 
  private:
   struct Eigener {
