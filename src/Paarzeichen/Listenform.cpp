@@ -268,7 +268,7 @@ int Listenform(const Listenaufruf& aufruf) {
     if (!aufruf.fehler.empty()) {
       plattform::Standardfehler(Zeile(u"paarzeichen: " + aufruf.fehler));
       plattform::Standardfehler(
-          "Aufruf: paarzeichen [OPTION]... [--] DATEI...  (mehr mit: paarzeichen --help)\n");
+          "Aufruf: paarzeichen [OPTION]... [--] DATEI...  (mehr mit: paarzeichen -q --help)\n");
       return 2;
     }
     if (aufruf.hilfe) {

@@ -69,9 +69,9 @@ fall leerzeichen-name 1 ' lz:1:1: "<" am Ende gefunden ohne abschlie\xc3\x9fende
 fall name-ohne-utf8 1 '{"datei":"n\\udcff.txt","zeile":1,"spalte":1,"versatz":0,"art":"zu","gefunden":">","erwartet":"<","auszug":">"}\n' "" \
   $P -f json "$(printf 'n\xff.txt')"
 fall paar 1 'a.txt:1:3: "<" statt "\xc3\xa4" gefunden: "a <b"\na.txt:2:9: "<" statt "\xc3\xa4" gefunden: "<x> \xc3\xa4 <y"\n' "" $P -f gnu --paar='ä<' a.txt
-fall paar-falsch 2 "" 'paarzeichen: Das Paar "<>>" besteht nicht aus genau zwei Zeichen\nAufruf: paarzeichen [OPTION]... [--] DATEI...  (mehr mit: paarzeichen --help)\n' $P -p '<>>' a.txt
-fall paar-bmp 2 "" 'paarzeichen: Das Zeichen "\xf0\x9f\x98\x80" kann nicht gepr\xc3\xbcft werden: es liegt au\xc3\x9ferhalb der Basisebene von Unicode (\xc3\xbcber U+FFFF)\nAufruf: paarzeichen [OPTION]... [--] DATEI...  (mehr mit: paarzeichen --help)\n' $P -p '<😀' a.txt
-fall keine-datei 2 "" 'paarzeichen: Es wurde keine Datei angegeben\nAufruf: paarzeichen [OPTION]... [--] DATEI...  (mehr mit: paarzeichen --help)\n' $P -q
+fall paar-falsch 2 "" 'paarzeichen: Das Paar "<>>" besteht nicht aus genau zwei Zeichen\nAufruf: paarzeichen [OPTION]... [--] DATEI...  (mehr mit: paarzeichen -q --help)\n' $P -p '<>>' a.txt
+fall paar-bmp 2 "" 'paarzeichen: Das Zeichen "\xf0\x9f\x98\x80" kann nicht gepr\xc3\xbcft werden: es liegt au\xc3\x9ferhalb der Basisebene von Unicode (\xc3\xbcber U+FFFF)\nAufruf: paarzeichen [OPTION]... [--] DATEI...  (mehr mit: paarzeichen -q --help)\n' $P -p '<😀' a.txt
+fall keine-datei 2 "" 'paarzeichen: Es wurde keine Datei angegeben\nAufruf: paarzeichen [OPTION]... [--] DATEI...  (mehr mit: paarzeichen -q --help)\n' $P -q
 fall leise 1 "" "" $P -q gut.txt a.txt
 fall leise-ok 0 "" "" $P --quiet gut.txt
 fall leise-fehler 2 "" "paarzeichen: fehlt: Die Datei existiert nicht\n" $P -q a.txt fehlt
