@@ -20,6 +20,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "../ZkUtils/ZkUtf8.h"
+
 namespace zk {
 
 constexpr char16_t kCR = 0x0D, kLF = 0x0A, kBlank = 0x20;
@@ -102,9 +104,9 @@ extern const Verfahrenstabelle kSkalar;
 extern const Verfahrenstabelle kSse2, kAvx2, kAvx512;  // x86 only
 extern const Verfahrenstabelle kNeon;                  // aarch64 only
 
-// The strict UTF-8 check byte by byte (Skalar.cpp), also for the short
-// inputs of the wider methods; the AVX2 check (Avx2.cpp), also AVX-512's.
-bool IstUtf8Skalar(const uint8_t* p, size_t n);
+// The strict UTF-8 check byte by byte is IstUtf8Skalar (ZkUtf8.h), also for
+// the short inputs of the wider methods; the AVX2 check (Avx2.cpp), also
+// AVX-512's.
 bool IstUtf8Avx2(const uint8_t* p, size_t n);
 
 // The method in use: the widest the processor offers (on 32-bit x86 no
@@ -113,6 +115,9 @@ bool IstUtf8Avx2(const uint8_t* p, size_t n);
 // Applies to checks created afterwards.
 const Verfahrenstabelle& Blockfunktionen();
 Verfahren Blockverfahren();
+// True when the n bytes are well-formed UTF-8 as a whole, by the method in
+// use: no invalid sequence and none cut off at the end.
+bool IstUtf8(const uint8_t* p, size_t n);
 void SetzeBlockverfahren(Verfahren v);
 // Every method the processor offers, narrowest first.
 std::vector<Verfahren> VerfuegbareVerfahren();

@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "../ZkUtils/ZkKodierung.h"
+#include "../ZkUtils/ZkUtf8.h"
 #include "Bits.h"
 #include "Blockverfahren.h"
 #include "Kern.h"
@@ -103,23 +103,6 @@ Leerstellen LeerSkalar(const char16_t* p) {
 bool Immer() { return true; }
 
 }  // namespace
-
-bool IstUtf8Skalar(const uint8_t* p, size_t n) {
-  size_t i = 0;
-  while (i < n) {
-    while (i + 8 <= n && AchtAscii(p + i)) i += 8;
-    if (i >= n) break;
-    if (p[i] < 0x80) {
-      ++i;
-      continue;
-    }
-    char32_t cp;
-    bool ungueltig;
-    i += detail::Folge(p + i, n - i, true, &cp, &ungueltig);
-    if (ungueltig) return false;
-  }
-  return true;
-}
 
 extern const Verfahrenstabelle kSkalar = {
     Verfahren::Skalar, &Immer, {&LaufSkalar<uint8_t>, &LeerSkalar, &EndenSkalarBytes},

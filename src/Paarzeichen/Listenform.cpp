@@ -159,7 +159,7 @@ class Lauf {
   // a size that goes with them).
   Lauf(const Listenaufruf& aufruf, unsigned faeden)
       : FAufruf(aufruf),
-        FStueck(std::max<size_t>(64 << 10, Pruefer::kStueck / faeden)),
+        FStueck(std::max<size_t>(64 << 10, grenzen::kHappen / faeden)),
         FFolge(aufruf.dateien.size()),
         FVorrat(plattform::Prozessoren() > faeden ? plattform::Prozessoren() - faeden : 0) {}
 

@@ -13,8 +13,8 @@
 #include <vector>
 
 #include "../ZkUtils/ZkKodierung.h"
+#include "Befundsenke.h"
 #include "Meldungen.h"
-#include "Pruefer.h"
 
 namespace zk {
 

@@ -19,7 +19,10 @@
 #include "../ZkUtils/ZkFaden.h"
 #include "../ZkUtils/ZkFehler.h"
 #include "../ZkUtils/ZkSperre.h"
+#include "Grenzen.h"
 #include "Logzeilen.h"
+#include "Pruefer.h"
+#include "Textart.h"
 
 namespace zk {
 
@@ -296,7 +299,7 @@ class Ablauf {
     std::vector<char16_t> einheiten;
     bool bereit = true;
     try {
-      puffer.reserve(FGross + 2 + Pruefer::kVorortRand);
+      puffer.reserve(FGross + 2 + grenzen::kVorortRand);
       weiter.reserve(FPrueferStueck);
       if (FBreite == 2 && (FArt.quelle == Quelle::Utf16LE) != kKleinEndig)
         einheiten.reserve(FGross / 2);
@@ -508,7 +511,7 @@ class Ablauf {
     // would otherwise map every fresh page twice, the second time flushing
     // the address caches of every processor this process runs on. The
     // check reads a little beyond the bytes it scans there.
-    if (puffer.size() < lang + Pruefer::kVorortRand) puffer.resize(lang + Pruefer::kVorortRand);
+    if (puffer.size() < lang + grenzen::kVorortRand) puffer.resize(lang + grenzen::kVorortRand);
     const size_t n = FLeser.LiesAb(s - vor, puffer.data(), lang);
     // A file that changes its size while it is read is not loaded.
     if (n != lang) Veraendert();
@@ -559,7 +562,7 @@ class Ablauf {
       } else {
         Utf8Dekodierer gueltig(true);
         auto fuettern = [&](const uint8_t* p, size_t k) {
-          if (!gueltig.Pruefe(p, k)) UngueltigeZeichen();
+          if (!gueltig.Pruefe(p, k, IstUtf8)) UngueltigeZeichen();
           return true;
         };
         const bool amEnde =

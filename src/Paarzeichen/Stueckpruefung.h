@@ -19,7 +19,8 @@
 #include <cstdint>
 #include <functional>
 
-#include "Pruefer.h"
+#include "../ZkUtils/ZkKodierung.h"
+#include "Befundsenke.h"
 
 namespace zk {
 

@@ -153,15 +153,15 @@ class Zeilenabtaster final : public Einheitenabtaster<E> {
   using Abtaster::offen;
   using Abtaster::zeile;
   static constexpr size_t kBlock = 64 / sizeof(E);
-  static constexpr size_t kViele = Pruefer::kViele;
-  // A long line is followed after every kTeil units added, so that the
+  static constexpr size_t kViele = grenzen::kViele;
+  // A long line is followed after every kSchritt units added, so that the
   // findings waiting for their excerpts stay few.
-  static constexpr size_t kTeil = Pruefer::kTeil;
+  static constexpr size_t kSchritt = grenzen::kSchritt;
   // Units after the end of the data that are never given out as room: an
   // excerpt is copied in pieces of 16 bytes that may read into them.
   static constexpr size_t kRand = 64;
   static_assert(kRand * sizeof(E) >= Logzeilen::kNachlesen, "the excerpt's copies read kRand");
-  static_assert(kRand * sizeof(E) <= Pruefer::kVorortRand, "Vorort's units are followed by kRand");
+  static_assert(kRand * sizeof(E) <= grenzen::kVorortRand, "Vorort's units are followed by kRand");
 
   // `stueck`: the units added at most at a time; a line is long beyond
   // twice as many, and a long line is kept to at most kKappe bytes, less
@@ -172,7 +172,7 @@ class Zeilenabtaster final : public Einheitenabtaster<E> {
         FAus(aus),
         FStueck(stueck),
         FLang(2 * stueck),
-        FKappe(std::min(Pruefer::kKappe, 16 * stueck) / sizeof(E)),
+        FKappe(std::min(grenzen::kKappe, 16 * stueck) / sizeof(E)),
         FLangerAuszug(FKappe / 8),
         FLaufStueck(std::max<size_t>(16, FKappe / 16)),
         FLauf(Blockfunktionen().Fuer<E>().lauf),
@@ -198,12 +198,12 @@ class Zeilenabtaster final : public Einheitenabtaster<E> {
   const E* Neu() const override { return FPuf.data() + FEnde; }
   uint8_t* Breiten() override { return Breitenweise() ? FBytes.Breiten(FEnde) : nullptr; }
   // n units were written into the room given by Platz.
-  // A long line is followed every kTeil units.
+  // A long line is followed every kSchritt units.
   void Hinzu(size_t n) override {
     const size_t ende = FEnde + n;
     if (Breitenweise() && !FTextEnde) FBytes.Hinzu(FEnde, ende);
-    while (ende - FEnde > kTeil) {
-      FEnde += kTeil;
+    while (ende - FEnde > kSchritt) {
+      FEnde += kSchritt;
       Abtasten();
       if (FTextEnde) return;
       if (Lang()) Kuerzen();
@@ -836,7 +836,7 @@ class Zeilenabtaster final : public Einheitenabtaster<E> {
   unsigned FBreite = 1;
   Bytestellen FBytes;  // with FBreite 0
   // Findings waiting one by one at most, beyond them in runs.
-  static constexpr size_t kWarten = Pruefer::kWarten;
+  static constexpr size_t kWarten = grenzen::kWarten;
   std::vector<E> FLaufPuffer;  // the units of a run read again
   std::vector<Wartend> FWartend;  // of a long line, in its order
   size_t FWartKopf = 0;           // those before are written

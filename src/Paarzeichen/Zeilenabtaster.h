@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "Grenzen.h"
 #include "Logzeilen.h"
 
 namespace zk {
@@ -48,7 +49,7 @@ class Einheitenabtaster : public Abtaster {
   virtual bool VorortMoeglich() const = 0;
   // Once VorortMoeglich: the n units at p are added and scanned there, not
   // copied; the line they leave unfinished is then taken into the scan's own
-  // buffer. The Pruefer::kVorortRand bytes after them must be readable.
+  // buffer. The grenzen::kVorortRand bytes after them must be readable.
   virtual void Vorort(const E* p, size_t n) = 0;
 };
 
