@@ -15,19 +15,19 @@ Logzeilen::Logzeilen(char16_t auf, char16_t zu, const Logkodierer& log, Befundse
       FSenke(senke),
       FLogUtf8(dynamic_cast<const Utf8Logkodierer*>(&log) != nullptr),
       FMitStelle(senke.MitStelle()) {
-  auto teil = [&](char16_t gefunden, char16_t statt) {
+  auto mitte = [&](char16_t gefunden, char16_t statt) {
     Text t = Formatiere(u": \"%s\" statt \"%s\" gefunden: \"", {Text(1, gefunden), Text(1, statt)});
     std::string s;
     FLog.Anhaengen(t.data(), t.size(), s);
     return s;
   };
-  FTeilAuf = teil(auf, zu);
-  FTeilZu = teil(zu, auf);
+  FMitteAuf = mitte(auf, zu);
+  FMitteZu = mitte(zu, auf);
   for (int a = 0; a < 2; ++a) {
-    const std::string& t = a ? FTeilAuf : FTeilZu;
-    FTeilKurz = FTeilKurz && t.size() <= sizeof FTeil[a];
-    if (FTeilKurz) std::memcpy(FTeil[a], t.data(), t.size());
-    FTeilLaenge[a] = t.size();
+    const std::string& t = a ? FMitteAuf : FMitteZu;
+    FMitteKurz = FMitteKurz && t.size() <= sizeof FMitte[a];
+    if (FMitteKurz) std::memcpy(FMitte[a], t.data(), t.size());
+    FMitteLaenge[a] = t.size();
   }
 }
 
@@ -137,7 +137,7 @@ void Logzeilen::BefundNachgelesen(bool aufZeichen, uint64_t spalte, uint64_t von
   size_t l = TausenderpunkteAscii(spalte, zahl);
   if (FMitStelle) l += StelleSchreiben(zahl + l);
   Anhaengen(zahl, l);
-  Anhaengen(aufZeichen ? FTeilAuf : FTeilZu);
+  Anhaengen(aufZeichen ? FMitteAuf : FMitteZu);
   // Piece by piece; a high surrogate at the end of a piece waits for the
   // next, so that the pair is encoded as one.
   Utf8Dekodierer utf8(false);

@@ -52,7 +52,7 @@ struct Zeilenstand {
 // not yet: it ends at the word start numbered `wort` + 5.
 //
 // Beyond kWarten of them, the findings with the same excerpt are kept as one
-// run: the first with its column, and the place after the last; the others
+// group: the first with its column, and the place after the last; the others
 // are found again in the file when the excerpt is written.
 struct Wartend {
   uint64_t spalte;
@@ -60,8 +60,8 @@ struct Wartend {
   uint64_t wort;
   bool aufZeichen;
   bool ohneWort;  // the line has no word start yet: `anfang` is the finding's place
-  uint64_t stelle = 0, bis = 0;  // a run: the places of its first finding and after its last
-  uint64_t anzahl = 1;           // the findings of the run
+  uint64_t stelle = 0, bis = 0;  // a group: the places of its first finding and after its last
+  uint64_t anzahl = 1;           // the findings of the group
 };
 
 // Where the units of the buffer stand in the file when they stand for
@@ -163,32 +163,32 @@ class Zeilenabtaster final : public Einheitenabtaster<E> {
   static_assert(kRand * sizeof(E) >= Logzeilen::kNachlesen, "the excerpt's copies read kRand");
   static_assert(kRand * sizeof(E) <= grenzen::kVorortRand, "Vorort's units are followed by kRand");
 
-  // `stueck`: the units added at most at a time; a line is long beyond
+  // `happen`: the units added at most at a time; a line is long beyond
   // twice as many, and a long line is kept to at most kKappe bytes, less
-  // with small pieces.
-  Zeilenabtaster(E auf, E zu, Logzeilen& aus, size_t stueck)
+  // with small Happen.
+  Zeilenabtaster(E auf, E zu, Logzeilen& aus, size_t happen)
       : FAuf(auf),
         FZu(zu),
         FAus(aus),
-        FStueck(stueck),
-        FLang(2 * stueck),
-        FKappe(std::min(grenzen::kKappe, 16 * stueck) / sizeof(E)),
+        FHappen(happen),
+        FLang(2 * happen),
+        FKappe(std::min(grenzen::kKappe, 16 * happen) / sizeof(E)),
         FLangerAuszug(FKappe / 8),
-        FLaufStueck(std::max<size_t>(16, FKappe / 16)),
+        FLeseschritt(std::max<size_t>(16, FKappe / 16)),
         FLauf(Blockfunktionen().Fuer<E>().lauf),
         FLeer(Blockfunktionen().Fuer<E>().leer) {
     FOffene.resize(64);
   }
 
-  // Room for at least FStueck further units after the line so far.
+  // Room for at least FHappen further units after the line so far.
   E* Platz(size_t& platz) override {
-    if (FAnfang > 0 && FPuf.size() - FEnde < FStueck + kRand) {
+    if (FAnfang > 0 && FPuf.size() - FEnde < FHappen + kRand) {
       if (Breitenweise())
         FBytes.Verschieben(FAnfang, FEnde, FBasis, [&](auto merke) { Stellen(merke); });
       NachVorn(FPuf.data());
     }
-    if (FPuf.size() - FEnde < FStueck + kRand)
-      FPuf.resize(std::max(FPuf.size() * 2, FEnde + FStueck + kRand));
+    if (FPuf.size() - FEnde < FHappen + kRand)
+      FPuf.resize(std::max(FPuf.size() * 2, FEnde + FHappen + kRand));
     if (Breitenweise()) FBytes.Groesse(FPuf.size());
     platz = FPuf.size() - FEnde - kRand;
     return FPuf.data() + FEnde;
@@ -230,7 +230,7 @@ class Zeilenabtaster final : public Einheitenabtaster<E> {
       throw;
     }
     const size_t rest = FEnde - FAnfang;
-    if (FPuf.size() < rest + FStueck + kRand) FPuf.resize(rest + FStueck + kRand);
+    if (FPuf.size() < rest + FHappen + kRand) FPuf.resize(rest + FHappen + kRand);
     FFremd = nullptr;
     NachVorn(p);
   }
@@ -622,9 +622,9 @@ class Zeilenabtaster final : public Einheitenabtaster<E> {
         const uint64_t wort = w >= 2 ? w - 2 : 0;
         if (FNachlesbar && FWartend.size() - FWartKopf >= kWarten && w > 0 &&
             FWartend.back().wort == wort && !FWartend.back().ohneWort) {
-          Wartend& lauf = FWartend.back();
-          ++lauf.anzahl;
-          lauf.bis = Stelle(o.versatz) + 1;
+          Wartend& gruppe = FWartend.back();
+          ++gruppe.anzahl;
+          gruppe.bis = Stelle(o.versatz) + 1;
           continue;
         }
         FWartend.push_back(Wartend{Spalte(z, o.versatz),
@@ -692,7 +692,7 @@ class Zeilenabtaster final : public Einheitenabtaster<E> {
     if (w.anzahl == 1)
       Schreiben(z, w.aufZeichen, w.spalte, w.anfang, ende, w.stelle);
     else
-      LaufSchreiben(z, w, ende);
+      GruppeSchreiben(z, w, ende);
   }
 
   // The finding at place `stelle` (kKeineStelle: not known).
@@ -706,10 +706,10 @@ class Zeilenabtaster final : public Einheitenabtaster<E> {
       FAus.Befund(aufZeichen, spalte, z, static_cast<size_t>(anfang - Stelle(0)), ende, false);
   }
 
-  // The findings of a run, found again in its units (in memory where they
+  // The findings of a group, found again in its units (in memory where they
   // still are, else read again): from the state its first finding leaves,
   // which is the one before it, each with its column counted on.
-  void LaufSchreiben(const E* z, const Wartend& w, size_t ende) {
+  void GruppeSchreiben(const E* z, const Wartend& w, size_t ende) {
     if (FAus.Voll()) {
       FAus.Zaehlen(w.anzahl);
       return;
@@ -725,14 +725,14 @@ class Zeilenabtaster final : public Einheitenabtaster<E> {
         Utf8Dekodierer utf8(false);
         const uint64_t bis = Byte(std::min(Stelle(0), w.bis));
         for (uint64_t b = Byte(p); b < bis;) {
-          const size_t m = static_cast<size_t>(std::min<uint64_t>(FLaufStueck, bis - b));
-          FAus.Utf8Nachlesen(b, m, utf8, b + m == bis, FLaufPuffer);
+          const size_t m = static_cast<size_t>(std::min<uint64_t>(FLeseschritt, bis - b));
+          FAus.Utf8Nachlesen(b, m, utf8, b + m == bis, FGruppenPuffer);
           b += m;
           // The bytes of these units are not kept: their findings go
           // without them.
-          LaufEinheiten(z, w, ende, FLaufPuffer.data(), FLaufPuffer.size(), auf, spalte,
+          GruppenEinheiten(z, w, ende, FGruppenPuffer.data(), FGruppenPuffer.size(), auf, spalte,
                         kKeineStelle);
-          p += FLaufPuffer.size();
+          p += FGruppenPuffer.size();
         }
       }
     }
@@ -743,23 +743,23 @@ class Zeilenabtaster final : public Einheitenabtaster<E> {
         u = z + (p - Stelle(0));
         n = static_cast<size_t>(w.bis - p);
       } else {
-        n = static_cast<size_t>(std::min<uint64_t>(FLaufStueck, std::min(Stelle(0), w.bis) - p));
+        n = static_cast<size_t>(std::min<uint64_t>(FLeseschritt, std::min(Stelle(0), w.bis) - p));
         // The columns are counted up to the end of the piece: in UTF-8 no
         // sequence may cross it (the unit after it is read to tell).
         const bool weiter = p + n < w.bis;
-        if (FLaufPuffer.size() < n + 1) FLaufPuffer.resize(n + 1);
-        FAus.EinheitenNachlesen(Byte(p), FLaufPuffer.data(), n + (weiter ? 1 : 0));
-        u = FLaufPuffer.data();
+        if (FGruppenPuffer.size() < n + 1) FGruppenPuffer.resize(n + 1);
+        FAus.EinheitenNachlesen(Byte(p), FGruppenPuffer.data(), n + (weiter ? 1 : 0));
+        u = FGruppenPuffer.data();
         if (weiter) n = Kappstelle(u, n);
       }
-      LaufEinheiten(z, w, ende, u, n, auf, spalte, p);
+      GruppenEinheiten(z, w, ende, u, n, auf, spalte, p);
       p += n;
     }
   }
 
-  // The units u[0, n) of a run in turn, u[0] at place `stelle`: its
+  // The units u[0, n) of a group in turn, u[0] at place `stelle`: its
   // findings are written, `auf` and `spalte` go on with them.
-  void LaufEinheiten(const E* z, const Wartend& w, size_t ende, const E* u, size_t n, bool& auf,
+  void GruppenEinheiten(const E* z, const Wartend& w, size_t ende, const E* u, size_t n, bool& auf,
                      uint64_t& spalte, uint64_t stelle) {
     size_t gezaehlt = 0;
     for (size_t i = 0; i < n; ++i) {
@@ -805,11 +805,11 @@ class Zeilenabtaster final : public Einheitenabtaster<E> {
 
   const E FAuf, FZu;
   Logzeilen& FAus;
-  const size_t FStueck, FLang, FKappe;
+  const size_t FHappen, FLang, FKappe;
   // An excerpt longer than this is read again where that can be done.
   const size_t FLangerAuszug;
-  // The units of a run read again at a time.
-  const size_t FLaufStueck;
+  // The units of a group read again at a time (a Leseschritt).
+  const size_t FLeseschritt;
   const LaufFn<E> FLauf;
   const LeerFn<E> FLeer;
   std::vector<E> FPuf;
@@ -835,9 +835,9 @@ class Zeilenabtaster final : public Einheitenabtaster<E> {
   uint64_t FMarke = 0;
   unsigned FBreite = 1;
   Bytestellen FBytes;  // with FBreite 0
-  // Findings waiting one by one at most, beyond them in runs.
+  // Findings waiting one by one at most, beyond them in groups.
   static constexpr size_t kWarten = grenzen::kWarten;
-  std::vector<E> FLaufPuffer;  // the units of a run read again
+  std::vector<E> FGruppenPuffer;  // the units of a group read again
   std::vector<Wartend> FWartend;  // of a long line, in its order
   size_t FWartKopf = 0;           // those before are written
   // A first finding this close to the start of the kept line has its word
@@ -848,15 +848,15 @@ class Zeilenabtaster final : public Einheitenabtaster<E> {
 }  // namespace
 
 std::unique_ptr<Einheitenabtaster<uint8_t>> NeuerAbtaster(uint8_t auf, uint8_t zu, Logzeilen& aus,
-                                                          size_t stueck) {
+                                                          size_t happen) {
   return std::unique_ptr<Einheitenabtaster<uint8_t>>(
-      new Zeilenabtaster<uint8_t>(auf, zu, aus, stueck));
+      new Zeilenabtaster<uint8_t>(auf, zu, aus, happen));
 }
 
 std::unique_ptr<Einheitenabtaster<char16_t>> NeuerAbtaster(char16_t auf, char16_t zu,
-                                                           Logzeilen& aus, size_t stueck) {
+                                                           Logzeilen& aus, size_t happen) {
   return std::unique_ptr<Einheitenabtaster<char16_t>>(
-      new Zeilenabtaster<char16_t>(auf, zu, aus, stueck));
+      new Zeilenabtaster<char16_t>(auf, zu, aus, happen));
 }
 
 }  // namespace zk
