@@ -26,7 +26,7 @@ inline size_t SucheNaechstes(const E* p, size_t i, size_t n, E a, E b) {
 // A finding whose excerpt is not yet written. Indices count from the start
 // of the part of the line still kept.
 struct Offen {
-  size_t versatz;   // the finding
+  size_t pos;       // the finding
   size_t anfang;    // the start of its excerpt (a word start)
   bool aufZeichen;  // an opening character while a pair was open
 };
@@ -36,7 +36,7 @@ struct Zeilenstand {
   size_t ersterWort = kUnbekannt;  // the line's first word start
   // The units before this index are this many UTF-16 code units; counted on
   // as the findings are written, which is in the order of the line.
-  size_t spalteVersatz = 0;
+  size_t spalteBis = 0;
   uint64_t spalteEinheiten = 0;
   // A long line: its word starts are followed as the scan goes on (the
   // units before `geprueft`), and what no excerpt can need is dropped.
@@ -315,7 +315,7 @@ class Zeilenabtaster final : public Einheitenabtaster<E> {
           const size_t i = basis + Niedrigstes(q);
           const bool aufZeichen = b[i] == FAuf;
           Offen& o = FOffene[FAnzahl];  // kept when it is a finding
-          o.versatz = i - FAnfang;
+          o.pos = i - FAnfang;
           o.anfang = kUnbekannt;
           o.aufZeichen = aufZeichen;
           FAnzahl += aufZeichen == offen ? 1 : 0;
@@ -387,7 +387,7 @@ class Zeilenabtaster final : public Einheitenabtaster<E> {
   void Befund(size_t i, bool aufZeichen) {
     if (FAnzahl == FOffene.size()) FOffene.resize(2 * FAnzahl);
     Offen& o = FOffene[FAnzahl++];
-    o.versatz = i - FAnfang;
+    o.pos = i - FAnfang;
     o.anfang = kUnbekannt;
     o.aufZeichen = aufZeichen;
   }
@@ -401,8 +401,8 @@ class Zeilenabtaster final : public Einheitenabtaster<E> {
   // The column of the unit at index f of the kept line (not before the
   // findings written so far).
   uint64_t Spalte(const E* z, size_t f) {
-    FZ.spalteEinheiten += Einheiten(z + FZ.spalteVersatz, f - FZ.spalteVersatz);
-    FZ.spalteVersatz = f;
+    FZ.spalteEinheiten += Einheiten(z + FZ.spalteBis, f - FZ.spalteBis);
+    FZ.spalteBis = f;
     return FZ.spalteEinheiten + 1;
   }
 
@@ -438,7 +438,7 @@ class Zeilenabtaster final : public Einheitenabtaster<E> {
       // there: the word numbers differ by those before the first excerpt,
       // and the excerpts are the same.
       if (erster.anfang == kUnbekannt)
-        erster.anfang = erster.versatz < kNah ? 0 : AuszugAnfang(z, erster.versatz);
+        erster.anfang = erster.pos < kNah ? 0 : AuszugAnfang(z, erster.pos);
       if (erster.anfang == 0 && n <= 64)
         KurzeZeileBeenden(z, n);
       else
@@ -455,13 +455,13 @@ class Zeilenabtaster final : public Einheitenabtaster<E> {
     const size_t anzahl = WortanfaengeZaehlen(z, n, anfang, ascii);
     // The columns: the units before those looked at are counted at once;
     // from there on, when they are ASCII, each unit is one.
-    if (FZ.spalteVersatz < anfang) Spalte(z, anfang);
-    const size_t von = FZ.spalteVersatz;
+    if (FZ.spalteBis < anfang) Spalte(z, anfang);
+    const size_t von = FZ.spalteBis;
     const bool spaltenDirekt = sizeof(E) != 1 || !FAus.Utf8() || ascii;
     FAus.Zeile(zeile);
     for (size_t k = FGeschrieben; k < FAnzahl; ++k) {
       const Offen& o = FOffene[k];
-      const size_t f = o.versatz;
+      const size_t f = o.pos;
       // Word number `vor`: the first that starts at or after the finding.
       const Wortmaske& m = FWortmasken[(f - anfang) / 64];
       const size_t vor = m.davor + Anzahl(m.starts & Unter((f - anfang) % 64));
@@ -479,7 +479,7 @@ class Zeilenabtaster final : public Einheitenabtaster<E> {
   // and the number of word starts before (FWortmasken); `ascii`: the units
   // looked at are all ASCII. Returns the number of word starts.
   size_t WortanfaengeZaehlen(const E* z, size_t n, size_t anfang, bool& ascii) {
-    const size_t letzter = FOffene[FAnzahl - 1].versatz;
+    const size_t letzter = FOffene[FAnzahl - 1].pos;
     size_t anzahl = 0, nachLetztem = 0;
     uint64_t hoch = 0;
     bool blankDavor = anfang == 0 || z[anfang - 1] == kBlank;
@@ -511,11 +511,11 @@ class Zeilenabtaster final : public Einheitenabtaster<E> {
     const uint64_t starts = ~l.blank & gueltig & ((l.blank << 1) | 1);
     const bool ascii = (l.hoch & gueltig) == 0;
     const bool spaltenDirekt = sizeof(E) != 1 || !FAus.Utf8() || ascii;
-    const size_t von = FZ.spalteVersatz;
+    const size_t von = FZ.spalteBis;
     FAus.Zeile(zeile);
     for (size_t k = FGeschrieben; k < FAnzahl; ++k) {
       const Offen& o = FOffene[k];
-      const size_t f = o.versatz;
+      const size_t f = o.pos;
       // From the second-last word start before the finding, or the first
       // of the line, to the fifth word start after that one.
       size_t a = f, e = n;
@@ -611,9 +611,9 @@ class Zeilenabtaster final : public Einheitenabtaster<E> {
       const uint64_t gueltig = m == 64 ? ~uint64_t{0} : Unter(m);
       uint64_t starts = ~l.blank & gueltig & ((l.blank << 1) | (FZ.blankDavor ? 1 : 0));
       FZ.blankDavor = ((l.blank >> (m - 1)) & 1) != 0;
-      for (; k < FAnzahl && FOffene[k].versatz < j + m; ++k) {
+      for (; k < FAnzahl && FOffene[k].pos < j + m; ++k) {
         const Offen& o = FOffene[k];
-        const uint64_t vor = starts & Unter(o.versatz - j);
+        const uint64_t vor = starts & Unter(o.pos - j);
         for (uint64_t q = vor; q; q &= q - 1) Wortanfang(z, j + Niedrigstes(q));
         starts &= ~vor;
         // The excerpt begins at the second-last word start before the
@@ -624,13 +624,13 @@ class Zeilenabtaster final : public Einheitenabtaster<E> {
             FWartend.back().wort == wort && !FWartend.back().ohneWort) {
           Wartend& gruppe = FWartend.back();
           ++gruppe.anzahl;
-          gruppe.bis = Stelle(o.versatz) + 1;
+          gruppe.bis = Stelle(o.pos) + 1;
           continue;
         }
-        FWartend.push_back(Wartend{Spalte(z, o.versatz),
-                                   w >= 2 ? FZ.wort2 : w == 1 ? FZ.wort1 : Stelle(o.versatz),
-                                   wort, o.aufZeichen, w == 0, Stelle(o.versatz),
-                                   Stelle(o.versatz) + 1});
+        FWartend.push_back(Wartend{Spalte(z, o.pos),
+                                   w >= 2 ? FZ.wort2 : w == 1 ? FZ.wort1 : Stelle(o.pos),
+                                   wort, o.aufZeichen, w == 0, Stelle(o.pos),
+                                   Stelle(o.pos) + 1});
       }
       for (; starts; starts &= starts - 1) Wortanfang(z, j + Niedrigstes(starts));
     }
@@ -792,11 +792,11 @@ class Zeilenabtaster final : public Einheitenabtaster<E> {
   // Drops the first `schnitt` units of the kept line z: the indices that
   // count from its start move with it.
   void Abschneiden(const E* z, size_t schnitt) {
-    if (FZ.spalteVersatz < schnitt) {
-      FZ.spalteEinheiten += Einheiten(z + FZ.spalteVersatz, schnitt - FZ.spalteVersatz);
-      FZ.spalteVersatz = 0;
+    if (FZ.spalteBis < schnitt) {
+      FZ.spalteEinheiten += Einheiten(z + FZ.spalteBis, schnitt - FZ.spalteBis);
+      FZ.spalteBis = 0;
     } else {
-      FZ.spalteVersatz -= schnitt;
+      FZ.spalteBis -= schnitt;
     }
     FZ.geprueft -= schnitt;
     FZ.ersterWort = kUnbekannt;
