@@ -79,7 +79,7 @@ class Bytestellen {
   void Groesse(size_t groesse) {
     if (FBreiten.size() >= groesse) return;
     FBreiten.resize(groesse);
-    FMarken.resize(groesse / 64 + 1);
+    FMerkbytes.resize(groesse / 64 + 1);
   }
   // Room for the bytes of the units from index i of the buffer on.
   uint8_t* Breiten(size_t i) { return FBreiten.data() + i; }
@@ -89,18 +89,18 @@ class Bytestellen {
     size_t i = von;
     for (; i < bis && i % 64 != 0; ++i) b += FBreiten[i];
     for (; i < bis; i += 64) {
-      FMarken[i / 64] = b;
+      FMerkbytes[i / 64] = b;
       const size_t n = std::min<size_t>(64, bis - i);
       unsigned summe = 0;
       for (size_t j = 0; j < n; ++j) summe += FBreiten[i + j];
       b += summe;
     }
-    if (bis % 64 == 0) FMarken[bis / 64] = b;
+    if (bis % 64 == 0) FMerkbytes[bis / 64] = b;
     FEndeByte = b;
   }
   // The byte of index i of the buffer (up to its end).
   uint64_t Byte(size_t i) const {
-    uint64_t b = FMarken[i / 64];
+    uint64_t b = FMerkbytes[i / 64];
     for (size_t j = i & ~size_t{63}; j < i; ++j) b += FBreiten[j];
     return b;
   }
@@ -132,7 +132,7 @@ class Bytestellen {
 
  private:
   std::vector<uint8_t> FBreiten;
-  std::vector<uint64_t> FMarken;  // the byte of index 64k
+  std::vector<uint64_t> FMerkbytes;  // the byte of index 64k
   uint64_t FEndeByte = 0;         // the byte after the units added
   std::vector<std::pair<uint64_t, uint64_t>> FAlt, FNeuAlt;  // place and byte, in order
 };
