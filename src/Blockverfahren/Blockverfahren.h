@@ -8,10 +8,10 @@
 // (aarch64 only). Each x86 one opens one target region (Ziel.h) around its
 // masks, its run, its blank masks and its UTF-8 check (NEON needs none: every
 // aarch64 processor has it); the run is the one generic kernel (Kern.h) over
-// the method's mask type. The picture of a piece is the one of Skalar.cpp
-// for all, but on a processor without a vector unit of its own (32-bit x86
-// built for the plain processor), where SSE2 and AVX2 make it in their
-// regions (Stueckzaehlung.h), and AVX-512 in its own. Wahl.cpp takes the widest method the
+// the method's mask type. Every method takes the picture of a piece of
+// Skalar.cpp, but where the program is built for a processor without a
+// vector unit (32-bit x86): there the x86 methods make it in their target
+// regions (Stueckzaehlung.h). Wahl.cpp takes the widest method the
 // processor offers (on 32-bit x86 no wider than AVX2), once; tests may
 // choose another.
 //
@@ -111,10 +111,10 @@ extern const Verfahrenstabelle kSkalar;
 extern const Verfahrenstabelle kSse2, kAvx2, kAvx512;  // x86 only
 extern const Verfahrenstabelle kNeon;                  // aarch64 only
 
-// The picture of a piece and its first line start for the processor the
-// program is built for, the bytes searched by the C library (Skalar.cpp):
-// the entries of every method where the processor has a vector unit of its
-// own, which the compiler's loops and the library use.
+// The picture of a piece and its first line start, compiled for the
+// processor the program is built for, the bytes searched by the C library
+// (Skalar.cpp): the entries of every method where that processor has a
+// vector unit, which the compiler's loops and the library then use.
 template <class E>
 Stueckbild BildSkalar(const E* u, size_t n, int32_t vorher, uint64_t ab, unsigned breite, E auf,
                       E zu);
