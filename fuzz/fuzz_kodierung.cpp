@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "Referenz.h"
+#include "Blockverfahren/Blockverfahren.h"
 #include "ZkUtils/ZkKodierung.h"
 #include "ZkUtils/ZkText.h"
 
@@ -56,7 +57,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* daten, size_t groesse) {
       size_t stueck = 1 + (zufall >> 16) % ((stueckwahl & 7) == 0 ? n : 64);
       if (stueck > n - i) stueck = n - i;
       std::vector<uint8_t> kopie(p + i, p + i + stueck);
-      ok = d.Pruefe(kopie.data(), kopie.size());
+      ok = d.Pruefe(kopie.data(), kopie.size(), zk::IstUtf8);
       i += stueck;
     }
     if (ok) ok = d.Abschliessen([](char16_t) {});

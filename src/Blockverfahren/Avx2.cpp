@@ -3,6 +3,9 @@
 // 32 bytes at a time (also the AVX-512 method's).
 #include <immintrin.h>
 
+#include <algorithm>
+#include <cstring>
+
 #include "Bits.h"
 #include "Blockverfahren.h"
 #include "Kern.h"
@@ -335,6 +338,10 @@ bool IstUtf8Avx2(const uint8_t* p, size_t n) {
 
 }  // namespace zk
 
+#ifdef PZ_BILD_IN_ZIELEN
+#include "Stueckzaehlung.h"
+#endif
+
 PZ_ZIEL_ENDE
 
 namespace zk {
@@ -343,9 +350,9 @@ extern const Verfahrenstabelle kAvx2 = {
     Verfahren::Avx2,
     &Avx2Verfuegbar,
     {static_cast<LaufFn<uint8_t>>(&LaufAvx2), static_cast<LeerFn<uint8_t>>(&LeerAvx2),
-     static_cast<EndenFn<uint8_t>>(&EndenAvx2)},
+     static_cast<EndenFn<uint8_t>>(&EndenAvx2), PZ_BILD(uint8_t), &AnfangSkalar<uint8_t>},
     {static_cast<LaufFn<char16_t>>(&LaufAvx2), static_cast<LeerFn<char16_t>>(&LeerAvx2),
-     static_cast<EndenFn<char16_t>>(&EndenAvx2)},
+     static_cast<EndenFn<char16_t>>(&EndenAvx2), PZ_BILD(char16_t), &AnfangSkalar<char16_t>},
     &IstUtf8Avx2};
 
 }  // namespace zk

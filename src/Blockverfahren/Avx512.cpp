@@ -3,6 +3,9 @@
 // AVX2 one.
 #include <immintrin.h>
 
+#include <algorithm>
+#include <cstring>
+
 #include "Bits.h"
 #include "Blockverfahren.h"
 #include "Kern.h"
@@ -95,6 +98,10 @@ Leerstellen LeerAvx512(const char16_t* p) {
 }  // namespace
 }  // namespace zk
 
+#ifdef PZ_BILD_IN_ZIELEN
+#include "Stueckzaehlung.h"
+#endif
+
 PZ_ZIEL_ENDE
 
 namespace zk {
@@ -103,9 +110,9 @@ extern const Verfahrenstabelle kAvx512 = {
     Verfahren::Avx512,
     &Avx512Verfuegbar,
     {static_cast<LaufFn<uint8_t>>(&LaufAvx512), static_cast<LeerFn<uint8_t>>(&LeerAvx512),
-     static_cast<EndenFn<uint8_t>>(&EndenAvx512)},
+     static_cast<EndenFn<uint8_t>>(&EndenAvx512), PZ_BILD(uint8_t), &AnfangSkalar<uint8_t>},
     {static_cast<LaufFn<char16_t>>(&LaufAvx512), static_cast<LeerFn<char16_t>>(&LeerAvx512),
-     static_cast<EndenFn<char16_t>>(&EndenAvx512)},
+     static_cast<EndenFn<char16_t>>(&EndenAvx512), PZ_BILD(char16_t), &AnfangSkalar<char16_t>},
     &IstUtf8Avx2};
 
 }  // namespace zk

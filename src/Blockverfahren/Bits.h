@@ -73,11 +73,4 @@ inline uint64_t Lade64(const void* p) {
   return x;
 }
 
-// True when none of the 8 bytes at p has its high bit set.
-inline bool AchtAscii(const uint8_t* p) {
-  uint64_t w;
-  std::memcpy(&w, p, 8);
-  return (w & 0x8080808080808080ull) == 0;
-}
-
 }  // namespace zk

@@ -1,13 +1,17 @@
 // The block methods: how 64 bytes of the file are compared at once against
 // the pair characters, the line ends and U+0000, where the blanks of a line
-// are, and the strict UTF-8 check.
+// are, the strict UTF-8 check, and the picture of a piece for the check in
+// pieces (Stueckbild.h).
 //
 // One file per instruction set fills a Verfahrenstabelle: Skalar.cpp (every
 // processor), Sse2.cpp, Avx2.cpp and Avx512.cpp (x86 only), Neon.cpp
 // (aarch64 only). Each x86 one opens one target region (Ziel.h) around its
 // masks, its run, its blank masks and its UTF-8 check (NEON needs none: every
 // aarch64 processor has it); the run is the one generic kernel (Kern.h) over
-// the method's mask type. Wahl.cpp takes the widest method the
+// the method's mask type. Every method takes the picture of a piece of
+// Skalar.cpp, but where the program is built for a processor without a
+// vector unit (32-bit x86): there the x86 methods make it in their target
+// regions (Stueckzaehlung.h). Wahl.cpp takes the widest method the
 // processor offers (on 32-bit x86 no wider than AVX2), once; tests may
 // choose another.
 //
@@ -19,6 +23,9 @@
 #include <cstddef>
 #include <cstdint>
 #include <vector>
+
+#include "../ZkUtils/ZkUtf8.h"
+#include "Stueckbild.h"
 
 namespace zk {
 
@@ -75,6 +82,8 @@ struct Einheitenfunktionen {
   LaufFn<E> lauf;
   LeerFn<E> leer;
   EndenFn<E> enden;
+  BildFn<E> bild;      // the picture of a piece (Stueckbild.h)
+  AnfangFn<E> anfang;  // its first line start
 };
 
 struct Verfahrenstabelle {
@@ -102,9 +111,28 @@ extern const Verfahrenstabelle kSkalar;
 extern const Verfahrenstabelle kSse2, kAvx2, kAvx512;  // x86 only
 extern const Verfahrenstabelle kNeon;                  // aarch64 only
 
-// The strict UTF-8 check byte by byte (Skalar.cpp), also for the short
-// inputs of the wider methods; the AVX2 check (Avx2.cpp), also AVX-512's.
-bool IstUtf8Skalar(const uint8_t* p, size_t n);
+// The picture of a piece and its first line start, compiled for the
+// processor the program is built for, the bytes searched by the C library
+// (Skalar.cpp): the entries of every method where that processor has a
+// vector unit, which the compiler's loops and the library then use.
+template <class E>
+Stueckbild BildSkalar(const E* u, size_t n, int32_t vorher, uint64_t ab, unsigned breite, E auf,
+                      E zu);
+template <class E>
+size_t AnfangSkalar(const E* u, size_t n, int32_t vorher);
+// The picture's entry of an x86 method's table: its own, made in its target
+// region (namespace zaehlung), where the processor the program is built for
+// has no vector unit; else BildSkalar.
+#if defined(__i386__) && !defined(__SSE2__)
+#define PZ_BILD_IN_ZIELEN
+#define PZ_BILD(E) &zaehlung::BildenIn<E>
+#else
+#define PZ_BILD(E) &BildSkalar<E>
+#endif
+
+// The strict UTF-8 check byte by byte is IstUtf8Skalar (ZkUtf8.h), also for
+// the short inputs of the wider methods; the AVX2 check (Avx2.cpp), also
+// AVX-512's.
 bool IstUtf8Avx2(const uint8_t* p, size_t n);
 
 // The method in use: the widest the processor offers (on 32-bit x86 no
@@ -113,6 +141,9 @@ bool IstUtf8Avx2(const uint8_t* p, size_t n);
 // Applies to checks created afterwards.
 const Verfahrenstabelle& Blockfunktionen();
 Verfahren Blockverfahren();
+// True when the n bytes are well-formed UTF-8 as a whole, by the method in
+// use: no invalid sequence and none cut off at the end.
+bool IstUtf8(const uint8_t* p, size_t n);
 void SetzeBlockverfahren(Verfahren v);
 // Every method the processor offers, narrowest first.
 std::vector<Verfahren> VerfuegbareVerfahren();

@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "../ZkUtils/ZkKodierung.h"
+#include "../ZkUtils/ZkUtf8.h"
 #include "Bits.h"
 #include "Blockverfahren.h"
 #include "Kern.h"
@@ -103,26 +103,38 @@ Leerstellen LeerSkalar(const char16_t* p) {
 bool Immer() { return true; }
 
 }  // namespace
+}  // namespace zk
 
-bool IstUtf8Skalar(const uint8_t* p, size_t n) {
-  size_t i = 0;
-  while (i < n) {
-    while (i + 8 <= n && AchtAscii(p + i)) i += 8;
-    if (i >= n) break;
-    if (p[i] < 0x80) {
-      ++i;
-      continue;
-    }
-    char32_t cp;
-    bool ungueltig;
-    i += detail::Folge(p + i, n - i, true, &cp, &ungueltig);
-    if (ungueltig) return false;
-  }
-  return true;
+#define PZ_ZAEHLUNG_MEMCHR
+#include "Stueckzaehlung.h"
+#undef PZ_ZAEHLUNG_MEMCHR
+
+namespace zk {
+
+template <class E>
+Stueckbild BildSkalar(const E* u, size_t n, int32_t vorher, uint64_t ab, unsigned breite, E auf,
+                      E zu) {
+  return zaehlung::BildenIn(u, n, vorher, ab, breite, auf, zu);
 }
+template Stueckbild BildSkalar<uint8_t>(const uint8_t*, size_t, int32_t, uint64_t, unsigned,
+                                        uint8_t, uint8_t);
+template Stueckbild BildSkalar<char16_t>(const char16_t*, size_t, int32_t, uint64_t, unsigned,
+                                         char16_t, char16_t);
+
+template <class E>
+size_t AnfangSkalar(const E* u, size_t n, int32_t vorher) {
+  return zaehlung::ErsterZeilenanfang(u, n, vorher);
+}
+template size_t AnfangSkalar<uint8_t>(const uint8_t*, size_t, int32_t);
+template size_t AnfangSkalar<char16_t>(const char16_t*, size_t, int32_t);
 
 extern const Verfahrenstabelle kSkalar = {
-    Verfahren::Skalar, &Immer, {&LaufSkalar<uint8_t>, &LeerSkalar, &EndenSkalarBytes},
-    {&LaufSkalar<char16_t>, &LeerSkalar, &EndenSkalar<char16_t>}, &IstUtf8Skalar};
+    Verfahren::Skalar,
+    &Immer,
+    {&LaufSkalar<uint8_t>, &LeerSkalar, &EndenSkalarBytes, &BildSkalar<uint8_t>,
+     &AnfangSkalar<uint8_t>},
+    {&LaufSkalar<char16_t>, &LeerSkalar, &EndenSkalar<char16_t>, &BildSkalar<char16_t>,
+     &AnfangSkalar<char16_t>},
+    &IstUtf8Skalar};
 
 }  // namespace zk

@@ -2,6 +2,9 @@
 // strict UTF-8 check is the scalar one.
 #include <immintrin.h>
 
+#include <algorithm>
+#include <cstring>
+
 #include "Bits.h"
 #include "Blockverfahren.h"
 #include "Kern.h"
@@ -126,6 +129,10 @@ Leerstellen LeerSse2(const char16_t* p) {
 }  // namespace
 }  // namespace zk
 
+#ifdef PZ_BILD_IN_ZIELEN
+#include "Stueckzaehlung.h"
+#endif
+
 PZ_ZIEL_ENDE
 
 namespace zk {
@@ -134,9 +141,9 @@ extern const Verfahrenstabelle kSse2 = {
     Verfahren::Sse2,
     &Sse2Verfuegbar,
     {static_cast<LaufFn<uint8_t>>(&LaufSse2), static_cast<LeerFn<uint8_t>>(&LeerSse2),
-     static_cast<EndenFn<uint8_t>>(&EndenSse2)},
+     static_cast<EndenFn<uint8_t>>(&EndenSse2), PZ_BILD(uint8_t), &AnfangSkalar<uint8_t>},
     {static_cast<LaufFn<char16_t>>(&LaufSse2), static_cast<LeerFn<char16_t>>(&LeerSse2),
-     static_cast<EndenFn<char16_t>>(&EndenSse2)},
+     static_cast<EndenFn<char16_t>>(&EndenSse2), PZ_BILD(char16_t), &AnfangSkalar<char16_t>},
     &IstUtf8Skalar};
 
 }  // namespace zk

@@ -54,6 +54,8 @@ const Verfahrenstabelle& Blockfunktionen() { return *Gewaehlt(); }
 
 Verfahren Blockverfahren() { return Gewaehlt()->verfahren; }
 
+bool IstUtf8(const uint8_t* p, size_t n) { return Blockfunktionen().istUtf8(p, n); }
+
 void SetzeBlockverfahren(Verfahren v) { Gewaehlt() = Bis(v); }
 
 std::vector<Verfahren> VerfuegbareVerfahren() {

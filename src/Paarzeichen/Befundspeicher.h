@@ -13,7 +13,7 @@
 #include <string>
 
 #include "../ZkUtils/ZkPlattform.h"
-#include "Pruefer.h"
+#include "Befundsenke.h"
 
 namespace zk {
 

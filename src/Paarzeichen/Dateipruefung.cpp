@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "../ZkUtils/ZkKodierung.h"
+#include "Pruefer.h"
 #include "Stueckpruefung.h"
 
 namespace zk {
@@ -24,15 +25,15 @@ Pruefergebnis PruefeDatei(plattform::Lesedatei& datei, Nachleser& nachleser, cha
   // A small file takes buffers that go with its size: they are made (and
   // zeroed) for every file, which for many small ones would cost more than
   // their check.
-  size_t stueck = 4 << 10;
-  while (2 * stueck <= std::min(hoechstens, Pruefer::kStueck) && stueck <= datei.Groesse())
-    stueck *= 2;
+  size_t happen = 4 << 10;
+  while (2 * happen <= std::min(hoechstens, grenzen::kHappen) && happen <= datei.Groesse())
+    happen *= 2;
   Pruefer pruefer(auf, zu, plattform::Codepage(), plattform::LogKodierung(), senke, &nachleser,
-                  stueck);
+                  happen);
   for (;;) {
     size_t platz;
     uint8_t* ziel = pruefer.Puffer(platz);
-    size_t n = datei.Lies(ziel, platz < stueck ? platz : stueck);
+    size_t n = datei.Lies(ziel, platz < happen ? platz : happen);
     if (n == 0) break;
     pruefer.Verarbeite(n);
     gelesen(n);

@@ -10,7 +10,8 @@
 #include <cstdint>
 #include <memory>
 
-#include "Pruefer.h"
+#include "Befundsenke.h"
+#include "Textart.h"
 
 namespace zk {
 

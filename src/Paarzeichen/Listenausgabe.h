@@ -10,7 +10,7 @@
 
 #include "../ZkUtils/ZkText.h"
 #include "Fundorte.h"
-#include "Pruefer.h"
+#include "Befundsenke.h"
 
 namespace zk {
 

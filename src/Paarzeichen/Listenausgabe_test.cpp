@@ -15,6 +15,7 @@
 #include "../ZkUtils/ZkFehler.h"
 #include "../ZkUtils/ZkKodierung.h"
 #include "Anzeigebreite.h"
+#include "Pruefer.h"
 #include "Referenz.h"
 #include "Stueckpruefung.h"
 #include "Testhilfen.h"

@@ -152,14 +152,14 @@ class Fadenvorrat {
 
 std::string Zeile(const Text& t) { return NachBytesVerlustfrei(t) + "\n"; }
 
-class Lauf {
+class Listenlauf {
  public:
   // The memory of the checks side by side stays that of a few: each takes
-  // pieces the smaller the more threads there are (a long line is kept to
+  // its bytes in Happen the smaller the more threads there are (a long line is kept to
   // a size that goes with them).
-  Lauf(const Listenaufruf& aufruf, unsigned faeden)
+  Listenlauf(const Listenaufruf& aufruf, unsigned faeden)
       : FAufruf(aufruf),
-        FStueck(std::max<size_t>(64 << 10, Pruefer::kStueck / faeden)),
+        FHappen(std::max<size_t>(64 << 10, grenzen::kHappen / faeden)),
         FFolge(aufruf.dateien.size()),
         FVorrat(plattform::Prozessoren() > faeden ? plattform::Prozessoren() - faeden : 0) {}
 
@@ -190,7 +190,7 @@ class Lauf {
       Pruefergebnis e;
       try {
         e = PruefeDatei(*datei, nachleser, FAufruf.auf, FAufruf.zu, senke, 1 + dazu,
-                        [](uint64_t) {}, FAufruf.leise, FStueck);
+                        [](uint64_t) {}, FAufruf.leise, FHappen);
       } catch (const EUngueltigeZeichen&) {
         FVorrat.Zurueck(dazu);
         fehler = Zeile(u"paarzeichen: " + anzeige + u": " + UngueltigBeschreiben(nachleser));
@@ -234,7 +234,7 @@ class Lauf {
   struct EGemeldet {};
 
   const Listenaufruf& FAufruf;
-  const size_t FStueck;
+  const size_t FHappen;
   Ausgabefolge FFolge;
   Fadenvorrat FVorrat;
   std::atomic<bool> FFehler{false}, FBefunde{false};
@@ -287,7 +287,7 @@ int Listenform(const Listenaufruf& aufruf) {
     const unsigned faeden = static_cast<unsigned>(std::min<size_t>(
         {std::min<size_t>(plattform::Prozessoren(), 16), aufruf.dateien.size(),
          std::max<size_t>(1, dateien > 12 ? (dateien - 12) / 2 : 1)}));
-    Lauf lauf(aufruf, faeden);
+    Listenlauf lauf(aufruf, faeden);
     std::vector<Faden> helfer;
     for (unsigned k = 1; k < faeden; ++k) {
       try {

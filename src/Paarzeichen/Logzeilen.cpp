@@ -2,7 +2,9 @@
 
 #include <algorithm>
 
+#include "../Blockverfahren/Blockverfahren.h"
 #include "../ZkUtils/ZkFehler.h"
+#include "Grenzen.h"
 
 namespace zk {
 
@@ -13,19 +15,19 @@ Logzeilen::Logzeilen(char16_t auf, char16_t zu, const Logkodierer& log, Befundse
       FSenke(senke),
       FLogUtf8(dynamic_cast<const Utf8Logkodierer*>(&log) != nullptr),
       FMitStelle(senke.MitStelle()) {
-  auto teil = [&](char16_t gefunden, char16_t statt) {
+  auto mitte = [&](char16_t gefunden, char16_t statt) {
     Text t = Formatiere(u": \"%s\" statt \"%s\" gefunden: \"", {Text(1, gefunden), Text(1, statt)});
     std::string s;
     FLog.Anhaengen(t.data(), t.size(), s);
     return s;
   };
-  FTeilAuf = teil(auf, zu);
-  FTeilZu = teil(zu, auf);
+  FMitteAuf = mitte(auf, zu);
+  FMitteZu = mitte(zu, auf);
   for (int a = 0; a < 2; ++a) {
-    const std::string& t = a ? FTeilAuf : FTeilZu;
-    FTeilKurz = FTeilKurz && t.size() <= sizeof FTeil[a];
-    if (FTeilKurz) std::memcpy(FTeil[a], t.data(), t.size());
-    FTeilLaenge[a] = t.size();
+    const std::string& t = a ? FMitteAuf : FMitteZu;
+    FMitteKurz = FMitteKurz && t.size() <= sizeof FMitte[a];
+    if (FMitteKurz) std::memcpy(FMitte[a], t.data(), t.size());
+    FMitteLaenge[a] = t.size();
   }
 }
 
@@ -111,11 +113,11 @@ void Logzeilen::BefundNachgelesen(bool aufZeichen, uint64_t spalte, uint64_t von
   }
   // Even: whole UTF-16 units. Small where the limits of a long line are
   // (in the tests), so that pieces cut sequences and pairs.
-  constexpr size_t kStueck = std::min<size_t>(64 << 10, Pruefer::kKappe / 16) & ~size_t{1};
+  constexpr size_t kLeseschritt = std::min<size_t>(64 << 10, grenzen::kKappe / 16) & ~size_t{1};
   const size_t breite = FNachart == Nachart::Bytes ? 1 : 2;
   // The trimming, from both ends.
   while (von < bis) {
-    const size_t n = static_cast<size_t>(std::min<uint64_t>(kStueck, bis - von));
+    const size_t n = static_cast<size_t>(std::min<uint64_t>(kLeseschritt, bis - von));
     const uint8_t* p = Nachlesen(von, n);
     size_t i = 0;
     while (i < n && Randeinheit(p + i) <= 0x20) i += breite;
@@ -123,7 +125,7 @@ void Logzeilen::BefundNachgelesen(bool aufZeichen, uint64_t spalte, uint64_t von
     if (i < n) break;
   }
   while (bis > von) {
-    const size_t n = static_cast<size_t>(std::min<uint64_t>(kStueck, bis - von));
+    const size_t n = static_cast<size_t>(std::min<uint64_t>(kLeseschritt, bis - von));
     const uint8_t* p = Nachlesen(bis - n, n);
     size_t i = n;
     while (i > 0 && Randeinheit(p + i - breite) <= 0x20) i -= breite;
@@ -135,7 +137,7 @@ void Logzeilen::BefundNachgelesen(bool aufZeichen, uint64_t spalte, uint64_t von
   size_t l = TausenderpunkteAscii(spalte, zahl);
   if (FMitStelle) l += StelleSchreiben(zahl + l);
   Anhaengen(zahl, l);
-  Anhaengen(aufZeichen ? FTeilAuf : FTeilZu);
+  Anhaengen(aufZeichen ? FMitteAuf : FMitteZu);
   // Piece by piece; a high surrogate at the end of a piece waits for the
   // next, so that the pair is encoded as one.
   Utf8Dekodierer utf8(false);
@@ -156,7 +158,7 @@ void Logzeilen::BefundNachgelesen(bool aufZeichen, uint64_t spalte, uint64_t von
     if (FLaenge >= 2 * kPortion) Abgeben();
   };
   for (uint64_t ab = von; ab < bis;) {
-    const size_t n = static_cast<size_t>(std::min<uint64_t>(kStueck, bis - ab));
+    const size_t n = static_cast<size_t>(std::min<uint64_t>(kLeseschritt, bis - ab));
     const uint8_t* p = Nachlesen(ab, n);
     ab += n;
     switch (FNachart) {

@@ -13,8 +13,8 @@
 #include <vector>
 
 #include "../ZkUtils/ZkKodierung.h"
+#include "Befundsenke.h"
 #include "Meldungen.h"
-#include "Pruefer.h"
 
 namespace zk {
 
@@ -144,8 +144,8 @@ class Logzeilen {
   }
   bool FUtf8 = false;
   const std::array<char16_t, 256>* FTabelle = nullptr;
-  std::string FTeilAuf;  // from ': "' to the excerpt, opening character found
-  std::string FTeilZu;   // the same, closing character found
+  std::string FMitteAuf;  // from ': "' to the excerpt, opening character found
+  std::string FMitteZu;   // the same, closing character found
   // The log lines not yet handed on are the first FLaenge bytes of FText;
   // the bytes after them are room for the next lines, written in place.
   std::string FText;
@@ -158,10 +158,10 @@ class Logzeilen {
   size_t FOrtLaenge = 0;
   static constexpr uint64_t kKeinOrt = ~uint64_t{0};
   uint64_t FOrtZeile = kKeinOrt;
-  // FTeilZu and FTeilAuf when both fit the copies of fixed size.
-  char FTeil[2][32] = {};
-  size_t FTeilLaenge[2] = {};
-  bool FTeilKurz = true;
+  // FMitteZu and FMitteAuf when both fit the copies of fixed size.
+  char FMitte[2][32] = {};
+  size_t FMitteLaenge[2] = {};
+  bool FMitteKurz = true;
   Nachleser* FLeser = nullptr;
   Nachart FNachart = Nachart::Bytes;
   std::vector<uint8_t> FNachPuffer;
@@ -196,7 +196,7 @@ inline void Logzeilen::Befund(bool aufZeichen, uint64_t spalte, const E* z, size
   while (a < e && z[a] <= 0x20) ++a;
   while (e > a && z[e - 1] <= 0x20) --e;
   const size_t n = e - a;
-  if (sizeof(E) == 1 && FTeilKurz && n <= kKurz && (ascii || AllesAscii(z + a, n)))
+  if (sizeof(E) == 1 && FMitteKurz && n <= kKurz && (ascii || AllesAscii(z + a, n)))
     BefundInPlatz(aufZeichen, spalte, reinterpret_cast<const char*>(z + a), n);
   else
     BefundStueckweise(aufZeichen, spalte, z + a, n, ascii);
@@ -215,8 +215,8 @@ inline void Logzeilen::BefundInPlatz(bool aufZeichen, uint64_t spalte, const cha
   q += TausenderpunkteAscii(spalte, q);
   if (FMitStelle) q += StelleSchreiben(q);
   const int t = aufZeichen ? 1 : 0;
-  std::memcpy(q, FTeil[t], sizeof FTeil[t]);
-  q += FTeilLaenge[t];
+  std::memcpy(q, FMitte[t], sizeof FMitte[t]);
+  q += FMitteLaenge[t];
   // The units after the excerpt that the copies read are there (kNachlesen).
   std::memcpy(q, p, 32);
   for (size_t k = 32; k < n; k += 16) std::memcpy(q + k, p + k, 16);
@@ -233,7 +233,7 @@ void Logzeilen::BefundStueckweise(bool aufZeichen, uint64_t spalte, const E* p, 
   size_t l = TausenderpunkteAscii(spalte, zahl);
   if (FMitStelle) l += StelleSchreiben(zahl + l);
   Anhaengen(zahl, l);
-  Anhaengen(aufZeichen ? FTeilAuf : FTeilZu);
+  Anhaengen(aufZeichen ? FMitteAuf : FMitteZu);
   if (ascii || AllesAscii(p, n)) {
     if (sizeof(E) == 1) {
       Anhaengen(reinterpret_cast<const char*>(p), n);

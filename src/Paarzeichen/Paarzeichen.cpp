@@ -16,7 +16,7 @@
 #include "Fortschrittsanzeige.h"
 #include "Hintergrunddatei.h"
 #include "Listenform.h"
-#include "Pruefer.h"
+#include "Befundsenke.h"
 #include "Schalter.h"
 
 namespace zk {

@@ -10,14 +10,12 @@
 
 namespace zk {
 
-void UngueltigeZeichen() { throw EUngueltigeZeichen(); }
-
 Pruefer::Pruefer(char16_t auf, char16_t zu, const Systemcodepage& cp, const Logkodierer& log,
-                 Befundsenke& senke, Nachleser* nachleser, size_t stueck)
+                 Befundsenke& senke, Nachleser* nachleser, size_t happen)
     : FAuf(auf),
       FZu(zu),
       FCp(cp),
-      FStueck(std::min(std::max<size_t>(stueck, 16), kStueck)),
+      FHappen(std::min(std::max<size_t>(happen, 16), grenzen::kHappen)),
       FAus(new Logzeilen(auf, zu, log, senke)),
       FNachleser(nachleser) {}
 
@@ -35,8 +33,8 @@ uint64_t Pruefer::Befunde() const {
 
 uint8_t* Pruefer::Puffer(size_t& platz) {
   if (FMarkeOffen || !FByteweise) {
-    if (FRoh.empty()) FRoh.resize(FStueck);
-    platz = FStueck - FRohEnde;
+    if (FRoh.empty()) FRoh.resize(FHappen);
+    platz = FHappen - FRohEnde;
     return FRoh.data() + FRohEnde;
   }
   return static_cast<Einheitenabtaster<uint8_t>*>(FAbtaster.get())->Platz(platz);
@@ -60,7 +58,7 @@ bool Pruefer::Uebernehmen(const uint8_t* p, size_t n) {
   while (n > 0) {
     size_t m;
     if (!FMarkeOffen && !FByteweise) {
-      m = std::min(n, FStueck);
+      m = std::min(n, FHappen);
       FGesamt += m;
       Dekodieren(p, m);
       Weitergeben();
@@ -84,7 +82,7 @@ bool Pruefer::UebernehmenVorort(const uint8_t* p, size_t n) {
     auto* ab = static_cast<Einheitenabtaster<uint8_t>*>(FAbtaster.get());
     if (!ab->VorortMoeglich()) return Uebernehmen(p, n);
     FGesamt += n;
-    if (FQuelle == Quelle::Utf8Streng && !FUtf8.Pruefe(p, n)) UngueltigeZeichen();
+    if (FQuelle == Quelle::Utf8Streng && !FUtf8.Pruefe(p, n, IstUtf8)) UngueltigeZeichen();
     ab->Vorort(p, n);
     Weitergeben();
     return !Textende();
@@ -101,48 +99,6 @@ bool Pruefer::UebernehmenVorort(const uint8_t* p, size_t n) {
   Weitergeben();
   if (Textende()) return false;
   return Uebernehmen(p + 2 * paare, n - 2 * paare);  // an odd byte at the end
-}
-
-Textart ErkenneTextart(const uint8_t* p, size_t n, char16_t aufZeichen, char16_t zuZeichen,
-                       const Systemcodepage& cp) {
-  Textart art;
-  if (n >= 3 && p[0] == 0xEF && p[1] == 0xBB && p[2] == 0xBF) {
-    art.quelle = Quelle::Utf8Streng;
-    art.marke = 3;
-  } else if (n >= 2 && p[0] == 0xFF && p[1] == 0xFE) {
-    art.quelle = Quelle::Utf16LE;
-    art.marke = 2;
-  } else if (n >= 2 && p[0] == 0xFE && p[1] == 0xFF) {
-    art.quelle = Quelle::Utf16BE;
-    art.marke = 2;
-  } else {
-    art.quelle = cp.istUtf8 ? Quelle::Utf8Tolerant : Quelle::Einzelbyte;
-  }
-  // The scan runs on the bytes themselves when both characters are single
-  // bytes of an ASCII-compatible encoding; otherwise on decoded UTF-16.
-  int auf = -1, zu = -1;
-  if (art.quelle == Quelle::Utf8Streng || art.quelle == Quelle::Utf8Tolerant) {
-    if (aufZeichen < 0x80) auf = aufZeichen;
-    if (zuZeichen < 0x80) zu = zuZeichen;
-  } else if (art.quelle == Quelle::Einzelbyte) {
-    // Bytes below 0x80 must be ASCII, and no other byte may give a unit that
-    // ends a line or a word.
-    bool asciiTreu = true;
-    for (int b = 0; b < 256; ++b)
-      asciiTreu = asciiTreu && (b < 0x80 ? cp.tabelle[b] == b : cp.tabelle[b] > kBlank);
-    int nAuf = 0, nZu = 0;
-    for (int b = 0; b < 256; ++b) {
-      if (cp.tabelle[b] == aufZeichen) auf = b, ++nAuf;
-      if (cp.tabelle[b] == zuZeichen) zu = b, ++nZu;
-    }
-    if (!asciiTreu || nAuf != 1 || nZu != 1) auf = zu = -1;
-  }
-  art.byteweise = auf >= 0 && zu >= 0;
-  if (art.byteweise) {
-    art.auf = static_cast<uint8_t>(auf);
-    art.zu = static_cast<uint8_t>(zu);
-  }
-  return art;
 }
 
 void Pruefer::ModusFestlegen() {
@@ -184,9 +140,9 @@ void Pruefer::Einrichten(const Textart& art, uint64_t marke) {
   FUtf8 = Utf8Dekodierer(FQuelle == Quelle::Utf8Streng);
   FByteweise = art.byteweise;
   if (FByteweise)
-    FAbtaster = NeuerAbtaster(art.auf, art.zu, *FAus, FStueck);
+    FAbtaster = NeuerAbtaster(art.auf, art.zu, *FAus, FHappen);
   else
-    FAbtaster = NeuerAbtaster(FAuf, FZu, *FAus, FStueck);
+    FAbtaster = NeuerAbtaster(FAuf, FZu, *FAus, FHappen);
 
   // Where a unit of the scan stands in the file, for an excerpt read again:
   // one byte each on the file's bytes and on single bytes decoded, two in
@@ -203,7 +159,7 @@ void Pruefer::Einrichten(const Textart& art, uint64_t marke) {
 
 void Pruefer::BytesHinzu(size_t n) {
   auto* ab = static_cast<Einheitenabtaster<uint8_t>*>(FAbtaster.get());
-  if (FQuelle == Quelle::Utf8Streng && !FUtf8.Pruefe(ab->Neu(), n))
+  if (FQuelle == Quelle::Utf8Streng && !FUtf8.Pruefe(ab->Neu(), n, IstUtf8))
     UngueltigeZeichen();
   ab->Hinzu(n);
 }
@@ -211,7 +167,7 @@ void Pruefer::BytesHinzu(size_t n) {
 void Pruefer::Dekodieren(const uint8_t* p, size_t n) {
   auto* ab = static_cast<Einheitenabtaster<char16_t>*>(FAbtaster.get());
   size_t platz;
-  char16_t* ziel = ab->Platz(platz);  // at least FStueck units, n <= FStueck
+  char16_t* ziel = ab->Platz(platz);  // at least FHappen units, n <= FHappen
   size_t k = 0;
   switch (FQuelle) {
     case Quelle::Utf16LE:

@@ -79,7 +79,7 @@ Ergebnis Echt(const std::string& datei, char16_t auf, char16_t zu, bool einzelby
       if (art == 0) n = 1 + zufall() % 3;
       if (art == 1) n = 1 + zufall() % 100;
       if (art == 2) n = 1 + zufall() % std::max<size_t>(platz, 1);
-      n = std::min({n, platz, Pruefer::kStueck, datei.size() - i});
+      n = std::min({n, platz, grenzen::kHappen, datei.size() - i});
       std::memcpy(ziel, datei.data() + i, n);
       p.Verarbeite(n);
       i += n;
@@ -407,7 +407,7 @@ TEST(PrueferDifferenz, LangeZeilenWieImModell) {
   };
   // Where the core keeps only a few hundred bytes of a line (the tests'
   // small limits), lines a sixteenth as long are already far beyond it.
-  const size_t teiler = Pruefer::kKappe < (1u << 20) ? 16 : 1;
+  const size_t teiler = grenzen::kKappe < (1u << 20) ? 16 : 1;
   for (const auto& f : faelle) {
     for (int a : {0, 2, 4}) {
       // Few findings where excerpts are long, so that the log stays small.
@@ -461,7 +461,7 @@ TEST(PrueferDifferenz, LangeUtf8ZeilenWieImModell) {
   const Paar paare[] = {{u'\u00AB', u'\u00BB'}, {u'\u2192', u'\u2190'}, {u'\u20AC', u'>'}};
   // Where a line is kept whole up to megabytes (the usual limits), these
   // lines take the way in memory that the tests above cover: fewer of them.
-  const int faelle = Pruefer::kKappe < (64 << 10) ? 140 : 35;
+  const int faelle = grenzen::kKappe < (64 << 10) ? 140 : 35;
   for (int fall = 0; fall < faelle; ++fall) {
     const auto& art = arten[fall % 7];
     const Paar paar = paare[zufall() % 3];
@@ -575,7 +575,7 @@ TEST(PrueferDifferenz, StrengeUtf8PruefungWieImModell) {
       bool gut = true;
       size_t i = 0;
       for (size_t k = 0; k < stuecke.size() && gut; i += stuecke[k++])
-        gut = d.Pruefe(reinterpret_cast<const uint8_t*>(text.data()) + i, stuecke[k]);
+        gut = d.Pruefe(reinterpret_cast<const uint8_t*>(text.data()) + i, stuecke[k], IstUtf8);
       if (gut) gut = d.Abschliessen([](char16_t) {});
       ASSERT_EQ(gut, erwartet) << "Verfahren " << static_cast<int>(u.verfahren) << ", Fall "
                                << fall;

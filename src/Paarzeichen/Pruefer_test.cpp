@@ -431,7 +431,7 @@ TEST(Pruefer, VolleSenkeBekommtNichtsMehr) {
     for (size_t i = 0; i < datei.size();) {
       size_t platz;
       uint8_t* ziel = p.Puffer(platz);
-      const size_t n = std::min({platz, Pruefer::kStueck, datei.size() - i});
+      const size_t n = std::min({platz, grenzen::kHappen, datei.size() - i});
       std::memcpy(ziel, datei.data() + i, n);
       p.Verarbeite(n);
       i += n;
@@ -460,7 +460,7 @@ TEST(Pruefer, ZeileLaengerAlsEinStueck) {
   });
   for (const auto& k : kKodierungen) {
     const std::string datei = k.kodiere(u"a\n" + zeile + u"\r\nz");
-    for (size_t stueck : {size_t{0}, Pruefer::kStueck, size_t{65537}}) {
+    for (size_t stueck : {size_t{0}, grenzen::kHappen, size_t{65537}}) {
       SCOPED_TRACE(std::string(k.name) + ", Stuecke von " + std::to_string(stueck));
       Ergebnis e = Pruefe(datei, u'<', u'>', stueck);
       ASSERT_FALSE(e.ladefehler);
@@ -482,7 +482,7 @@ Ergebnis PruefeVorOrt(const std::string& datei, char16_t auf, char16_t zu, size_
                       size_t pruefstueck) {
   static const Utf8Logkodierer log;
   std::string puffer = datei;
-  for (size_t k = 0; k < Pruefer::kVorortRand; ++k) puffer += "<>\r\n\0\n\r"[k % 7];
+  for (size_t k = 0; k < grenzen::kVorortRand; ++k) puffer += "<>\r\n\0\n\r"[k % 7];
   const auto* p = reinterpret_cast<const uint8_t*>(puffer.data());
   Speichernachleser leser(p, datei.size());
   Sammler senke;
@@ -550,8 +550,8 @@ TEST(Pruefer, LangeZeilenVorOrt) {
   for (int i = 0; i < 6000; ++i)
     zeile += i % 11 == 3 ? u"\U0001F600> " : i % 5 == 0 ? u"ä<< w " : i % 3 ? u"wort " : u"> ";
   // A word longer than what is kept of a line, in a line followed while it
-  // is scanned in place (beyond kTeil units): its excerpt is read again.
-  const Text wort = u"vor >" + Text(Pruefer::kTeil + 3000, u'x') + u" b > c <";
+  // is scanned in place (beyond kSchritt units): its excerpt is read again.
+  const Text wort = u"vor >" + Text(grenzen::kSchritt + 3000, u'x') + u" b > c <";
   const Text text =
       u"erste Zeile\n" + wort + u"\n" + zeile + u"\r\n" + zeile + u"\r" + wort + u"\rletzte <";
   for (const auto& k : kKodierungen) {

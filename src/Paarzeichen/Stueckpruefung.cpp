@@ -19,63 +19,17 @@
 #include "../ZkUtils/ZkFaden.h"
 #include "../ZkUtils/ZkFehler.h"
 #include "../ZkUtils/ZkSperre.h"
+#include "Grenzen.h"
 #include "Logzeilen.h"
-
-namespace zk {
-
-namespace {
-namespace allgemein {
-#define PZ_ZAEHLUNG_MEMCHR
-#include "Stueckzaehlung.h"
-#undef PZ_ZAEHLUNG_MEMCHR
-}  // namespace allgemein
-using allgemein::ErsterZeilenanfang;
-}  // namespace
-
-}  // namespace zk
-
-// Where the processor the program is built for has no vector unit, the
-// picture is made in the target region of the method in use as well.
-#if defined(__i386__) && !defined(__SSE2__)
-#define PZ_ZAEHLUNG_ZIELE
-#include "../Blockverfahren/Ziel.h"
-PZ_ZIEL_ANFANG("sse2")
-namespace zk {
-namespace {
-namespace sse2 {
-#include "Stueckzaehlung.h"
-}  // namespace sse2
-}  // namespace
-}  // namespace zk
-PZ_ZIEL_ENDE
-PZ_ZIEL_ANFANG("avx2")
-namespace zk {
-namespace {
-namespace avx2 {
-#include "Stueckzaehlung.h"
-}  // namespace avx2
-}  // namespace
-}  // namespace zk
-PZ_ZIEL_ENDE
-#endif
+#include "Pruefer.h"
+#include "Textart.h"
 
 namespace zk {
 
 template <class E>
 Stueckbild Bilden(const E* u, size_t n, int32_t vorher, uint64_t ab, unsigned breite, E auf,
                   E zu) {
-#ifdef PZ_ZAEHLUNG_ZIELE
-  switch (Blockverfahren()) {
-    case Verfahren::Avx2:
-    case Verfahren::Avx512:
-      return avx2::BildenIn(u, n, vorher, ab, breite, auf, zu);
-    case Verfahren::Sse2:
-      return sse2::BildenIn(u, n, vorher, ab, breite, auf, zu);
-    default:
-      break;
-  }
-#endif
-  return allgemein::BildenIn(u, n, vorher, ab, breite, auf, zu);
+  return Blockfunktionen().Fuer<E>().bild(u, n, vorher, ab, breite, auf, zu);
 }
 
 template Stueckbild Bilden<uint8_t>(const uint8_t*, size_t, int32_t, uint64_t, unsigned, uint8_t,
@@ -149,10 +103,10 @@ class Ablauf;
 
 // The log lines of a piece: on to the sink once the pieces before are out,
 // until then kept, up to kGrenze.
-class Teilausgabe : public Befundsenke {
+class Stueckausgabe : public Befundsenke {
  public:
   static constexpr size_t kGrenze = 256 << 10;
-  Teilausgabe(Ablauf& ablauf, uint64_t stueck) : FAblauf(ablauf), FStueck(stueck) {}
+  Stueckausgabe(Ablauf& ablauf, uint64_t stueck) : FAblauf(ablauf), FStueck(stueck) {}
   void Anhaengen(const std::string& zeilen) override;
   bool Voll() const override;
   bool MitStelle() const override;
@@ -187,7 +141,7 @@ class Ablauf {
         FBreite(art.byteweise ? 1 : 2),
         FKlein(stueck),
         FGross(std::max(stueck, std::min<size_t>(8 * stueck, kGross))),
-        FPrueferStueck(std::min(Stueckpruefung::kStueck, std::max<size_t>(stueck, 64))),
+        FPrueferHappen(std::min(Stueckpruefung::kStueck, std::max<size_t>(stueck, 64))),
         FGroesse(groesse),
         FAnfang(art.marke),
         FFenster(4 * faeden),
@@ -296,8 +250,8 @@ class Ablauf {
     std::vector<char16_t> einheiten;
     bool bereit = true;
     try {
-      puffer.reserve(FGross + 2 + Pruefer::kVorortRand);
-      weiter.reserve(FPrueferStueck);
+      puffer.reserve(FGross + 2 + grenzen::kVorortRand);
+      weiter.reserve(FPrueferHappen);
       if (FBreite == 2 && (FArt.quelle == Quelle::Utf16LE) != kKleinEndig)
         einheiten.reserve(FGross / 2);
     } catch (const std::bad_alloc&) {
@@ -453,10 +407,10 @@ class Ablauf {
     size_t j, m;
     if (FBreite == 1) {
       m = n;
-      j = ErsterZeilenanfang(p, n, vorher);
+      j = Blockfunktionen().bytes.anfang(p, n, vorher);
     } else {
       m = n / 2;
-      j = ErsterZeilenanfang(Einheiten(p, n, einheiten), m, vorher);
+      j = Blockfunktionen().utf16.anfang(Einheiten(p, n, einheiten), m, vorher);
     }
     return j < m ? ab + j * FBreite : Stueckbild::kKein;
   }
@@ -470,7 +424,7 @@ class Ablauf {
 
   // The bytes of piece i, the next after those given out: small where the
   // lines found so far were many for the bytes read, so that the lines of a
-  // piece fit what it may keep (Teilausgabe::kGrenze).
+  // piece fit what it may keep (Stueckausgabe::kGrenze).
   void Zuteilen(uint64_t i) {
     Stueckstand& st = Stand(i);
     const uint64_t gelesen = FEingabe.load(std::memory_order_relaxed);
@@ -479,7 +433,7 @@ class Ablauf {
     if (gelesen >= 8 * FKlein)
       groesse = zeilen == 0 ? FGross
                             : std::max<uint64_t>(FKlein, std::min<uint64_t>(
-                                                             FGross, Teilausgabe::kGrenze / 2 *
+                                                             FGross, Stueckausgabe::kGrenze / 2 *
                                                                          gelesen / zeilen));
     groesse += groesse % 2;
     st.von = FAnfang;
@@ -508,7 +462,7 @@ class Ablauf {
     // would otherwise map every fresh page twice, the second time flushing
     // the address caches of every processor this process runs on. The
     // check reads a little beyond the bytes it scans there.
-    if (puffer.size() < lang + Pruefer::kVorortRand) puffer.resize(lang + Pruefer::kVorortRand);
+    if (puffer.size() < lang + grenzen::kVorortRand) puffer.resize(lang + grenzen::kVorortRand);
     const size_t n = FLeser.LiesAb(s - vor, puffer.data(), lang);
     // A file that changes its size while it is read is not loaded.
     if (n != lang) Veraendert();
@@ -538,7 +492,7 @@ class Ablauf {
       st = stand;
     }
 
-    Teilausgabe ausgabe(*this, i);
+    Stueckausgabe ausgabe(*this, i);
     uint64_t befunde = 0;
     bool offenDanach = false;
     if (st.pruefen || st.nurGueltig) {
@@ -547,7 +501,7 @@ class Ablauf {
       const size_t eigenRest = eigen - static_cast<size_t>(anfang - s);
       const int32_t letzte = LetzteEinheit(puffer.data(), n);
       if (st.pruefen) {
-        Pruefer pruefer(FAuf, FZu, FCp, FLog, ausgabe, &FLeser, FPrueferStueck);
+        Pruefer pruefer(FAuf, FZu, FCp, FLog, ausgabe, &FLeser, FPrueferHappen);
         pruefer.Teilstueck(FArt, anfang, st.zeile, st.offen);
         auto fuettern = [&](const uint8_t* p, size_t k) { return pruefer.Uebernehmen(p, k); };
         // The piece's own bytes are scanned where they were read.
@@ -559,7 +513,7 @@ class Ablauf {
       } else {
         Utf8Dekodierer gueltig(true);
         auto fuettern = [&](const uint8_t* p, size_t k) {
-          if (!gueltig.Pruefe(p, k)) UngueltigeZeichen();
+          if (!gueltig.Pruefe(p, k, IstUtf8)) UngueltigeZeichen();
           return true;
         };
         const bool amEnde =
@@ -579,7 +533,7 @@ class Ablauf {
                    int32_t vorher, Fuettern& fuettern, std::vector<uint8_t>& weiter,
                    std::vector<char16_t>& einheiten) {
     if (n > 0 && !fuettern(p, n)) return false;
-    if (weiter.size() < FPrueferStueck) weiter.resize(FPrueferStueck);
+    if (weiter.size() < FPrueferHappen) weiter.resize(FPrueferHappen);
     // Most lines end soon after the piece: a little is read first, more
     // each time none ends.
     size_t lesen = std::min<size_t>(weiter.size(), kErstesWeiterlesen);
@@ -714,7 +668,7 @@ class Ablauf {
   const Textart FArt;
   const unsigned FBreite;
   const size_t FKlein, FGross;  // the pieces' sizes
-  const size_t FPrueferStueck;  // what a piece's check is fed at a time
+  const size_t FPrueferHappen;  // what a piece's check is fed at a time
   const uint64_t FGroesse;
   uint64_t FAnfang;  // the first byte not given out in a piece
   // The pieces to do: known once the last is given out, fewer once a
@@ -753,7 +707,7 @@ class Ablauf {
   std::atomic<bool> FVoll{false};
 };
 
-void Teilausgabe::Anhaengen(const std::string& zeilen) {
+void Stueckausgabe::Anhaengen(const std::string& zeilen) {
   FAblauf.Gemacht(zeilen.size());
   if (!FDirekt && FAblauf.AnDerReihe(FStueck)) Direkt();
   if (FDirekt) {
@@ -768,13 +722,13 @@ void Teilausgabe::Anhaengen(const std::string& zeilen) {
   }
 }
 
-void Teilausgabe::Direkt() {
+void Stueckausgabe::Direkt() {
   Weiter(FBehalten);
   FBehalten.clear();
   FDirekt = true;
 }
 
-void Teilausgabe::Weiter(const std::string& zeilen) {
+void Stueckausgabe::Weiter(const std::string& zeilen) {
   const uint64_t schon = FAblauf.Ausgegeben(FStueck);
   const size_t weg =
       FGemacht < schon ? static_cast<size_t>(std::min<uint64_t>(schon - FGemacht, zeilen.size()))
@@ -786,8 +740,8 @@ void Teilausgabe::Weiter(const std::string& zeilen) {
   FGemacht += zeilen.size();
 }
 
-bool Teilausgabe::Voll() const { return FAblauf.Voll(); }
-bool Teilausgabe::MitStelle() const { return FAblauf.MitStelle(); }
+bool Stueckausgabe::Voll() const { return FAblauf.Voll(); }
+bool Stueckausgabe::MitStelle() const { return FAblauf.MitStelle(); }
 
 }  // namespace
 

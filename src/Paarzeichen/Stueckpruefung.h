@@ -19,30 +19,11 @@
 #include <cstdint>
 #include <functional>
 
-#include "Pruefer.h"
+#include "../ZkUtils/ZkKodierung.h"
+#include "../Blockverfahren/Stueckbild.h"
+#include "Befundsenke.h"
 
 namespace zk {
-
-// What the pair characters of a stretch of text do to the state: the state
-// after it, for a pair closed and for a pair open before it.
-struct Paarwirkung {
-  bool nachZu = false, nachAuf = true;  // none: the state stays
-  bool operator()(bool offen) const { return offen ? nachAuf : nachZu; }
-  // This stretch, then `danach`.
-  Paarwirkung Dann(const Paarwirkung& danach) const {
-    return Paarwirkung{danach(nachZu), danach(nachAuf)};
-  }
-};
-
-// What a piece of the text tells of itself. Places are bytes of the file.
-struct Stueckbild {
-  static constexpr uint64_t kKein = ~uint64_t{0};
-  uint64_t zeilenanfaenge = 0;  // line starts in the piece, up to its first U+0000
-  uint64_t erster = kKein;      // the first line start, also after a U+0000
-  uint64_t null = kKein;        // the first U+0000
-  Paarwirkung kopf;             // the pair characters before the first line start
-  Paarwirkung ganz;             // all of the piece's, up to its first U+0000
-};
 
 // The picture of the n units u of a piece whose unit 0 stands at byte `ab`,
 // `breite` bytes each; `vorher`: the unit before the piece, or -1 at the
@@ -60,7 +41,7 @@ unsigned Faedenzahl(uint64_t groesse, unsigned prozessoren);
 class Stueckpruefung {
  public:
   static constexpr unsigned kHoechstens = 16;
-  // The pieces (bytes) and the pieces fed to each Pruefer.
+  // The pieces (bytes); also the Happen fed to the Pruefer of each.
   static constexpr size_t kStueck = 64 << 10;
 
   Stueckpruefung(char16_t auf, char16_t zu, const Systemcodepage& cp, const Logkodierer& log,

@@ -92,9 +92,10 @@ TEST(Stueckbild, Utf16Einheiten) {
 }
 
 // Where the picture is made with the instruction set of the block method in
-// use, every method gives the picture of the plainest: random pieces of line
-// ends, pair characters and U+0000, long enough for the vector loops, and
-// without CR, U+0000 or pair characters for their shortcuts.
+// use, every method gives the picture of the plainest, and the first line
+// start of its table is the picture's: random pieces of line ends, pair
+// characters and U+0000, long enough for the vector loops, and without CR,
+// U+0000 or pair characters for their shortcuts.
 template <class E>
 void JedesVerfahrenWieDasSchlichte(std::mt19937& zufall) {
   const Verfahren alt = Blockverfahren();
@@ -117,6 +118,9 @@ void JedesVerfahrenWieDasSchlichte(std::mt19937& zufall) {
       EXPECT_EQ(b.zeilenanfaenge, soll.zeilenanfaenge);
       EXPECT_EQ(b.erster, soll.erster);
       EXPECT_EQ(b.null, soll.null);
+      // The method's first line start is the picture's.
+      EXPECT_EQ(Blockfunktionen().Fuer<E>().anfang(u.data(), n, vorher),
+                soll.erster == Stueckbild::kKein ? n : (soll.erster - 7) / sizeof(E));
       for (bool offen : {false, true}) {
         EXPECT_EQ(b.kopf(offen), soll.kopf(offen));
         EXPECT_EQ(b.ganz(offen), soll.ganz(offen));

@@ -26,7 +26,7 @@ inline size_t SucheNaechstes(const E* p, size_t i, size_t n, E a, E b) {
 // A finding whose excerpt is not yet written. Indices count from the start
 // of the part of the line still kept.
 struct Offen {
-  size_t versatz;   // the finding
+  size_t pos;       // the finding
   size_t anfang;    // the start of its excerpt (a word start)
   bool aufZeichen;  // an opening character while a pair was open
 };
@@ -36,7 +36,7 @@ struct Zeilenstand {
   size_t ersterWort = kUnbekannt;  // the line's first word start
   // The units before this index are this many UTF-16 code units; counted on
   // as the findings are written, which is in the order of the line.
-  size_t spalteVersatz = 0;
+  size_t spalteBis = 0;
   uint64_t spalteEinheiten = 0;
   // A long line: its word starts are followed as the scan goes on (the
   // units before `geprueft`), and what no excerpt can need is dropped.
@@ -52,7 +52,7 @@ struct Zeilenstand {
 // not yet: it ends at the word start numbered `wort` + 5.
 //
 // Beyond kWarten of them, the findings with the same excerpt are kept as one
-// run: the first with its column, and the place after the last; the others
+// group: the first with its column, and the place after the last; the others
 // are found again in the file when the excerpt is written.
 struct Wartend {
   uint64_t spalte;
@@ -60,8 +60,8 @@ struct Wartend {
   uint64_t wort;
   bool aufZeichen;
   bool ohneWort;  // the line has no word start yet: `anfang` is the finding's place
-  uint64_t stelle = 0, bis = 0;  // a run: the places of its first finding and after its last
-  uint64_t anzahl = 1;           // the findings of the run
+  uint64_t stelle = 0, bis = 0;  // a group: the places of its first finding and after its last
+  uint64_t anzahl = 1;           // the findings of the group
 };
 
 // Where the units of the buffer stand in the file when they stand for
@@ -79,7 +79,7 @@ class Bytestellen {
   void Groesse(size_t groesse) {
     if (FBreiten.size() >= groesse) return;
     FBreiten.resize(groesse);
-    FMarken.resize(groesse / 64 + 1);
+    FMerkbytes.resize(groesse / 64 + 1);
   }
   // Room for the bytes of the units from index i of the buffer on.
   uint8_t* Breiten(size_t i) { return FBreiten.data() + i; }
@@ -89,18 +89,18 @@ class Bytestellen {
     size_t i = von;
     for (; i < bis && i % 64 != 0; ++i) b += FBreiten[i];
     for (; i < bis; i += 64) {
-      FMarken[i / 64] = b;
+      FMerkbytes[i / 64] = b;
       const size_t n = std::min<size_t>(64, bis - i);
       unsigned summe = 0;
       for (size_t j = 0; j < n; ++j) summe += FBreiten[i + j];
       b += summe;
     }
-    if (bis % 64 == 0) FMarken[bis / 64] = b;
+    if (bis % 64 == 0) FMerkbytes[bis / 64] = b;
     FEndeByte = b;
   }
   // The byte of index i of the buffer (up to its end).
   uint64_t Byte(size_t i) const {
-    uint64_t b = FMarken[i / 64];
+    uint64_t b = FMerkbytes[i / 64];
     for (size_t j = i & ~size_t{63}; j < i; ++j) b += FBreiten[j];
     return b;
   }
@@ -132,7 +132,7 @@ class Bytestellen {
 
  private:
   std::vector<uint8_t> FBreiten;
-  std::vector<uint64_t> FMarken;  // the byte of index 64k
+  std::vector<uint64_t> FMerkbytes;  // the byte of index 64k
   uint64_t FEndeByte = 0;         // the byte after the units added
   std::vector<std::pair<uint64_t, uint64_t>> FAlt, FNeuAlt;  // place and byte, in order
 };
@@ -153,42 +153,42 @@ class Zeilenabtaster final : public Einheitenabtaster<E> {
   using Abtaster::offen;
   using Abtaster::zeile;
   static constexpr size_t kBlock = 64 / sizeof(E);
-  static constexpr size_t kViele = Pruefer::kViele;
-  // A long line is followed after every kTeil units added, so that the
+  static constexpr size_t kViele = grenzen::kViele;
+  // A long line is followed after every kSchritt units added, so that the
   // findings waiting for their excerpts stay few.
-  static constexpr size_t kTeil = Pruefer::kTeil;
+  static constexpr size_t kSchritt = grenzen::kSchritt;
   // Units after the end of the data that are never given out as room: an
   // excerpt is copied in pieces of 16 bytes that may read into them.
   static constexpr size_t kRand = 64;
   static_assert(kRand * sizeof(E) >= Logzeilen::kNachlesen, "the excerpt's copies read kRand");
-  static_assert(kRand * sizeof(E) <= Pruefer::kVorortRand, "Vorort's units are followed by kRand");
+  static_assert(kRand * sizeof(E) <= grenzen::kVorortRand, "Vorort's units are followed by kRand");
 
-  // `stueck`: the units added at most at a time; a line is long beyond
+  // `happen`: the units added at most at a time; a line is long beyond
   // twice as many, and a long line is kept to at most kKappe bytes, less
-  // with small pieces.
-  Zeilenabtaster(E auf, E zu, Logzeilen& aus, size_t stueck)
+  // with small Happen.
+  Zeilenabtaster(E auf, E zu, Logzeilen& aus, size_t happen)
       : FAuf(auf),
         FZu(zu),
         FAus(aus),
-        FStueck(stueck),
-        FLang(2 * stueck),
-        FKappe(std::min(Pruefer::kKappe, 16 * stueck) / sizeof(E)),
+        FHappen(happen),
+        FLang(2 * happen),
+        FKappe(std::min(grenzen::kKappe, 16 * happen) / sizeof(E)),
         FLangerAuszug(FKappe / 8),
-        FLaufStueck(std::max<size_t>(16, FKappe / 16)),
+        FLeseschritt(std::max<size_t>(16, FKappe / 16)),
         FLauf(Blockfunktionen().Fuer<E>().lauf),
         FLeer(Blockfunktionen().Fuer<E>().leer) {
     FOffene.resize(64);
   }
 
-  // Room for at least FStueck further units after the line so far.
+  // Room for at least FHappen further units after the line so far.
   E* Platz(size_t& platz) override {
-    if (FAnfang > 0 && FPuf.size() - FEnde < FStueck + kRand) {
+    if (FAnfang > 0 && FPuf.size() - FEnde < FHappen + kRand) {
       if (Breitenweise())
         FBytes.Verschieben(FAnfang, FEnde, FBasis, [&](auto merke) { Stellen(merke); });
       NachVorn(FPuf.data());
     }
-    if (FPuf.size() - FEnde < FStueck + kRand)
-      FPuf.resize(std::max(FPuf.size() * 2, FEnde + FStueck + kRand));
+    if (FPuf.size() - FEnde < FHappen + kRand)
+      FPuf.resize(std::max(FPuf.size() * 2, FEnde + FHappen + kRand));
     if (Breitenweise()) FBytes.Groesse(FPuf.size());
     platz = FPuf.size() - FEnde - kRand;
     return FPuf.data() + FEnde;
@@ -198,12 +198,12 @@ class Zeilenabtaster final : public Einheitenabtaster<E> {
   const E* Neu() const override { return FPuf.data() + FEnde; }
   uint8_t* Breiten() override { return Breitenweise() ? FBytes.Breiten(FEnde) : nullptr; }
   // n units were written into the room given by Platz.
-  // A long line is followed every kTeil units.
+  // A long line is followed every kSchritt units.
   void Hinzu(size_t n) override {
     const size_t ende = FEnde + n;
     if (Breitenweise() && !FTextEnde) FBytes.Hinzu(FEnde, ende);
-    while (ende - FEnde > kTeil) {
-      FEnde += kTeil;
+    while (ende - FEnde > kSchritt) {
+      FEnde += kSchritt;
       Abtasten();
       if (FTextEnde) return;
       if (Lang()) Kuerzen();
@@ -230,7 +230,7 @@ class Zeilenabtaster final : public Einheitenabtaster<E> {
       throw;
     }
     const size_t rest = FEnde - FAnfang;
-    if (FPuf.size() < rest + FStueck + kRand) FPuf.resize(rest + FStueck + kRand);
+    if (FPuf.size() < rest + FHappen + kRand) FPuf.resize(rest + FHappen + kRand);
     FFremd = nullptr;
     NachVorn(p);
   }
@@ -315,7 +315,7 @@ class Zeilenabtaster final : public Einheitenabtaster<E> {
           const size_t i = basis + Niedrigstes(q);
           const bool aufZeichen = b[i] == FAuf;
           Offen& o = FOffene[FAnzahl];  // kept when it is a finding
-          o.versatz = i - FAnfang;
+          o.pos = i - FAnfang;
           o.anfang = kUnbekannt;
           o.aufZeichen = aufZeichen;
           FAnzahl += aufZeichen == offen ? 1 : 0;
@@ -387,7 +387,7 @@ class Zeilenabtaster final : public Einheitenabtaster<E> {
   void Befund(size_t i, bool aufZeichen) {
     if (FAnzahl == FOffene.size()) FOffene.resize(2 * FAnzahl);
     Offen& o = FOffene[FAnzahl++];
-    o.versatz = i - FAnfang;
+    o.pos = i - FAnfang;
     o.anfang = kUnbekannt;
     o.aufZeichen = aufZeichen;
   }
@@ -401,8 +401,8 @@ class Zeilenabtaster final : public Einheitenabtaster<E> {
   // The column of the unit at index f of the kept line (not before the
   // findings written so far).
   uint64_t Spalte(const E* z, size_t f) {
-    FZ.spalteEinheiten += Einheiten(z + FZ.spalteVersatz, f - FZ.spalteVersatz);
-    FZ.spalteVersatz = f;
+    FZ.spalteEinheiten += Einheiten(z + FZ.spalteBis, f - FZ.spalteBis);
+    FZ.spalteBis = f;
     return FZ.spalteEinheiten + 1;
   }
 
@@ -438,7 +438,7 @@ class Zeilenabtaster final : public Einheitenabtaster<E> {
       // there: the word numbers differ by those before the first excerpt,
       // and the excerpts are the same.
       if (erster.anfang == kUnbekannt)
-        erster.anfang = erster.versatz < kNah ? 0 : AuszugAnfang(z, erster.versatz);
+        erster.anfang = erster.pos < kNah ? 0 : AuszugAnfang(z, erster.pos);
       if (erster.anfang == 0 && n <= 64)
         KurzeZeileBeenden(z, n);
       else
@@ -455,13 +455,13 @@ class Zeilenabtaster final : public Einheitenabtaster<E> {
     const size_t anzahl = WortanfaengeZaehlen(z, n, anfang, ascii);
     // The columns: the units before those looked at are counted at once;
     // from there on, when they are ASCII, each unit is one.
-    if (FZ.spalteVersatz < anfang) Spalte(z, anfang);
-    const size_t von = FZ.spalteVersatz;
+    if (FZ.spalteBis < anfang) Spalte(z, anfang);
+    const size_t von = FZ.spalteBis;
     const bool spaltenDirekt = sizeof(E) != 1 || !FAus.Utf8() || ascii;
     FAus.Zeile(zeile);
     for (size_t k = FGeschrieben; k < FAnzahl; ++k) {
       const Offen& o = FOffene[k];
-      const size_t f = o.versatz;
+      const size_t f = o.pos;
       // Word number `vor`: the first that starts at or after the finding.
       const Wortmaske& m = FWortmasken[(f - anfang) / 64];
       const size_t vor = m.davor + Anzahl(m.starts & Unter((f - anfang) % 64));
@@ -479,7 +479,7 @@ class Zeilenabtaster final : public Einheitenabtaster<E> {
   // and the number of word starts before (FWortmasken); `ascii`: the units
   // looked at are all ASCII. Returns the number of word starts.
   size_t WortanfaengeZaehlen(const E* z, size_t n, size_t anfang, bool& ascii) {
-    const size_t letzter = FOffene[FAnzahl - 1].versatz;
+    const size_t letzter = FOffene[FAnzahl - 1].pos;
     size_t anzahl = 0, nachLetztem = 0;
     uint64_t hoch = 0;
     bool blankDavor = anfang == 0 || z[anfang - 1] == kBlank;
@@ -511,11 +511,11 @@ class Zeilenabtaster final : public Einheitenabtaster<E> {
     const uint64_t starts = ~l.blank & gueltig & ((l.blank << 1) | 1);
     const bool ascii = (l.hoch & gueltig) == 0;
     const bool spaltenDirekt = sizeof(E) != 1 || !FAus.Utf8() || ascii;
-    const size_t von = FZ.spalteVersatz;
+    const size_t von = FZ.spalteBis;
     FAus.Zeile(zeile);
     for (size_t k = FGeschrieben; k < FAnzahl; ++k) {
       const Offen& o = FOffene[k];
-      const size_t f = o.versatz;
+      const size_t f = o.pos;
       // From the second-last word start before the finding, or the first
       // of the line, to the fifth word start after that one.
       size_t a = f, e = n;
@@ -611,9 +611,9 @@ class Zeilenabtaster final : public Einheitenabtaster<E> {
       const uint64_t gueltig = m == 64 ? ~uint64_t{0} : Unter(m);
       uint64_t starts = ~l.blank & gueltig & ((l.blank << 1) | (FZ.blankDavor ? 1 : 0));
       FZ.blankDavor = ((l.blank >> (m - 1)) & 1) != 0;
-      for (; k < FAnzahl && FOffene[k].versatz < j + m; ++k) {
+      for (; k < FAnzahl && FOffene[k].pos < j + m; ++k) {
         const Offen& o = FOffene[k];
-        const uint64_t vor = starts & Unter(o.versatz - j);
+        const uint64_t vor = starts & Unter(o.pos - j);
         for (uint64_t q = vor; q; q &= q - 1) Wortanfang(z, j + Niedrigstes(q));
         starts &= ~vor;
         // The excerpt begins at the second-last word start before the
@@ -622,15 +622,15 @@ class Zeilenabtaster final : public Einheitenabtaster<E> {
         const uint64_t wort = w >= 2 ? w - 2 : 0;
         if (FNachlesbar && FWartend.size() - FWartKopf >= kWarten && w > 0 &&
             FWartend.back().wort == wort && !FWartend.back().ohneWort) {
-          Wartend& lauf = FWartend.back();
-          ++lauf.anzahl;
-          lauf.bis = Stelle(o.versatz) + 1;
+          Wartend& gruppe = FWartend.back();
+          ++gruppe.anzahl;
+          gruppe.bis = Stelle(o.pos) + 1;
           continue;
         }
-        FWartend.push_back(Wartend{Spalte(z, o.versatz),
-                                   w >= 2 ? FZ.wort2 : w == 1 ? FZ.wort1 : Stelle(o.versatz),
-                                   wort, o.aufZeichen, w == 0, Stelle(o.versatz),
-                                   Stelle(o.versatz) + 1});
+        FWartend.push_back(Wartend{Spalte(z, o.pos),
+                                   w >= 2 ? FZ.wort2 : w == 1 ? FZ.wort1 : Stelle(o.pos),
+                                   wort, o.aufZeichen, w == 0, Stelle(o.pos),
+                                   Stelle(o.pos) + 1});
       }
       for (; starts; starts &= starts - 1) Wortanfang(z, j + Niedrigstes(starts));
     }
@@ -692,7 +692,7 @@ class Zeilenabtaster final : public Einheitenabtaster<E> {
     if (w.anzahl == 1)
       Schreiben(z, w.aufZeichen, w.spalte, w.anfang, ende, w.stelle);
     else
-      LaufSchreiben(z, w, ende);
+      GruppeSchreiben(z, w, ende);
   }
 
   // The finding at place `stelle` (kKeineStelle: not known).
@@ -706,10 +706,10 @@ class Zeilenabtaster final : public Einheitenabtaster<E> {
       FAus.Befund(aufZeichen, spalte, z, static_cast<size_t>(anfang - Stelle(0)), ende, false);
   }
 
-  // The findings of a run, found again in its units (in memory where they
+  // The findings of a group, found again in its units (in memory where they
   // still are, else read again): from the state its first finding leaves,
   // which is the one before it, each with its column counted on.
-  void LaufSchreiben(const E* z, const Wartend& w, size_t ende) {
+  void GruppeSchreiben(const E* z, const Wartend& w, size_t ende) {
     if (FAus.Voll()) {
       FAus.Zaehlen(w.anzahl);
       return;
@@ -725,14 +725,14 @@ class Zeilenabtaster final : public Einheitenabtaster<E> {
         Utf8Dekodierer utf8(false);
         const uint64_t bis = Byte(std::min(Stelle(0), w.bis));
         for (uint64_t b = Byte(p); b < bis;) {
-          const size_t m = static_cast<size_t>(std::min<uint64_t>(FLaufStueck, bis - b));
-          FAus.Utf8Nachlesen(b, m, utf8, b + m == bis, FLaufPuffer);
+          const size_t m = static_cast<size_t>(std::min<uint64_t>(FLeseschritt, bis - b));
+          FAus.Utf8Nachlesen(b, m, utf8, b + m == bis, FGruppenPuffer);
           b += m;
           // The bytes of these units are not kept: their findings go
           // without them.
-          LaufEinheiten(z, w, ende, FLaufPuffer.data(), FLaufPuffer.size(), auf, spalte,
+          GruppenEinheiten(z, w, ende, FGruppenPuffer.data(), FGruppenPuffer.size(), auf, spalte,
                         kKeineStelle);
-          p += FLaufPuffer.size();
+          p += FGruppenPuffer.size();
         }
       }
     }
@@ -743,23 +743,23 @@ class Zeilenabtaster final : public Einheitenabtaster<E> {
         u = z + (p - Stelle(0));
         n = static_cast<size_t>(w.bis - p);
       } else {
-        n = static_cast<size_t>(std::min<uint64_t>(FLaufStueck, std::min(Stelle(0), w.bis) - p));
+        n = static_cast<size_t>(std::min<uint64_t>(FLeseschritt, std::min(Stelle(0), w.bis) - p));
         // The columns are counted up to the end of the piece: in UTF-8 no
         // sequence may cross it (the unit after it is read to tell).
         const bool weiter = p + n < w.bis;
-        if (FLaufPuffer.size() < n + 1) FLaufPuffer.resize(n + 1);
-        FAus.EinheitenNachlesen(Byte(p), FLaufPuffer.data(), n + (weiter ? 1 : 0));
-        u = FLaufPuffer.data();
+        if (FGruppenPuffer.size() < n + 1) FGruppenPuffer.resize(n + 1);
+        FAus.EinheitenNachlesen(Byte(p), FGruppenPuffer.data(), n + (weiter ? 1 : 0));
+        u = FGruppenPuffer.data();
         if (weiter) n = Kappstelle(u, n);
       }
-      LaufEinheiten(z, w, ende, u, n, auf, spalte, p);
+      GruppenEinheiten(z, w, ende, u, n, auf, spalte, p);
       p += n;
     }
   }
 
-  // The units u[0, n) of a run in turn, u[0] at place `stelle`: its
+  // The units u[0, n) of a group in turn, u[0] at place `stelle`: its
   // findings are written, `auf` and `spalte` go on with them.
-  void LaufEinheiten(const E* z, const Wartend& w, size_t ende, const E* u, size_t n, bool& auf,
+  void GruppenEinheiten(const E* z, const Wartend& w, size_t ende, const E* u, size_t n, bool& auf,
                      uint64_t& spalte, uint64_t stelle) {
     size_t gezaehlt = 0;
     for (size_t i = 0; i < n; ++i) {
@@ -792,11 +792,11 @@ class Zeilenabtaster final : public Einheitenabtaster<E> {
   // Drops the first `schnitt` units of the kept line z: the indices that
   // count from its start move with it.
   void Abschneiden(const E* z, size_t schnitt) {
-    if (FZ.spalteVersatz < schnitt) {
-      FZ.spalteEinheiten += Einheiten(z + FZ.spalteVersatz, schnitt - FZ.spalteVersatz);
-      FZ.spalteVersatz = 0;
+    if (FZ.spalteBis < schnitt) {
+      FZ.spalteEinheiten += Einheiten(z + FZ.spalteBis, schnitt - FZ.spalteBis);
+      FZ.spalteBis = 0;
     } else {
-      FZ.spalteVersatz -= schnitt;
+      FZ.spalteBis -= schnitt;
     }
     FZ.geprueft -= schnitt;
     FZ.ersterWort = kUnbekannt;
@@ -805,11 +805,11 @@ class Zeilenabtaster final : public Einheitenabtaster<E> {
 
   const E FAuf, FZu;
   Logzeilen& FAus;
-  const size_t FStueck, FLang, FKappe;
+  const size_t FHappen, FLang, FKappe;
   // An excerpt longer than this is read again where that can be done.
   const size_t FLangerAuszug;
-  // The units of a run read again at a time.
-  const size_t FLaufStueck;
+  // The units of a group read again at a time (a Leseschritt).
+  const size_t FLeseschritt;
   const LaufFn<E> FLauf;
   const LeerFn<E> FLeer;
   std::vector<E> FPuf;
@@ -835,9 +835,9 @@ class Zeilenabtaster final : public Einheitenabtaster<E> {
   uint64_t FMarke = 0;
   unsigned FBreite = 1;
   Bytestellen FBytes;  // with FBreite 0
-  // Findings waiting one by one at most, beyond them in runs.
-  static constexpr size_t kWarten = Pruefer::kWarten;
-  std::vector<E> FLaufPuffer;  // the units of a run read again
+  // Findings waiting one by one at most, beyond them in groups.
+  static constexpr size_t kWarten = grenzen::kWarten;
+  std::vector<E> FGruppenPuffer;  // the units of a group read again
   std::vector<Wartend> FWartend;  // of a long line, in its order
   size_t FWartKopf = 0;           // those before are written
   // A first finding this close to the start of the kept line has its word
@@ -848,15 +848,15 @@ class Zeilenabtaster final : public Einheitenabtaster<E> {
 }  // namespace
 
 std::unique_ptr<Einheitenabtaster<uint8_t>> NeuerAbtaster(uint8_t auf, uint8_t zu, Logzeilen& aus,
-                                                          size_t stueck) {
+                                                          size_t happen) {
   return std::unique_ptr<Einheitenabtaster<uint8_t>>(
-      new Zeilenabtaster<uint8_t>(auf, zu, aus, stueck));
+      new Zeilenabtaster<uint8_t>(auf, zu, aus, happen));
 }
 
 std::unique_ptr<Einheitenabtaster<char16_t>> NeuerAbtaster(char16_t auf, char16_t zu,
-                                                           Logzeilen& aus, size_t stueck) {
+                                                           Logzeilen& aus, size_t happen) {
   return std::unique_ptr<Einheitenabtaster<char16_t>>(
-      new Zeilenabtaster<char16_t>(auf, zu, aus, stueck));
+      new Zeilenabtaster<char16_t>(auf, zu, aus, happen));
 }
 
 }  // namespace zk

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "Grenzen.h"
 #include "Logzeilen.h"
 
 namespace zk {
@@ -33,7 +34,7 @@ class Abtaster {
 template <class E>
 class Einheitenabtaster : public Abtaster {
  public:
-  // Room for at least `stueck` (NeuerAbtaster) further units after the line so far.
+  // Room for at least `happen` (NeuerAbtaster) further units after the line so far.
   virtual E* Platz(size_t& platz) = 0;
   // Where the units written into the room given by Platz stand.
   virtual const E* Neu() const = 0;
@@ -48,15 +49,15 @@ class Einheitenabtaster : public Abtaster {
   virtual bool VorortMoeglich() const = 0;
   // Once VorortMoeglich: the n units at p are added and scanned there, not
   // copied; the line they leave unfinished is then taken into the scan's own
-  // buffer. The Pruefer::kVorortRand bytes after them must be readable.
+  // buffer. The grenzen::kVorortRand bytes after them must be readable.
   virtual void Vorort(const E* p, size_t n) = 0;
 };
 
 // A scan for the pair characters auf and zu whose findings go to `aus`,
-// fed at most `stueck` units at a time.
+// fed at most `happen` units at a time.
 std::unique_ptr<Einheitenabtaster<uint8_t>> NeuerAbtaster(uint8_t auf, uint8_t zu, Logzeilen& aus,
-                                                          size_t stueck);
+                                                          size_t happen);
 std::unique_ptr<Einheitenabtaster<char16_t>> NeuerAbtaster(char16_t auf, char16_t zu,
-                                                           Logzeilen& aus, size_t stueck);
+                                                           Logzeilen& aus, size_t happen);
 
 }  // namespace zk

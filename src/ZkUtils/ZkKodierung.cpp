@@ -1,7 +1,5 @@
 #include "ZkKodierung.h"
 
-#include "../Blockverfahren/Bits.h"
-#include "../Blockverfahren/Blockverfahren.h"
 
 namespace zk {
 
@@ -24,9 +22,7 @@ void Utf8Logkodierer::Anhaengen(const char16_t* s, size_t n, std::string& aus) c
   AnhaengenUtf8(s, n, aus);
 }
 
-bool IstUtf8(const uint8_t* p, size_t n) { return Blockfunktionen().istUtf8(p, n); }
-
-bool Utf8Dekodierer::Pruefe(const uint8_t* p, size_t n) {
+bool Utf8Dekodierer::Pruefe(const uint8_t* p, size_t n, Utf8PruefFn ganz) {
   auto nichts = [](char16_t) {};
   size_t i = RestVervollstaendigen(p, n, nichts);
   if (i == kUngueltig) return false;
@@ -42,7 +38,7 @@ bool Utf8Dekodierer::Pruefe(const uint8_t* p, size_t n) {
       break;
     }
   }
-  if (!IstUtf8(p + i, schnitt - i)) return false;
+  if (!ganz(p + i, schnitt - i)) return false;
   for (i = schnitt; i < n;) {
     char32_t cp;
     bool ungueltig;

@@ -8,6 +8,7 @@
 #include <type_traits>
 
 #include "ZkText.h"
+#include "ZkUtf8.h"
 
 namespace zk {
 
@@ -73,8 +74,9 @@ class Utf8Dekodierer {
   bool Abschliessen(Ausgabe&& aus);
   // Strict mode: checks n bytes without decoding them, much faster than
   // Dekodiere; a sequence cut off at the end is kept for the next call.
-  // False at the first invalid sequence.
-  bool Pruefe(const uint8_t* p, size_t n);
+  // False at the first invalid sequence. The whole sequences between are
+  // checked by `ganz` (the block method's IstUtf8, or IstUtf8Skalar).
+  bool Pruefe(const uint8_t* p, size_t n, Utf8PruefFn ganz);
 
  private:
   // Completes a sequence cut off by the previous call; returns the bytes of
@@ -88,10 +90,6 @@ class Utf8Dekodierer {
   size_t FRestLaenge = 0;
 };
 
-// True when the n bytes are well-formed UTF-8 as a whole: no invalid
-// sequence and none cut off at the end.
-bool IstUtf8(const uint8_t* p, size_t n);
-
 // The number of UTF-16 code units that the bytes decode to (maximal
 // subparts). The bytes must begin at a sequence boundary and the sequence
 // after them must not continue one of them (true before an ASCII byte).
@@ -103,56 +101,6 @@ void Utf8NachUtf16(const uint8_t* p, size_t n, Text& aus);
 // ---- implementation of the templates ----
 
 namespace detail {
-// Range of the second byte allowed after a lead byte; 0 when the byte is no
-// lead byte. Sets the sequence length.
-inline bool Folgebereich(uint8_t lead, size_t& laenge, uint8_t& lo, uint8_t& hi) {
-  lo = 0x80;
-  hi = 0xBF;
-  if (lead >= 0xC2 && lead <= 0xDF) { laenge = 2; return true; }
-  if (lead >= 0xE0 && lead <= 0xEF) {
-    laenge = 3;
-    if (lead == 0xE0) lo = 0xA0;
-    if (lead == 0xED) hi = 0x9F;
-    return true;
-  }
-  if (lead >= 0xF0 && lead <= 0xF4) {
-    laenge = 4;
-    if (lead == 0xF0) lo = 0x90;
-    if (lead == 0xF4) hi = 0x8F;
-    return true;
-  }
-  return false;
-}
-
-// Examines the sequence at p (n bytes available, `ende` true when no more
-// bytes follow). Returns the number of bytes consumed and the code point, or
-// 0 when the sequence is cut off by the end of the available bytes and more
-// may follow. *ungueltig is set when the consumed bytes are a maximal
-// subpart (decoded as U+FFFD).
-inline size_t Folge(const uint8_t* p, size_t n, bool ende, char32_t* cp, bool* ungueltig) {
-  uint8_t b = p[0];
-  *ungueltig = false;
-  if (b < 0x80) { *cp = b; return 1; }
-  size_t laenge;
-  uint8_t lo, hi;
-  if (!Folgebereich(b, laenge, lo, hi)) { *ungueltig = true; *cp = 0xFFFD; return 1; }
-  char32_t wert = b & (laenge == 2 ? 0x1F : laenge == 3 ? 0x0F : 0x07);
-  for (size_t k = 1; k < laenge; ++k) {
-    if (k >= n) {
-      if (!ende) return 0;
-      *ungueltig = true;
-      *cp = 0xFFFD;
-      return k;
-    }
-    uint8_t f = p[k];
-    uint8_t l = k == 1 ? lo : 0x80, h = k == 1 ? hi : 0xBF;
-    if (f < l || f > h) { *ungueltig = true; *cp = 0xFFFD; return k; }
-    wert = (wert << 6) | (f & 0x3F);
-  }
-  *cp = wert;
-  return laenge;
-}
-
 // One unit standing for `bytes` bytes of the input.
 template <class Ausgabe>
 inline void Einheit(Ausgabe& aus, char16_t c, unsigned bytes) {

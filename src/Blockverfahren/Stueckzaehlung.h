@@ -2,12 +2,18 @@
 // line ends counted by the block method in use, and counts and searches of
 // units in loops the compiler turns into vector code.
 //
-// Included more than once by Stueckpruefung.cpp, each time in a namespace of
-// its own: for the processor the program is built for and, where that has
-// no vector unit of its own (32-bit x86), inside the target regions of the
-// block methods, so that the method in use counts with its instruction set.
-// The headers it needs come before. With PZ_ZAEHLUNG_MEMCHR the bytes are
-// searched by the C library.
+// Included by the files of the block methods, its functions in the file's
+// own namespace zaehlung: by Skalar.cpp for the processor the program is
+// built for and, where that has no vector unit of its own (32-bit x86), by
+// Sse2.cpp, Avx2.cpp and Avx512.cpp inside their target regions, so that the
+// method in use counts with its instruction set. The headers it needs come
+// before (<algorithm>, <cstring>, Blockverfahren.h). With PZ_ZAEHLUNG_MEMCHR
+// the bytes are searched by the C library.
+#pragma once
+
+namespace zk {
+namespace {
+namespace zaehlung {
 
 // How many of the units [0, n) are w; counted in blocks whose count fits a
 // unit, which the compiler turns into vector code.
@@ -133,3 +139,6 @@ Stueckbild BildenIn(const E* u, size_t n, int32_t vorher, uint64_t ab, unsigned 
   return b;
 }
 
+}  // namespace zaehlung
+}  // namespace
+}  // namespace zk

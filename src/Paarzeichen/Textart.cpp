@@ -1,0 +1,53 @@
+// The kind of a file's text, told by its first bytes.
+#include "Textart.h"
+
+#include "../Blockverfahren/Blockverfahren.h"
+#include "../ZkUtils/ZkFehler.h"
+
+namespace zk {
+
+void UngueltigeZeichen() { throw EUngueltigeZeichen(); }
+
+Textart ErkenneTextart(const uint8_t* p, size_t n, char16_t aufZeichen, char16_t zuZeichen,
+                       const Systemcodepage& cp) {
+  Textart art;
+  if (n >= 3 && p[0] == 0xEF && p[1] == 0xBB && p[2] == 0xBF) {
+    art.quelle = Quelle::Utf8Streng;
+    art.marke = 3;
+  } else if (n >= 2 && p[0] == 0xFF && p[1] == 0xFE) {
+    art.quelle = Quelle::Utf16LE;
+    art.marke = 2;
+  } else if (n >= 2 && p[0] == 0xFE && p[1] == 0xFF) {
+    art.quelle = Quelle::Utf16BE;
+    art.marke = 2;
+  } else {
+    art.quelle = cp.istUtf8 ? Quelle::Utf8Tolerant : Quelle::Einzelbyte;
+  }
+  // The scan runs on the bytes themselves when both characters are single
+  // bytes of an ASCII-compatible encoding; otherwise on decoded UTF-16.
+  int auf = -1, zu = -1;
+  if (art.quelle == Quelle::Utf8Streng || art.quelle == Quelle::Utf8Tolerant) {
+    if (aufZeichen < 0x80) auf = aufZeichen;
+    if (zuZeichen < 0x80) zu = zuZeichen;
+  } else if (art.quelle == Quelle::Einzelbyte) {
+    // Bytes below 0x80 must be ASCII, and no other byte may give a unit that
+    // ends a line or a word.
+    bool asciiTreu = true;
+    for (int b = 0; b < 256; ++b)
+      asciiTreu = asciiTreu && (b < 0x80 ? cp.tabelle[b] == b : cp.tabelle[b] > kBlank);
+    int nAuf = 0, nZu = 0;
+    for (int b = 0; b < 256; ++b) {
+      if (cp.tabelle[b] == aufZeichen) auf = b, ++nAuf;
+      if (cp.tabelle[b] == zuZeichen) zu = b, ++nZu;
+    }
+    if (!asciiTreu || nAuf != 1 || nZu != 1) auf = zu = -1;
+  }
+  art.byteweise = auf >= 0 && zu >= 0;
+  if (art.byteweise) {
+    art.auf = static_cast<uint8_t>(auf);
+    art.zu = static_cast<uint8_t>(zu);
+  }
+  return art;
+}
+
+}  // namespace zk

@@ -1,0 +1,31 @@
+// The kind of a file's text, told by its first bytes: how it is decoded and
+// whether the scan runs on its bytes themselves.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+#include "../ZkUtils/ZkKodierung.h"
+
+namespace zk {
+
+// How the text of the file was recognised.
+enum class Quelle { Utf8Tolerant, Utf8Streng, Einzelbyte, Utf16LE, Utf16BE };
+
+// The kind of a file's text, told by its first bytes.
+struct Textart {
+  Quelle quelle = Quelle::Utf8Tolerant;
+  size_t marke = 0;  // the bytes of the byte-order mark
+  // The scan runs on the file's bytes themselves, for these two bytes;
+  // otherwise on decoded UTF-16.
+  bool byteweise = false;
+  uint8_t auf = 0, zu = 0;
+};
+// Throws the ELadefehler of a text that cannot be decoded.
+[[noreturn]] void UngueltigeZeichen();
+
+// From the first n bytes of the file (at least three where there are).
+Textart ErkenneTextart(const uint8_t* p, size_t n, char16_t auf, char16_t zu,
+                       const Systemcodepage& cp);
+
+}  // namespace zk
