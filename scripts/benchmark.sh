@@ -463,7 +463,7 @@ if [ -n "${gewaehlt[liste]:-}" ]; then
     "grep=cd $arbeit/viele && grep -c '<' f*.txt >/dev/null" \
     "rg=cd $arbeit/viele && rg -c '<' f*.txt >/dev/null"
   find "$arbeit/hundert" -type f -exec cat {} + >/dev/null
-  messe_liste "100.000 Dateien, find | xargs -0" grep \
+  messe_liste "100.000 Dateien, find -print0, xargs -0" grep \
     "paarzeichen -f gnu=find $arbeit/hundert -name '*.txt' -print0 | xargs -0 $pz -f gnu >$arbeit/hundert.aus 2>$arbeit/hundert.err; s=\$?; [ ! -s $arbeit/hundert.err ] && [ \$s = 0 -o \$s = 123 ]" \
     "grep=find $arbeit/hundert -name '*.txt' -print0 | xargs -0 grep -c '<' >/dev/null"
   notizen+="100.000 Dateien: $(wc -l <"$arbeit/hundert.aus") Funde, Fehlerausgabe $(stat -c %s "$arbeit/hundert.err") Bytes (Exit 0: ohne Fehler durchgelaufen)"$'\n'
@@ -480,8 +480,10 @@ if [ -n "${gewaehlt[liste]:-}" ]; then
   rm -f "$arbeit/a.txt"
 fi
 
-echo "$tabelle"
-echo
+if [ ${#zeilen[@]} -gt 0 ]; then
+  echo "$tabelle"
+  echo
+fi
 [ -z "${gewaehlt[liste]:-}" ] || { echo "$listentabelle"; echo; }
 echo "Threads: so viele, wie der Prozess CPUs nutzen darf (nproc in derselben Umgebung), höchstens 16,"
 echo "höchstens eine je 2 MiB der Datei; unter zwei: einer."
