@@ -187,42 +187,29 @@ void Listensenke::Ausgeben() {
 
 void Listensenke::Kopf(const Fundort& ort, const char* art, const std::string& gefunden,
                        const std::string& erwartet) {
-  switch (FFormat) {
-    case Listenformat::Gnu:
-      FAus += FName;
-      FAus += ':';
-      Dezimal(ort.zeile + 1, FAus);
-      FAus += ':';
-      Dezimal(ort.anzeige, FAus);
-      FAus += ": ";
-      break;
-    case Listenformat::Github:
-      FAus += "::error file=";
-      FAus += FName;
-      FAus += ",line=";
-      Dezimal(ort.zeile + 1, FAus);
-      FAus += ",col=";
-      Dezimal(ort.anzeige, FAus);
-      FAus += "::";
-      break;
-    case Listenformat::Json:
-      FAus += "{\"datei\":\"";
-      FAus += FName;
-      FAus += "\",\"zeile\":";
-      Dezimal(ort.zeile + 1, FAus);
-      FAus += ",\"spalte\":";
-      Dezimal(ort.anzeige, FAus);
-      FAus += ",\"versatz\":";
-      Dezimal(ort.versatz, FAus);
-      FAus += ",\"art\":\"";
-      FAus += art;
-      FAus += "\",\"gefunden\":\"";
-      JsonText(gefunden.data(), gefunden.size(), FAus);
-      FAus += "\",\"erwartet\":\"";
-      JsonText(erwartet.data(), erwartet.size(), FAus);
-      FAus += "\",\"auszug\":";
-      break;
-  }
+  // The file, the line and the column between the texts of the format.
+  static const char* const kTexte[][4] = {
+      {"", ":", ":", ": "},                                         // gnu
+      {"{\"datei\":\"", "\",\"zeile\":", ",\"spalte\":", ",\"versatz\":"},  // json
+      {"::error file=", ",line=", ",col=", "::"},                   // github
+  };
+  const char* const* t = kTexte[static_cast<int>(FFormat)];
+  FAus += t[0];
+  FAus += FName;
+  FAus += t[1];
+  Dezimal(ort.zeile + 1, FAus);
+  FAus += t[2];
+  Dezimal(ort.anzeige, FAus);
+  FAus += t[3];
+  if (FFormat != Listenformat::Json) return;
+  Dezimal(ort.versatz, FAus);
+  FAus += ",\"art\":\"";
+  FAus += art;
+  FAus += "\",\"gefunden\":\"";
+  JsonText(gefunden.data(), gefunden.size(), FAus);
+  FAus += "\",\"erwartet\":\"";
+  JsonText(erwartet.data(), erwartet.size(), FAus);
+  FAus += "\",\"auszug\":";
 }
 
 size_t Listensenke::KopfFertig(const char* kopf, size_t n) {

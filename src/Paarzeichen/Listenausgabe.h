@@ -14,7 +14,7 @@
 
 namespace zk {
 
-enum class Listenformat { Gnu, Json, Github };
+enum class Listenformat { Gnu, Json, Github };  // in this order (Listensenke::Kopf)
 
 // Where the lines of the list form go.
 class Textziel {
