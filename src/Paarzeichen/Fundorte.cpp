@@ -22,17 +22,11 @@ class Einheitenfenster {
 
   // The unit k, or -1 after the last one.
   int32_t operator()(uint64_t k) {
-    if (k < FAb || k >= FAb + FAnzahl) {
-      if (FEnde != kOffen && k >= FEnde) return -1;
-      if (k < FAb && k + kGross / 2 >= FAb) {
-        // Backwards, just before the window: the window that ends at k.
-        FGroesse = kGross;
-        Laden(k + 1 > kGross ? k + 1 - kGross : 0);
-      } else {
-        Laden(k);
-      }
-      if (k < FAb || k >= FAb + FAnzahl) return -1;
-    }
+    if (k >= FAb && k < FAb + FAnzahl) return FDaten[k - FAb];
+    // Backwards, just before the window: the window that ends at k.
+    const bool zurueck = k < FAb && k + kGross / 2 >= FAb;
+    if (zurueck) FGroesse = kGross;
+    if (!Halten(k, zurueck ? (k + 1 > kGross ? k + 1 - kGross : 0) : k)) return -1;
     return FDaten[k - FAb];
   }
 
@@ -41,11 +35,7 @@ class Einheitenfenster {
   // end.
   const E* Ab(uint64_t k, size_t& n) {
     n = 0;
-    if (k < FAb || k >= FAb + FAnzahl) {
-      if (FEnde != kOffen && k >= FEnde) return nullptr;
-      Laden(k);
-      if (k >= FAb + FAnzahl) return nullptr;
-    }
+    if (!Halten(k, k)) return nullptr;
     n = static_cast<size_t>(FAb + FAnzahl - k);
     return FDaten.get() + (k - FAb);
   }
@@ -54,11 +44,7 @@ class Einheitenfenster {
   // are): its units, the first one's index and their number; null after
   // the last unit.
   const E* Fenster(uint64_t k, uint64_t& ab, size_t& n) {
-    if (k < FAb || k >= FAb + FAnzahl) {
-      if (FEnde != kOffen && k >= FEnde) return nullptr;
-      Laden(k > kDavor ? k - kDavor : 0);
-      if (k < FAb || k >= FAb + FAnzahl) return nullptr;
-    }
+    if (!Halten(k, k > kDavor ? k - kDavor : 0)) return nullptr;
     ab = FAb;
     n = FAnzahl;
     return FDaten.get();
@@ -68,6 +54,15 @@ class Einheitenfenster {
   static constexpr uint64_t kOffen = ~uint64_t{0};
   static constexpr uint64_t kDavor = 1024;
   static constexpr size_t kGross = (256 << 10) / sizeof(E);
+
+  // Unit k in the window, which is loaded from unit `ab` (at most k) where
+  // k is not in it; false after the last unit.
+  bool Halten(uint64_t k, uint64_t ab) {
+    if (k >= FAb && k < FAb + FAnzahl) return true;
+    if (FEnde != kOffen && k >= FEnde) return false;
+    Laden(ab);
+    return k >= FAb && k < FAb + FAnzahl;
+  }
 
   // The window from unit `ab` on; one more unit is read and kept behind it.
   // It grows from a small one as it moves on, so that a small file costs

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "../ZkUtils/ZkFehler.h"
+#include "Meldungen.h"
 
 namespace zk {
 
@@ -27,13 +28,8 @@ bool Folgt(const char* s, size_t n, size_t& i, const char (&t)[N]) {
 }
 
 void Dezimal(uint64_t n, std::string& aus) {
-  char z[24];
-  size_t k = sizeof z;
-  do {
-    z[--k] = static_cast<char>('0' + n % 10);
-    n /= 10;
-  } while (n);
-  aus.append(z + k, sizeof z - k);
+  char z[20];
+  aus.append(z, DezimalAscii(n, z));
 }
 
 }  // namespace

@@ -150,6 +150,16 @@ class Fadenvorrat {
   unsigned FFrei;
 };
 
+// Up to `hoechstens` threads of the store, as long as it lives.
+struct Leihe {
+  Leihe(Fadenvorrat& vorrat, unsigned hoechstens) : v(vorrat), n(vorrat.Nehmen(hoechstens)) {}
+  ~Leihe() { v.Zurueck(n); }
+  Leihe(const Leihe&) = delete;
+  Leihe& operator=(const Leihe&) = delete;
+  Fadenvorrat& v;
+  const unsigned n;
+};
+
 std::string Zeile(const Text& t) { return NachBytesVerlustfrei(t) + "\n"; }
 
 class Listenlauf {
@@ -185,24 +195,16 @@ class Listenlauf {
       Dateinachleser nachleser(*datei);
       Listensenke senke(FAufruf.format, anzeige, FAufruf.auf, FAufruf.zu, plattform::Codepage(),
                         nachleser, ausgabe, FAufruf.leise);
-      // A large file takes the threads that are free.
-      const unsigned dazu = datei->Groesse() >= (4u << 20) ? FVorrat.Nehmen(15) : 0;
+      // A large file takes the threads that are free, and gives them back.
+      Leihe dazu(FVorrat, datei->Groesse() >= (4u << 20) ? 15 : 0);
       Pruefergebnis e;
       try {
-        e = PruefeDatei(*datei, nachleser, FAufruf.auf, FAufruf.zu, senke, 1 + dazu,
+        e = PruefeDatei(*datei, nachleser, FAufruf.auf, FAufruf.zu, senke, 1 + dazu.n,
                         [](uint64_t) {}, FAufruf.leise, FHappen);
       } catch (const EUngueltigeZeichen&) {
-        FVorrat.Zurueck(dazu);
-        fehler = Zeile(u"paarzeichen: " + anzeige + u": " + UngueltigBeschreiben(nachleser));
-        throw EGemeldet();
-      } catch (...) {
-        FVorrat.Zurueck(dazu);
-        throw;
+        throw ELadefehler(UngueltigBeschreiben(nachleser));
       }
-      FVorrat.Zurueck(dazu);
       if (e.fehlerhaft) FBefunde = true;
-    } catch (const EGemeldet&) {
-      FFehler = true;
     } catch (const EZkFehler& f) {
       FFehler = true;
       fehler = Zeile(u"paarzeichen: " + anzeige + u": " + f.Nachricht());
@@ -230,8 +232,6 @@ class Listenlauf {
     }
     return u"Nach der UTF-16-Marke steht nur ein einzelnes Byte";
   }
-
-  struct EGemeldet {};
 
   const Listenaufruf& FAufruf;
   const size_t FHappen;

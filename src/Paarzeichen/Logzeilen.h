@@ -137,10 +137,10 @@ class Logzeilen {
   // "@<byte>" after the column where the byte was given; returns the length.
   size_t StelleSchreiben(char* q) {
     if (FStelle == kKeineStelle) return 0;
-    const std::string s = "@" + std::to_string(FStelle);
-    std::memcpy(q, s.data(), s.size());
+    q[0] = '@';
+    const size_t n = 1 + DezimalAscii(FStelle, q + 1);
     FStelle = kKeineStelle;
-    return s.size();
+    return n;
   }
   bool FUtf8 = false;
   const std::array<char16_t, 256>* FTabelle = nullptr;

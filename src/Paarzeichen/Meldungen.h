@@ -30,6 +30,19 @@ inline size_t TausenderpunkteAscii(uint64_t n, char* aus) {
   return TausenderpunkteGross(n, aus);
 }
 
+// The decimal digits of n, plain, as ASCII into `aus` (at least 20 bytes);
+// returns the length.
+inline size_t DezimalAscii(uint64_t n, char* aus) {
+  char z[20];
+  size_t k = sizeof z;
+  do {
+    z[--k] = static_cast<char>('0' + n % 10);
+    n /= 10;
+  } while (n);
+  for (size_t i = k; i < sizeof z; ++i) aus[i - k] = z[i];
+  return sizeof z - k;
+}
+
 // An index not known (yet), for positions within a line.
 constexpr size_t kUnbekannt = static_cast<size_t>(-1);
 
