@@ -1,6 +1,6 @@
 // Speed of the check alone: a file is read into memory once and then fed
-// through Pruefer in pieces of grenzen::kHappen bytes (as the program reads
-// it), several rounds; the log lines go to a sink that only counts their
+// through Pruefer in pieces of a Happen of bytes (Grenzen, as the program
+// reads it), several rounds; the log lines go to a sink that only counts their
 // bytes (with --hash it also keeps a hash of them, to compare two builds).
 // Prints, per round and as the best round, the wall and user time and the
 // throughput in MB/s of input. Not a test: nothing here fails on a figure.
@@ -146,7 +146,7 @@ int main(int argc, char** argv) {
         for (size_t i = 0; i < inhalt.size();) {
           size_t platz;
           uint8_t* ziel = p.Puffer(platz);
-          const size_t n = std::min({platz, zk::grenzen::kHappen, inhalt.size() - i});
+          const size_t n = std::min({platz, zk::Grenzen().happen, inhalt.size() - i});
           std::memcpy(ziel, inhalt.data() + i, n);
           p.Verarbeite(n);
           i += n;

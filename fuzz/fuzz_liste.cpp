@@ -180,12 +180,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* daten, size_t groesse) {
     bool inStuecken = false;
     try {
       if (wahl & 1) {
-        zk::Stueckpruefung stuecke(auf, zu, cp, log, senke, leser);
+        zk::Stueckpruefung stuecke(auf, zu, cp, log, senke, leser, zk::grenzen::kKlein);
         inStuecken =
             stuecke.Pruefen(n, 1 + ((wahl >> 1) & 3), 1 + ((wahl >> 3) & 7) * 4, [](uint64_t) {});
       }
       if (!inStuecken) {
-        zk::Pruefer pruefer(auf, zu, cp, log, senke, &leser);
+        zk::Pruefer pruefer(auf, zu, cp, log, senke, &leser, zk::grenzen::kKlein);
         pruefer.Uebernehmen(datei, n);
         pruefer.Abschliessen();
       }

@@ -64,7 +64,7 @@ bool InStuecken(const uint8_t* datei, size_t n, char16_t auf, char16_t zu,
                 unsigned faeden, Stueckergebnis& e) {
   zk::Sammler sammler;
   zk::Speichernachleser leser(datei, n);
-  zk::Stueckpruefung pruefung(auf, zu, cp, log, sammler, leser);
+  zk::Stueckpruefung pruefung(auf, zu, cp, log, sammler, leser, zk::grenzen::kKlein);
   uint64_t gelesen = 0;
   try {
     if (!pruefung.Pruefen(n, faeden, stueck, [&](uint64_t k) { gelesen += k; })) return false;
@@ -113,7 +113,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* daten, size_t groesse) {
     // Half of the inputs with the file read again (bit 5 of the seed): the
     // long lines' excerpts are taken from it.
     zk::Speichernachleser nachleser(datei, n);
-    zk::Pruefer pruefer(auf, zu, cp, log, sammler, (samen & 32) ? &nachleser : nullptr);
+    zk::Pruefer pruefer(auf, zu, cp, log, sammler, (samen & 32) ? &nachleser : nullptr,
+                        zk::grenzen::kKlein);
     try {
       uint32_t zufall = samen * 2654435761u + 7;
       for (size_t i = 0; i < n;) {

@@ -1,6 +1,6 @@
 // Helpers shared by the tests and the fuzz targets (no test framework
-// here): a sink that collects the log lines, a temporary file in memory, and
-// the file under check read again from memory.
+// here): the sets of limits, a sink that collects the log lines, a
+// temporary file in memory, and the file under check read again from memory.
 #pragma once
 
 #include <algorithm>
@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <ostream>
 #include <string>
 
 #include "Paarzeichen/Pruefer.h"
@@ -15,6 +16,23 @@
 #include "ZkUtils/ZkPlattform.h"
 
 namespace zk {
+
+// The limits a test runs the check with, by name: the program's, and tiny
+// ones under which short inputs take the ways of lines of hundreds of MB.
+struct Grenzsatz {
+  const char* name;
+  Grenzen g;
+};
+constexpr Grenzsatz kGrenzsaetze[] = {{"standard", Grenzen()}, {"klein", grenzen::kKlein}};
+// How a test framework shows one (GoogleTest finds PrintTo by its name),
+// and the name of a test with one as its parameter.
+inline void PrintTo(const Grenzsatz& s, std::ostream* os) { *os << s.name; }
+struct GrenzsatzName {
+  template <class Info>
+  std::string operator()(const Info& info) const {
+    return info.param.name;
+  }
+};
 
 // Collects the log lines the check hands on; `ganzeZeilen` stays true while
 // every portion was non-empty and ended in CR LF.

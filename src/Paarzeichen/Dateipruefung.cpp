@@ -11,12 +11,12 @@ namespace zk {
 Pruefergebnis PruefeDatei(plattform::Lesedatei& datei, Nachleser& nachleser, char16_t auf,
                           char16_t zu, Befundsenke& senke, unsigned prozessoren,
                           const std::function<void(uint64_t)>& gelesen, bool frueherSchluss,
-                          size_t hoechstens) {
+                          const Grenzen& g) {
   Pruefergebnis ergebnis;
   const unsigned faeden = Faedenzahl(datei.Groesse(), prozessoren);
   if (faeden >= 2) {
     Stueckpruefung stuecke(auf, zu, plattform::Codepage(), plattform::LogKodierung(), senke,
-                           nachleser);
+                           nachleser, g);
     if (stuecke.Pruefen(datei.Groesse(), faeden, Stueckpruefung::kStueck, gelesen)) {
       ergebnis.fehlerhaft = stuecke.Fehlerhaft();
       return ergebnis;
@@ -26,10 +26,10 @@ Pruefergebnis PruefeDatei(plattform::Lesedatei& datei, Nachleser& nachleser, cha
   // zeroed) for every file, which for many small ones would cost more than
   // their check.
   size_t happen = 4 << 10;
-  while (2 * happen <= std::min(hoechstens, grenzen::kHappen) && happen <= datei.Groesse())
+  while (2 * happen <= g.happen && happen <= datei.Groesse())
     happen *= 2;
   Pruefer pruefer(auf, zu, plattform::Codepage(), plattform::LogKodierung(), senke, &nachleser,
-                  happen);
+                  g.HappenBis(happen));
   for (;;) {
     size_t platz;
     uint8_t* ziel = pruefer.Puffer(platz);

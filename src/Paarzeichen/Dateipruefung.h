@@ -34,11 +34,11 @@ struct Pruefergebnis {
 // lines. `prozessoren`: the threads the check may take. `gelesen` is called
 // on the calling thread with the bytes read since its last call. With
 // `frueherSchluss`, the check in one go stops once the sink is full; it is
-// fed at most `happen` bytes at a time (smaller pieces keep less of a long
+// fed at most `g.happen` bytes at a time (smaller pieces keep less of a long
 // line in memory, for checks that run side by side). Throws ELadefehler.
 Pruefergebnis PruefeDatei(plattform::Lesedatei& datei, Nachleser& nachleser, char16_t auf,
                           char16_t zu, Befundsenke& senke, unsigned prozessoren,
                           const std::function<void(uint64_t)>& gelesen,
-                          bool frueherSchluss = false, size_t happen = grenzen::kHappen);
+                          bool frueherSchluss = false, const Grenzen& g = Grenzen());
 
 }  // namespace zk

@@ -2,7 +2,9 @@
 // encoding, checked in one go and in pieces, must give for each finding the
 // line, the display column and the byte the model counts, in file order, the
 // message of the log line, and for a pair left open the place of the opening
-// character that stayed open.
+// character that stayed open. The checks run with the program's limits and
+// with tiny ones (/standard, /klein): then the places of long lines are
+// found again in the file.
 #include "Listenausgabe.h"
 
 #include <gtest/gtest.h>
@@ -160,9 +162,9 @@ std::string JsonWort(const std::string& zeile, const std::string& name) {
 
 // The check of `bytes` with a Listensenke of `format`; in pieces of
 // `stueck` bytes on three threads where `stueck` is not 0 (and the text
-// can be checked in pieces).
-std::string Liste(const std::string& bytes, char16_t auf, char16_t zu, Listenformat format,
-                  size_t stueck, const Text& name = u"t.txt") {
+// can be checked in pieces), with the limits `g`.
+std::string Liste(const Grenzen& g, const std::string& bytes, char16_t auf, char16_t zu,
+                  Listenformat format, size_t stueck, const Text& name = u"t.txt") {
   Speichernachleser leser(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
   Textsammler ziel;
   const Systemcodepage cp = Systemcodepage::Utf8();  // the check in pieces keeps it by reference
@@ -170,11 +172,11 @@ std::string Liste(const std::string& bytes, char16_t auf, char16_t zu, Listenfor
   const Utf8Logkodierer log;
   bool fertig = false;
   if (stueck) {
-    Stueckpruefung stuecke(auf, zu, cp, log, senke, leser);
+    Stueckpruefung stuecke(auf, zu, cp, log, senke, leser, g);
     fertig = stuecke.Pruefen(bytes.size(), 3, stueck, [](uint64_t) {});
   }
   if (!fertig) {
-    Pruefer p(auf, zu, cp, log, senke, &leser);
+    Pruefer p(auf, zu, cp, log, senke, &leser, g);
     EXPECT_TRUE(p.Uebernehmen(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()) ||
                 p.Textende());
     p.Abschliessen();
@@ -183,11 +185,12 @@ std::string Liste(const std::string& bytes, char16_t auf, char16_t zu, Listenfor
 }
 
 // The messages of the log lines of the same check (the place cut off).
-std::vector<std::string> Meldungen(const std::string& bytes, char16_t auf, char16_t zu) {
+std::vector<std::string> Meldungen(const Grenzen& g, const std::string& bytes, char16_t auf,
+                                   char16_t zu) {
   Speichernachleser leser(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
   Sammler sammler;
   const Utf8Logkodierer log;
-  Pruefer p(auf, zu, Systemcodepage::Utf8(), log, sammler, &leser);
+  Pruefer p(auf, zu, Systemcodepage::Utf8(), log, sammler, &leser, g);
   p.Uebernehmen(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
   p.Abschliessen();
   std::vector<std::string> aus;
@@ -200,7 +203,10 @@ std::vector<std::string> Meldungen(const std::string& bytes, char16_t auf, char1
   return aus;
 }
 
-TEST(Listenausgabe, OrteUndMeldungenWieImModell) {
+class Listenausgabe : public ::testing::TestWithParam<Grenzsatz> {};
+INSTANTIATE_TEST_SUITE_P(, Listenausgabe, ::testing::ValuesIn(kGrenzsaetze), GrenzsatzName());
+
+TEST_P(Listenausgabe, OrteUndMeldungenWieImModell) {
   std::mt19937 zufall(20261221);
   const struct {
     char32_t auf, zu;
@@ -215,11 +221,13 @@ TEST(Listenausgabe, OrteUndMeldungenWieImModell) {
     const char16_t auf = static_cast<char16_t>(paar.auf), zu = static_cast<char16_t>(paar.zu);
     SCOPED_TRACE(testing::PrintToString(t.bytes));
     const std::vector<Erwartet> modell = Modell(t, paar.auf, paar.zu);
-    const std::vector<std::string> meldungen = Meldungen(t.bytes, auf, zu);
+    const std::vector<std::string> meldungen = Meldungen(GetParam().g, t.bytes, auf, zu);
     ASSERT_EQ(meldungen.size(), modell.size());
     for (size_t stueck : {size_t{0}, size_t{16}}) {
-      const std::vector<std::string> json = Zeilen(Liste(t.bytes, auf, zu, Listenformat::Json, stueck));
-      const std::vector<std::string> gnu = Zeilen(Liste(t.bytes, auf, zu, Listenformat::Gnu, stueck));
+      const std::vector<std::string> json =
+          Zeilen(Liste(GetParam().g, t.bytes, auf, zu, Listenformat::Json, stueck));
+      const std::vector<std::string> gnu =
+          Zeilen(Liste(GetParam().g, t.bytes, auf, zu, Listenformat::Gnu, stueck));
       ASSERT_EQ(json.size(), modell.size());
       ASSERT_EQ(gnu.size(), modell.size());
       for (size_t i = 0; i < modell.size(); ++i) {
@@ -237,10 +245,10 @@ TEST(Listenausgabe, OrteUndMeldungenWieImModell) {
 
 // A long line: the places of findings far into it and of the opening
 // character before them.
-TEST(Listenausgabe, LangeZeile) {
+TEST_P(Listenausgabe, LangeZeile) {
   std::string text = std::string(300000, 'x') + "<" + std::string(200000, '\t') + "<y\n" +
                      std::string(70000, 'z') + "\r\n\r<";
-  const std::string gnu = Liste(text, u'<', u'>', Listenformat::Gnu, 0);
+  const std::string gnu = Liste(GetParam().g, text, u'<', u'>', Listenformat::Gnu, 0);
   uint64_t spalte = 300002;  // after the first "<"
   for (int i = 0; i < 200000; ++i) spalte = ((spalte - 1) / 8 + 1) * 8 + 1;
   EXPECT_EQ(gnu, "t.txt:1:" + std::to_string(spalte) + ": \"<\" statt \">\" gefunden: \"" +
@@ -249,7 +257,7 @@ TEST(Listenausgabe, LangeZeile) {
                      "t.txt:1:300001: \"<\" am Ende gefunden ohne abschließendes \">\"!\n");
 }
 
-TEST(Listenausgabe, Formate) {
+TEST_P(Listenausgabe, Formate) {
   const std::string text = "a <b <c%d\n";
   const struct {
     Listenformat format;
@@ -265,20 +273,20 @@ TEST(Listenausgabe, Formate) {
        "\"art\":\"auf\",\"gefunden\":\"<\",\"erwartet\":\">\",\"auszug\":\"a <b <c%d\"}\n"},
   };
   for (const auto& f : faelle) {
-    const std::string aus = Liste(text, u'<', u'>', f.format, 0, f.name);
+    const std::string aus = Liste(GetParam().g, text, u'<', u'>', f.format, 0, f.name);
     EXPECT_EQ(aus.substr(0, aus.find('\n') + 1), f.zeile);
   }
   // The end, and quotation marks as pair characters and in the excerpt.
-  EXPECT_EQ(Liste("x \"a\" \"\n", u'"', u'"', Listenformat::Json, 0),
+  EXPECT_EQ(Liste(GetParam().g, "x \"a\" \"\n", u'"', u'"', Listenformat::Json, 0),
             "{\"datei\":\"t.txt\",\"zeile\":1,\"spalte\":7,\"versatz\":6,\"art\":\"offen\","
             "\"gefunden\":\"\\\"\",\"erwartet\":\"\\\"\",\"auszug\":null}\n");
-  EXPECT_EQ(Liste("\"<\" >>\n", u'<', u'>', Listenformat::Json, 0),
+  EXPECT_EQ(Liste(GetParam().g, "\"<\" >>\n", u'<', u'>', Listenformat::Json, 0),
             "{\"datei\":\"t.txt\",\"zeile\":1,\"spalte\":6,\"versatz\":5,\"art\":\"zu\","
             "\"gefunden\":\">\",\"erwartet\":\"<\",\"auszug\":\"\\\"<\\\" >>\"}\n");
 }
 
 // Quiet: nothing written, and the sink full at the first finding.
-TEST(Listenausgabe, Leise) {
+TEST(Listensenke, Leise) {
   const std::string text = "<<\n>>\n";
   Speichernachleser leser(reinterpret_cast<const uint8_t*>(text.data()), text.size());
   Textsammler ziel;
@@ -290,7 +298,7 @@ TEST(Listenausgabe, Leise) {
 }
 
 // Log lines that come in parts, as long ones do: the same output.
-TEST(Listenausgabe, ZeilenInTeilen) {
+TEST(Listensenke, ZeilenInTeilen) {
   const std::string text = "ab <c <d e\n>>\n";
   const std::string log =
       "Zeile 1, Spalte 7: \"<\" statt \">\" gefunden: \"ab <c <d e\"\r\n"

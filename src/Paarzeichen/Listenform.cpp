@@ -169,7 +169,7 @@ class Listenlauf {
   // a size that goes with them).
   Listenlauf(const Listenaufruf& aufruf, unsigned faeden)
       : FAufruf(aufruf),
-        FHappen(std::max<size_t>(64 << 10, grenzen::kHappen / faeden)),
+        FGrenzen(Grenzen().HappenBis(std::max<size_t>(64 << 10, Grenzen().happen / faeden))),
         FFolge(aufruf.dateien.size()),
         FVorrat(plattform::Prozessoren() > faeden ? plattform::Prozessoren() - faeden : 0) {}
 
@@ -200,7 +200,7 @@ class Listenlauf {
       Pruefergebnis e;
       try {
         e = PruefeDatei(*datei, nachleser, FAufruf.auf, FAufruf.zu, senke, 1 + dazu.n,
-                        [](uint64_t) {}, FAufruf.leise, FHappen);
+                        [](uint64_t) {}, FAufruf.leise, FGrenzen);
       } catch (const EUngueltigeZeichen&) {
         throw ELadefehler(UngueltigBeschreiben(nachleser));
       }
@@ -234,7 +234,7 @@ class Listenlauf {
   }
 
   const Listenaufruf& FAufruf;
-  const size_t FHappen;
+  const Grenzen FGrenzen;
   Ausgabefolge FFolge;
   Fadenvorrat FVorrat;
   std::atomic<bool> FFehler{false}, FBefunde{false};

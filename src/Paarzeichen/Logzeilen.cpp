@@ -4,7 +4,6 @@
 
 #include "../Blockverfahren/Blockverfahren.h"
 #include "../ZkUtils/ZkFehler.h"
-#include "Grenzen.h"
 
 namespace zk {
 
@@ -111,13 +110,12 @@ void Logzeilen::BefundNachgelesen(bool aufZeichen, uint64_t spalte, uint64_t von
     ++FBefunde;
     return;
   }
-  // Even: whole UTF-16 units. Small where the limits of a long line are
-  // (in the tests), so that pieces cut sequences and pairs.
-  constexpr size_t kLeseschritt = std::min<size_t>(64 << 10, grenzen::kKappe / 16) & ~size_t{1};
+  // FLeseschritt is small where the limits of a long line are (in the
+  // tests), so that pieces cut sequences and pairs.
   const size_t breite = FNachart == Nachart::Bytes ? 1 : 2;
   // The trimming, from both ends.
   while (von < bis) {
-    const size_t n = static_cast<size_t>(std::min<uint64_t>(kLeseschritt, bis - von));
+    const size_t n = static_cast<size_t>(std::min<uint64_t>(FLeseschritt, bis - von));
     const uint8_t* p = Nachlesen(von, n);
     size_t i = 0;
     while (i < n && Randeinheit(p + i) <= 0x20) i += breite;
@@ -125,7 +123,7 @@ void Logzeilen::BefundNachgelesen(bool aufZeichen, uint64_t spalte, uint64_t von
     if (i < n) break;
   }
   while (bis > von) {
-    const size_t n = static_cast<size_t>(std::min<uint64_t>(kLeseschritt, bis - von));
+    const size_t n = static_cast<size_t>(std::min<uint64_t>(FLeseschritt, bis - von));
     const uint8_t* p = Nachlesen(bis - n, n);
     size_t i = n;
     while (i > 0 && Randeinheit(p + i - breite) <= 0x20) i -= breite;
@@ -158,7 +156,7 @@ void Logzeilen::BefundNachgelesen(bool aufZeichen, uint64_t spalte, uint64_t von
     if (FLaenge >= 2 * kPortion) Abgeben();
   };
   for (uint64_t ab = von; ab < bis;) {
-    const size_t n = static_cast<size_t>(std::min<uint64_t>(kLeseschritt, bis - ab));
+    const size_t n = static_cast<size_t>(std::min<uint64_t>(FLeseschritt, bis - ab));
     const uint8_t* p = Nachlesen(ab, n);
     ab += n;
     switch (FNachart) {

@@ -39,11 +39,14 @@ class Logzeilen {
   bool Utf8() const { return FUtf8; }
 
   // How the bytes of the file read again by `leser` give the units of an
-  // excerpt: decoded as set by Quelle, or as UTF-16.
+  // excerpt: decoded as set by Quelle, or as UTF-16. `kappe`: the bytes of
+  // a long line kept at most (Grenzen), a sixteenth of which, up to 64 KiB,
+  // is read at a time.
   enum class Nachart { Bytes, Utf16LE, Utf16BE };
-  void Nachlesen(Nachleser* leser, Nachart art) {
+  void Nachlesen(Nachleser* leser, Nachart art, size_t kappe) {
     FLeser = leser;
     FNachart = art;
+    FLeseschritt = (kappe / 16 < (64 << 10) ? kappe / 16 : 64 << 10) & ~size_t{1};
   }
   // The log line of a finding at column `spalte` whose excerpt is the bytes
   // [von, bis) of the file, trimmed: read again and written in pieces.
@@ -164,6 +167,7 @@ class Logzeilen {
   bool FMitteKurz = true;
   Nachleser* FLeser = nullptr;
   Nachart FNachart = Nachart::Bytes;
+  size_t FLeseschritt = 64 << 10;  // even: whole UTF-16 units
   std::vector<uint8_t> FNachPuffer;
 };
 

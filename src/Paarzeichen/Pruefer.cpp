@@ -10,12 +10,22 @@
 
 namespace zk {
 
+namespace {
+
+Grenzen MindestensHappen16(Grenzen g) {
+  g.happen = std::max<size_t>(g.happen, 16);
+  return g;
+}
+
+}  // namespace
+
 Pruefer::Pruefer(char16_t auf, char16_t zu, const Systemcodepage& cp, const Logkodierer& log,
-                 Befundsenke& senke, Nachleser* nachleser, size_t happen)
+                 Befundsenke& senke, Nachleser* nachleser, const Grenzen& g)
     : FAuf(auf),
       FZu(zu),
       FCp(cp),
-      FHappen(std::min(std::max<size_t>(happen, 16), grenzen::kHappen)),
+      FGrenzen(MindestensHappen16(g)),
+      FHappen(FGrenzen.happen),
       FAus(new Logzeilen(auf, zu, log, senke)),
       FNachleser(nachleser) {}
 
@@ -140,9 +150,9 @@ void Pruefer::Einrichten(const Textart& art, uint64_t marke) {
   FUtf8 = Utf8Dekodierer(FQuelle == Quelle::Utf8Streng);
   FByteweise = art.byteweise;
   if (FByteweise)
-    FAbtaster = NeuerAbtaster(art.auf, art.zu, *FAus, FHappen);
+    FAbtaster = NeuerAbtaster(art.auf, art.zu, *FAus, FGrenzen);
   else
-    FAbtaster = NeuerAbtaster(FAuf, FZu, *FAus, FHappen);
+    FAbtaster = NeuerAbtaster(FAuf, FZu, *FAus, FGrenzen);
 
   // Where a unit of the scan stands in the file, for an excerpt read again:
   // one byte each on the file's bytes and on single bytes decoded, two in
@@ -152,7 +162,8 @@ void Pruefer::Einrichten(const Textart& art, uint64_t marke) {
     const bool utf16 = FQuelle == Quelle::Utf16LE || FQuelle == Quelle::Utf16BE;
     FAus->Nachlesen(FNachleser, FQuelle == Quelle::Utf16LE   ? Logzeilen::Nachart::Utf16LE
                                 : FQuelle == Quelle::Utf16BE ? Logzeilen::Nachart::Utf16BE
-                                                             : Logzeilen::Nachart::Bytes);
+                                                             : Logzeilen::Nachart::Bytes,
+                    FGrenzen.kappe);
     FAbtaster->Nachlesbar(marke, utf16 ? 2 : FByteweise || FQuelle == Quelle::Einzelbyte ? 1 : 0);
   }
 }

@@ -27,10 +27,10 @@ class Pruefer {
  public:
   // `nachleser`, when given, reads the file again: then a long line is not
   // held in memory beyond kKappe bytes.
-  // `happen`: the bytes fed at most at a time (Puffer), grenzen::kHappen
-  // unless smaller; a long line is kept to a size that goes with it.
+  // `g`: the limits; its Happen (at least 16) is what is fed at most at a
+  // time (Puffer), and a long line is kept to a size that goes with it.
   Pruefer(char16_t auf, char16_t zu, const Systemcodepage& cp, const Logkodierer& log,
-          Befundsenke& senke, Nachleser* nachleser = nullptr, size_t happen = grenzen::kHappen);
+          Befundsenke& senke, Nachleser* nachleser = nullptr, const Grenzen& g = Grenzen());
   ~Pruefer();
   Pruefer(const Pruefer&) = delete;
   Pruefer& operator=(const Pruefer&) = delete;
@@ -84,7 +84,8 @@ class Pruefer {
   uint64_t FGesamt = 0;    // bytes received
   bool FAbgeschlossen = false;
   bool FTeil = false;  // a part of the file (Teilstueck)
-  const size_t FHappen;
+  const Grenzen FGrenzen;
+  const size_t FHappen;  // FGrenzen.happen
   std::unique_ptr<Logzeilen> FAus;  // the log lines of the findings
   std::vector<uint8_t> FRoh;  // raw bytes (also the line buffer when byteweise)
   size_t FRohEnde = 0;

@@ -5,6 +5,9 @@
 // file, split it into lines, walk every code unit, take each excerpt by the
 // word rule and encode the messages. The log
 // bytes, the verdict, the number of log lines and load failures must agree.
+// Each test runs with the program's limits and with tiny ones (the test's
+// name ends in /standard or /klein), under which short random lines take
+// the ways of lines of hundreds of MB.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -55,8 +58,8 @@ bool ModellUtf8(const std::string& b) {
 
 // ---- the real check, fed in random pieces ----
 
-Ergebnis Echt(const std::string& datei, char16_t auf, char16_t zu, bool einzelbyte,
-              std::mt19937_64& zufall) {
+Ergebnis Echt(const Grenzen& g, const std::string& datei, char16_t auf, char16_t zu,
+              bool einzelbyte, std::mt19937_64& zufall) {
   static const Utf8Logkodierer log;
   static const Systemcodepage utf8 = Systemcodepage::Utf8();
   static const Systemcodepage cp1252 = Systemcodepage::Einzelbyte(Tabelle1252());
@@ -66,7 +69,7 @@ Ergebnis Echt(const std::string& datei, char16_t auf, char16_t zu, bool einzelby
   // taken from it (where the core's limits are small).
   Speichernachleser nachleser(reinterpret_cast<const uint8_t*>(datei.data()), datei.size());
   Pruefer p(auf, zu, einzelbyte ? cp1252 : utf8, log, senke,
-            zufall() % 4 != 0 ? &nachleser : nullptr);
+            zufall() % 4 != 0 ? &nachleser : nullptr, g);
   // Mostly small pieces, so that blocks, lines and sequences are cut
   // everywhere; sometimes all the room there is.
   const int art = static_cast<int>(zufall() % 4);
@@ -79,7 +82,7 @@ Ergebnis Echt(const std::string& datei, char16_t auf, char16_t zu, bool einzelby
       if (art == 0) n = 1 + zufall() % 3;
       if (art == 1) n = 1 + zufall() % 100;
       if (art == 2) n = 1 + zufall() % std::max<size_t>(platz, 1);
-      n = std::min({n, platz, grenzen::kHappen, datei.size() - i});
+      n = std::min({n, platz, g.happen, datei.size() - i});
       std::memcpy(ziel, datei.data() + i, n);
       p.Verarbeite(n);
       i += n;
@@ -101,14 +104,14 @@ Ergebnis Echt(const std::string& datei, char16_t auf, char16_t zu, bool einzelby
 // The check in pieces of `stueck` bytes and more (they grow where findings
 // are rare) on 1 to 4 threads; false where the text is not checked in
 // pieces.
-bool InStuecken(const std::string& datei, char16_t auf, char16_t zu, bool einzelbyte,
-                size_t stueck, unsigned faeden, Ergebnis& e) {
+bool InStuecken(const Grenzen& g, const std::string& datei, char16_t auf, char16_t zu,
+                bool einzelbyte, size_t stueck, unsigned faeden, Ergebnis& e) {
   static const Utf8Logkodierer log;
   static const Systemcodepage utf8 = Systemcodepage::Utf8();
   static const Systemcodepage cp1252 = Systemcodepage::Einzelbyte(Tabelle1252());
   Sammler senke;
   Speichernachleser leser(reinterpret_cast<const uint8_t*>(datei.data()), datei.size());
-  Stueckpruefung s(auf, zu, einzelbyte ? cp1252 : utf8, log, senke, leser);
+  Stueckpruefung s(auf, zu, einzelbyte ? cp1252 : utf8, log, senke, leser, g);
   uint64_t gelesen = 0;
   try {
     if (!s.Pruefen(datei.size(), faeden, stueck, [&](uint64_t n) { gelesen += n; })) return false;
@@ -297,12 +300,12 @@ void Gleich(const Ergebnis& e, const Ergebnis& m) {
 // Against the model: the check in one go with every block method, and in
 // pieces of `stueck` bytes and a few more at random (tiny ones put every
 // line end, sequence, surrogate pair, word and U+0000 on a piece's edge).
-void Vergleiche(const std::string& datei, Paar paar, bool einzelbyte, std::mt19937_64& zufall,
-                const std::string& name, size_t stueck = 1) {
+void Vergleiche(const Grenzen& g, const std::string& datei, Paar paar, bool einzelbyte,
+                std::mt19937_64& zufall, const std::string& name, size_t stueck = 1) {
   const Ergebnis m = Modell(datei, paar.auf, paar.zu, einzelbyte);
   for (Verfahren v : AlleVerfahren()) {
     MitVerfahren mit(v);
-    const Ergebnis e = Echt(datei, paar.auf, paar.zu, einzelbyte, zufall);
+    const Ergebnis e = Echt(g, datei, paar.auf, paar.zu, einzelbyte, zufall);
     SCOPED_TRACE(name + ", Verfahren " + std::to_string(static_cast<int>(v)) + ", " +
                  std::to_string(datei.size()) + " Bytes");
     Gleich(e, m);
@@ -317,7 +320,7 @@ void Vergleiche(const std::string& datei, Paar paar, bool einzelbyte, std::mt199
   const std::vector<Verfahren> alle = AlleVerfahren();
   MitVerfahren mit(alle[(s + faeden) % alle.size()]);
   Ergebnis e;
-  if (InStuecken(datei, paar.auf, paar.zu, einzelbyte, s, faeden, e)) {
+  if (InStuecken(g, datei, paar.auf, paar.zu, einzelbyte, s, faeden, e)) {
     SCOPED_TRACE(name + ", in Stuecken von " + std::to_string(s) + " Bytes auf " +
                  std::to_string(faeden) + " Faeden, Verfahren " +
                  std::to_string(static_cast<int>(Blockverfahren())) + ", " +
@@ -330,7 +333,10 @@ const Art kArten[] = {Art::OhneMarke, Art::Utf8Marke, Art::Utf16LE, Art::Utf16BE
 const char* const kArtNamen[] = {"ohne Marke", "UTF-8 mit Marke", "UTF-16LE", "UTF-16BE",
                                  "Codepage 1252"};
 
-TEST(PrueferDifferenz, ZufallsdateienWieImModell) {
+class PrueferDifferenz : public ::testing::TestWithParam<Grenzsatz> {};
+INSTANTIATE_TEST_SUITE_P(, PrueferDifferenz, ::testing::ValuesIn(kGrenzsaetze), GrenzsatzName());
+
+TEST_P(PrueferDifferenz, ZufallsdateienWieImModell) {
   std::mt19937_64 zufall(20091219);
   for (int fall = 0; fall < 3000; ++fall) {
     const int a = fall % 5;
@@ -339,7 +345,7 @@ TEST(PrueferDifferenz, ZufallsdateienWieImModell) {
     // Short files mostly; some of a few pieces' worth of blocks.
     const size_t einheiten = zufall() % 8 == 0 ? 2000 + zufall() % 20000 : zufall() % 400;
     const std::string datei = erzeuger.Datei(einheiten, 1 + static_cast<int>(zufall() % 12));
-    Vergleiche(datei, paar, kArten[a] == Art::Einzelbyte, zufall,
+    Vergleiche(GetParam().g, datei, paar, kArten[a] == Art::Einzelbyte, zufall,
                "Fall " + std::to_string(fall) + " (" + kArtNamen[a] + ")");
     if (HasFatalFailure()) return;
   }
@@ -350,7 +356,7 @@ TEST(PrueferDifferenz, ZufallsdateienWieImModell) {
 // ASCII its excerpts are copied as they are and its columns not counted,
 // also when the excerpts are longer than usual. Some files have thousands
 // of short lines, for line numbers of several digits and groups.
-TEST(PrueferDifferenz, AsciiZeilenWieImModell) {
+TEST_P(PrueferDifferenz, AsciiZeilenWieImModell) {
   std::mt19937_64 zufall(20261220);
   for (int fall = 0; fall < 1500; ++fall) {
     const int a = fall % 5;
@@ -362,7 +368,7 @@ TEST(PrueferDifferenz, AsciiZeilenWieImModell) {
                                                  : zufall() % 400;
     const int blankAbstand = 1 + static_cast<int>(zufall() % (zufall() % 4 == 0 ? 150 : 12));
     const std::string datei = erzeuger.Datei(einheiten, blankAbstand);
-    Vergleiche(datei, paar, kArten[a] == Art::Einzelbyte, zufall,
+    Vergleiche(GetParam().g, datei, paar, kArten[a] == Art::Einzelbyte, zufall,
                "Fall " + std::to_string(fall) + " (" + kArtNamen[a] + ")");
     if (HasFatalFailure()) return;
   }
@@ -372,7 +378,7 @@ TEST(PrueferDifferenz, AsciiZeilenWieImModell) {
 // the threads meet all the time: at the turn of the log lines, at the
 // pieces waiting for their place, at a load failure. (Run under
 // ThreadSanitizer too.)
-TEST(PrueferDifferenz, InStueckenAufVielenFaeden) {
+TEST_P(PrueferDifferenz, InStueckenAufVielenFaeden) {
   std::mt19937_64 zufall(13);
   for (int fall = 0; fall < 200; ++fall) {
     const int a = fall % 5;
@@ -382,7 +388,9 @@ TEST(PrueferDifferenz, InStueckenAufVielenFaeden) {
     const Ergebnis m = Modell(datei, paar.auf, paar.zu, kArten[a] == Art::Einzelbyte);
     const size_t stueck = 2 + zufall() % 60;
     Ergebnis e;
-    if (!InStuecken(datei, paar.auf, paar.zu, kArten[a] == Art::Einzelbyte, stueck, 8, e)) continue;
+    if (!InStuecken(GetParam().g, datei, paar.auf, paar.zu, kArten[a] == Art::Einzelbyte, stueck,
+                    8, e))
+      continue;
     SCOPED_TRACE("Fall " + std::to_string(fall) + " (" + kArtNamen[a] + "), Stuecke von " +
                  std::to_string(stueck) + " Bytes");
     Gleich(e, m);
@@ -392,7 +400,7 @@ TEST(PrueferDifferenz, InStueckenAufVielenFaeden) {
 
 // Lines longer than the check keeps whole: words close together, words far
 // apart, and a line without any blank, with findings all along them.
-TEST(PrueferDifferenz, LangeZeilenWieImModell) {
+TEST_P(PrueferDifferenz, LangeZeilenWieImModell) {
   std::mt19937_64 zufall(4294967296ull);
   const struct {
     size_t einheiten;
@@ -405,9 +413,9 @@ TEST(PrueferDifferenz, LangeZeilenWieImModell) {
       {5u << 20, 3000, 30000, "Woerter weit auseinander"},
       {3u << 20, 0, 1000000, "kein Blank"},
   };
-  // Where the core keeps only a few hundred bytes of a line (the tests'
-  // small limits), lines a sixteenth as long are already far beyond it.
-  const size_t teiler = grenzen::kKappe < (1u << 20) ? 16 : 1;
+  // Where the check keeps only a few hundred bytes of a line (the tiny
+  // limits), lines a sixteenth as long are already far beyond it.
+  const size_t teiler = GetParam().g.kappe < (1u << 20) ? 16 : 1;
   for (const auto& f : faelle) {
     for (int a : {0, 2, 4}) {
       // Few findings where excerpts are long, so that the log stays small.
@@ -436,7 +444,7 @@ TEST(PrueferDifferenz, LangeZeilenWieImModell) {
       } else {
         datei = NachUtf8(ganz);
       }
-      Vergleiche(datei, Paar{u'<', u'>'}, kArten[a] == Art::Einzelbyte, zufall,
+      Vergleiche(GetParam().g, datei, Paar{u'<', u'>'}, kArten[a] == Art::Einzelbyte, zufall,
                  std::string(f.name) + " (" + kArtNamen[a] + ")", 40000);
       if (HasFatalFailure()) return;
     }
@@ -448,7 +456,7 @@ TEST(PrueferDifferenz, LangeZeilenWieImModell) {
 // bytes) and read again from the file by the bytes of those units. Words
 // longer than the part of a line kept, findings dense enough to wait in
 // runs, surrogate pairs where the kept part is cut, with and without mark.
-TEST(PrueferDifferenz, LangeUtf8ZeilenWieImModell) {
+TEST_P(PrueferDifferenz, LangeUtf8ZeilenWieImModell) {
   std::mt19937_64 zufall(65533);
   static const char* const zeichen[] = {"a",  "Z", "\xC3\xA4", "\xE2\x82\xAC", "\xF0\x9F\x98\x80",
                                         "\xF4\x8F\xBF\xBF", "\xEF\xBF\xBD"};
@@ -461,7 +469,7 @@ TEST(PrueferDifferenz, LangeUtf8ZeilenWieImModell) {
   const Paar paare[] = {{u'\u00AB', u'\u00BB'}, {u'\u2192', u'\u2190'}, {u'\u20AC', u'>'}};
   // Where a line is kept whole up to megabytes (the usual limits), these
   // lines take the way in memory that the tests above cover: fewer of them.
-  const int faelle = grenzen::kKappe < (64 << 10) ? 140 : 35;
+  const int faelle = GetParam().g.kappe < (64 << 10) ? 140 : 35;
   for (int fall = 0; fall < faelle; ++fall) {
     const auto& art = arten[fall % 7];
     const Paar paar = paare[zufall() % 3];
@@ -482,7 +490,7 @@ TEST(PrueferDifferenz, LangeUtf8ZeilenWieImModell) {
         datei += zeichen[(w >> 40) % 7];
     }
     if (zufall() % 2) datei += "\nletzte " + NachUtf8(Text(1, paar.auf)) + "Zeile";
-    Vergleiche(datei, paar, false, zufall,
+    Vergleiche(GetParam().g, datei, paar, false, zufall,
                "Fall " + std::to_string(fall) + (marke ? " (UTF-8 mit Marke)" : " (ohne Marke)"));
     if (HasFatalFailure()) return;
   }
@@ -515,8 +523,8 @@ std::vector<Utf8Pruefung> AlleUtf8Pruefungen() {
 // The fast strict UTF-8 check against the model, with every block method:
 // every sequence of up to four bytes from the bytes at the edges of the
 // ranges, at places that cross the check's blocks, and random texts cut
-// into random pieces.
-TEST(PrueferDifferenz, StrengeUtf8PruefungWieImModell) {
+// into random pieces. (No limits of the check here: once.)
+TEST(Utf8Differenz, StrengeUtf8PruefungWieImModell) {
   const std::vector<Utf8Pruefung> pruefungen = AlleUtf8Pruefungen();
   ASSERT_FALSE(pruefungen.empty());
   const uint8_t rand[] = {0x00, 0x41, 0x7F, 0x80, 0x8F, 0x90, 0x9F, 0xA0, 0xBF, 0xC0,

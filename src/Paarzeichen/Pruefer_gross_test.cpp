@@ -26,7 +26,7 @@ std::string Pruefe(uint64_t anzahl, Fuelle fuelle, const std::string& schluss,
     size_t platz;
     uint8_t* ziel = p.Puffer(platz);
     const size_t n = static_cast<size_t>(
-        std::min<uint64_t>({platz, grenzen::kHappen, anzahl - stelle}));
+        std::min<uint64_t>({platz, Grenzen().happen, anzahl - stelle}));
     fuelle(ziel, n, stelle);
     p.Verarbeite(n);
     stelle += n;
@@ -66,7 +66,7 @@ TEST(PrueferGross, SpaltenUeber32Bit) {
   // "abcd " again and again, ending with a whole word and its blank.
   const uint64_t woerter = kVierGiB / 5 + 200;
   std::string muster;
-  while (muster.size() < grenzen::kHappen + 5) muster += "abcd ";
+  while (muster.size() < Grenzen().happen + 5) muster += "abcd ";
   uint64_t befunde = 0;
   const std::string log = Pruefe(
       woerter * 5,

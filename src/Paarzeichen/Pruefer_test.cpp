@@ -431,7 +431,7 @@ TEST(Pruefer, VolleSenkeBekommtNichtsMehr) {
     for (size_t i = 0; i < datei.size();) {
       size_t platz;
       uint8_t* ziel = p.Puffer(platz);
-      const size_t n = std::min({platz, grenzen::kHappen, datei.size() - i});
+      const size_t n = std::min({platz, Grenzen().happen, datei.size() - i});
       std::memcpy(ziel, datei.data() + i, n);
       p.Verarbeite(n);
       i += n;
@@ -460,7 +460,7 @@ TEST(Pruefer, ZeileLaengerAlsEinStueck) {
   });
   for (const auto& k : kKodierungen) {
     const std::string datei = k.kodiere(u"a\n" + zeile + u"\r\nz");
-    for (size_t stueck : {size_t{0}, grenzen::kHappen, size_t{65537}}) {
+    for (size_t stueck : {size_t{0}, Grenzen().happen, size_t{65537}}) {
       SCOPED_TRACE(std::string(k.name) + ", Stuecke von " + std::to_string(stueck));
       Ergebnis e = Pruefe(datei, u'<', u'>', stueck);
       ASSERT_FALSE(e.ladefehler);
@@ -487,7 +487,8 @@ Ergebnis PruefeVorOrt(const std::string& datei, char16_t auf, char16_t zu, size_
   Speichernachleser leser(p, datei.size());
   Sammler senke;
   Ergebnis e;
-  Pruefer pruefer(auf, zu, Systemcodepage::Utf8(), log, senke, &leser, pruefstueck);
+  Pruefer pruefer(auf, zu, Systemcodepage::Utf8(), log, senke, &leser,
+                  Grenzen().HappenBis(pruefstueck));
   const bool utf16 = datei.size() >= 2 && (datei.compare(0, 2, "\xFF\xFE") == 0 ||
                                            datei.compare(0, 2, "\xFE\xFF") == 0);
   try {
@@ -551,7 +552,7 @@ TEST(Pruefer, LangeZeilenVorOrt) {
     zeile += i % 11 == 3 ? u"\U0001F600> " : i % 5 == 0 ? u"ä<< w " : i % 3 ? u"wort " : u"> ";
   // A word longer than what is kept of a line, in a line followed while it
   // is scanned in place (beyond kSchritt units): its excerpt is read again.
-  const Text wort = u"vor >" + Text(grenzen::kSchritt + 3000, u'x') + u" b > c <";
+  const Text wort = u"vor >" + Text(Grenzen().schritt + 3000, u'x') + u" b > c <";
   const Text text =
       u"erste Zeile\n" + wort + u"\n" + zeile + u"\r\n" + zeile + u"\r" + wort + u"\rletzte <";
   for (const auto& k : kKodierungen) {

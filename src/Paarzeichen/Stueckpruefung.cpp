@@ -130,7 +130,7 @@ class Ablauf {
  public:
   Ablauf(char16_t auf, char16_t zu, const Systemcodepage& cp, const Logkodierer& log,
          Befundsenke& senke, Nachleser& leser, const Textart& art, uint64_t groesse,
-         size_t stueck, unsigned faeden)
+         size_t stueck, unsigned faeden, const Grenzen& g)
       : FAuf(auf),
         FZu(zu),
         FCp(cp),
@@ -142,6 +142,7 @@ class Ablauf {
         FKlein(stueck),
         FGross(std::max(stueck, std::min<size_t>(8 * stueck, kGross))),
         FPrueferHappen(std::min(Stueckpruefung::kStueck, std::max<size_t>(stueck, 64))),
+        FGrenzen(g),
         FGroesse(groesse),
         FAnfang(art.marke),
         FFenster(4 * faeden),
@@ -501,7 +502,8 @@ class Ablauf {
       const size_t eigenRest = eigen - static_cast<size_t>(anfang - s);
       const int32_t letzte = LetzteEinheit(puffer.data(), n);
       if (st.pruefen) {
-        Pruefer pruefer(FAuf, FZu, FCp, FLog, ausgabe, &FLeser, FPrueferHappen);
+        Pruefer pruefer(FAuf, FZu, FCp, FLog, ausgabe, &FLeser,
+                        FGrenzen.HappenBis(FPrueferHappen));
         pruefer.Teilstueck(FArt, anfang, st.zeile, st.offen);
         auto fuettern = [&](const uint8_t* p, size_t k) { return pruefer.Uebernehmen(p, k); };
         // The piece's own bytes are scanned where they were read.
@@ -669,6 +671,7 @@ class Ablauf {
   const unsigned FBreite;
   const size_t FKlein, FGross;  // the pieces' sizes
   const size_t FPrueferHappen;  // what a piece's check is fed at a time
+  const Grenzen FGrenzen;       // its limits beyond that
   const uint64_t FGroesse;
   uint64_t FAnfang;  // the first byte not given out in a piece
   // The pieces to do: known once the last is given out, fewer once a
@@ -746,8 +749,9 @@ bool Stueckausgabe::MitStelle() const { return FAblauf.MitStelle(); }
 }  // namespace
 
 Stueckpruefung::Stueckpruefung(char16_t auf, char16_t zu, const Systemcodepage& cp,
-                               const Logkodierer& log, Befundsenke& senke, Nachleser& leser)
-    : FAuf(auf), FZu(zu), FCp(cp), FLog(log), FSenke(senke), FLeser(leser) {}
+                               const Logkodierer& log, Befundsenke& senke, Nachleser& leser,
+                               const Grenzen& g)
+    : FAuf(auf), FZu(zu), FCp(cp), FLog(log), FSenke(senke), FLeser(leser), FGrenzen(g) {}
 
 bool Stueckpruefung::Pruefen(uint64_t groesse, unsigned faeden, size_t stueck,
                              const std::function<void(uint64_t)>& gelesen) {
@@ -770,7 +774,8 @@ bool Stueckpruefung::Pruefen(uint64_t groesse, unsigned faeden, size_t stueck,
   // can start, the check in one go takes the file.
   std::unique_ptr<Ablauf> ablauf;
   try {
-    ablauf.reset(new Ablauf(FAuf, FZu, FCp, FLog, FSenke, FLeser, art, groesse, stueck, faeden));
+    ablauf.reset(new Ablauf(FAuf, FZu, FCp, FLog, FSenke, FLeser, art, groesse, stueck, faeden,
+                            FGrenzen));
   } catch (const std::bad_alloc&) {
     return false;
   }

@@ -22,6 +22,7 @@
 #include "../ZkUtils/ZkKodierung.h"
 #include "../Blockverfahren/Stueckbild.h"
 #include "Befundsenke.h"
+#include "Grenzen.h"
 
 namespace zk {
 
@@ -44,8 +45,9 @@ class Stueckpruefung {
   // The pieces (bytes); also the Happen fed to the Pruefer of each.
   static constexpr size_t kStueck = 64 << 10;
 
+  // `g`: the limits of the pieces' checks (their Happen at most kStueck).
   Stueckpruefung(char16_t auf, char16_t zu, const Systemcodepage& cp, const Logkodierer& log,
-                 Befundsenke& senke, Nachleser& leser);
+                 Befundsenke& senke, Nachleser& leser, const Grenzen& g = Grenzen());
 
   // Checks the file of `groesse` bytes (its size at opening) on `faeden`
   // threads in pieces of `stueck` bytes. `gelesen` is called on the calling
@@ -70,6 +72,7 @@ class Stueckpruefung {
   const Logkodierer& FLog;
   Befundsenke& FSenke;
   Nachleser& FLeser;
+  const Grenzen FGrenzen;
   uint64_t FBefunde = 0;
 };
 

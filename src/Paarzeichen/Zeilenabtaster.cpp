@@ -51,7 +51,7 @@ struct Zeilenstand {
 // A finding of a long line whose excerpt start is known and whose end is
 // not yet: it ends at the word start numbered `wort` + 5.
 //
-// Beyond kWarten of them, the findings with the same excerpt are kept as one
+// Beyond FWarten of them, the findings with the same excerpt are kept as one
 // group: the first with its column, and the place after the last; the others
 // are found again in the file when the excerpt is written.
 struct Wartend {
@@ -141,7 +141,7 @@ class Bytestellen {
 // units). The buffer [0, ende) holds the current line from `anfang`;
 // [pos, ende) is not yet scanned.
 //
-// A line longer than FLang units, or with more than kViele findings
+// A line longer than FLang units, or with more than FViele findings
 // waiting, is followed as it is scanned (Verfolgen): its word starts are
 // counted, a finding is written once the sixth word start after its excerpt
 // start is seen, and what lies before the second-last word start and before
@@ -153,26 +153,25 @@ class Zeilenabtaster final : public Einheitenabtaster<E> {
   using Abtaster::offen;
   using Abtaster::zeile;
   static constexpr size_t kBlock = 64 / sizeof(E);
-  static constexpr size_t kViele = grenzen::kViele;
-  // A long line is followed after every kSchritt units added, so that the
-  // findings waiting for their excerpts stay few.
-  static constexpr size_t kSchritt = grenzen::kSchritt;
   // Units after the end of the data that are never given out as room: an
   // excerpt is copied in pieces of 16 bytes that may read into them.
   static constexpr size_t kRand = 64;
   static_assert(kRand * sizeof(E) >= Logzeilen::kNachlesen, "the excerpt's copies read kRand");
   static_assert(kRand * sizeof(E) <= grenzen::kVorortRand, "Vorort's units are followed by kRand");
 
-  // `happen`: the units added at most at a time; a line is long beyond
-  // twice as many, and a long line is kept to at most kKappe bytes, less
-  // with small Happen.
-  Zeilenabtaster(E auf, E zu, Logzeilen& aus, size_t happen)
+  // `g.happen`: the units added at most at a time; a line is long beyond
+  // twice as many, and a long line is kept to at most g.kappe bytes, less
+  // with small Happen. The limits are copied into constants of the scan.
+  Zeilenabtaster(E auf, E zu, Logzeilen& aus, const Grenzen& g)
       : FAuf(auf),
         FZu(zu),
         FAus(aus),
-        FHappen(happen),
-        FLang(2 * happen),
-        FKappe(std::min(grenzen::kKappe, 16 * happen) / sizeof(E)),
+        FViele(g.viele),
+        FSchritt(g.schritt),
+        FWarten(g.warten),
+        FHappen(g.happen),
+        FLang(2 * g.happen),
+        FKappe(std::min(g.kappe, 16 * g.happen) / sizeof(E)),
         FLangerAuszug(FKappe / 8),
         FLeseschritt(std::max<size_t>(16, FKappe / 16)),
         FLauf(Blockfunktionen().Fuer<E>().lauf),
@@ -198,12 +197,12 @@ class Zeilenabtaster final : public Einheitenabtaster<E> {
   const E* Neu() const override { return FPuf.data() + FEnde; }
   uint8_t* Breiten() override { return Breitenweise() ? FBytes.Breiten(FEnde) : nullptr; }
   // n units were written into the room given by Platz.
-  // A long line is followed every kSchritt units.
+  // A long line is followed every FSchritt units.
   void Hinzu(size_t n) override {
     const size_t ende = FEnde + n;
     if (Breitenweise() && !FTextEnde) FBytes.Hinzu(FEnde, ende);
-    while (ende - FEnde > kSchritt) {
-      FEnde += kSchritt;
+    while (ende - FEnde > FSchritt) {
+      FEnde += FSchritt;
       Abtasten();
       if (FTextEnde) return;
       if (Lang()) Kuerzen();
@@ -535,7 +534,7 @@ class Zeilenabtaster final : public Einheitenabtaster<E> {
   }
 
   bool Lang() const {
-    return FZ.lang || FEnde - FAnfang > FLang || FAnzahl - FGeschrieben > kViele;
+    return FZ.lang || FEnde - FAnfang > FLang || FAnzahl - FGeschrieben > FViele;
   }
 
   // A long line: follows its word starts up to the scan position, which
@@ -620,7 +619,7 @@ class Zeilenabtaster final : public Einheitenabtaster<E> {
         // finding, or at the line's first.
         const uint64_t w = FZ.worte;
         const uint64_t wort = w >= 2 ? w - 2 : 0;
-        if (FNachlesbar && FWartend.size() - FWartKopf >= kWarten && w > 0 &&
+        if (FNachlesbar && FWartend.size() - FWartKopf >= FWarten && w > 0 &&
             FWartend.back().wort == wort && !FWartend.back().ohneWort) {
           Wartend& gruppe = FWartend.back();
           ++gruppe.anzahl;
@@ -805,6 +804,11 @@ class Zeilenabtaster final : public Einheitenabtaster<E> {
 
   const E FAuf, FZu;
   Logzeilen& FAus;
+  // The limits (Grenzen): more findings waiting than FViele make a line
+  // long; a long line is followed after every FSchritt units added, so that
+  // the findings waiting for their excerpts stay few; findings wait one by
+  // one up to FWarten, beyond it in groups.
+  const size_t FViele, FSchritt, FWarten;
   const size_t FHappen, FLang, FKappe;
   // An excerpt longer than this is read again where that can be done.
   const size_t FLangerAuszug;
@@ -835,8 +839,6 @@ class Zeilenabtaster final : public Einheitenabtaster<E> {
   uint64_t FMarke = 0;
   unsigned FBreite = 1;
   Bytestellen FBytes;  // with FBreite 0
-  // Findings waiting one by one at most, beyond them in groups.
-  static constexpr size_t kWarten = grenzen::kWarten;
   std::vector<E> FGruppenPuffer;  // the units of a group read again
   std::vector<Wartend> FWartend;  // of a long line, in its order
   size_t FWartKopf = 0;           // those before are written
@@ -848,15 +850,15 @@ class Zeilenabtaster final : public Einheitenabtaster<E> {
 }  // namespace
 
 std::unique_ptr<Einheitenabtaster<uint8_t>> NeuerAbtaster(uint8_t auf, uint8_t zu, Logzeilen& aus,
-                                                          size_t happen) {
+                                                          const Grenzen& g) {
   return std::unique_ptr<Einheitenabtaster<uint8_t>>(
-      new Zeilenabtaster<uint8_t>(auf, zu, aus, happen));
+      new Zeilenabtaster<uint8_t>(auf, zu, aus, g));
 }
 
 std::unique_ptr<Einheitenabtaster<char16_t>> NeuerAbtaster(char16_t auf, char16_t zu,
-                                                           Logzeilen& aus, size_t happen) {
+                                                           Logzeilen& aus, const Grenzen& g) {
   return std::unique_ptr<Einheitenabtaster<char16_t>>(
-      new Zeilenabtaster<char16_t>(auf, zu, aus, happen));
+      new Zeilenabtaster<char16_t>(auf, zu, aus, g));
 }
 
 }  // namespace zk

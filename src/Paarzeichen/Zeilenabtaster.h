@@ -34,7 +34,7 @@ class Abtaster {
 template <class E>
 class Einheitenabtaster : public Abtaster {
  public:
-  // Room for at least `happen` (NeuerAbtaster) further units after the line so far.
+  // Room for at least `g.happen` (NeuerAbtaster) further units after the line so far.
   virtual E* Platz(size_t& platz) = 0;
   // Where the units written into the room given by Platz stand.
   virtual const E* Neu() const = 0;
@@ -54,10 +54,10 @@ class Einheitenabtaster : public Abtaster {
 };
 
 // A scan for the pair characters auf and zu whose findings go to `aus`,
-// fed at most `happen` units at a time.
+// fed at most `g.happen` units at a time, following long lines by `g`.
 std::unique_ptr<Einheitenabtaster<uint8_t>> NeuerAbtaster(uint8_t auf, uint8_t zu, Logzeilen& aus,
-                                                          size_t happen);
+                                                          const Grenzen& g);
 std::unique_ptr<Einheitenabtaster<char16_t>> NeuerAbtaster(char16_t auf, char16_t zu,
-                                                           Logzeilen& aus, size_t happen);
+                                                           Logzeilen& aus, const Grenzen& g);
 
 }  // namespace zk
