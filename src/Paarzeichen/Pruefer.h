@@ -1,6 +1,8 @@
-// The check of one file: the byte-order mark and the decoding here; the
-// lines and the open/closed scan in Zeilenabtaster, the log lines of the
-// findings in Logzeilen.
+// The check of one file: the byte-order mark here, and once it is known the
+// way of the bytes to the scan for that kind of text (a Textweg: the bytes
+// as they are, UTF-16 units, UTF-8 or single bytes decoded); the lines and
+// the open/closed scan in Zeilenabtaster, the log lines of the findings in
+// Logzeilen.
 //
 // The file is fed in pieces; only the current line is kept, so memory does
 // not grow with the file. Findings leave as encoded log lines through a
@@ -22,6 +24,7 @@ namespace zk {
 
 class Abtaster;
 class Logzeilen;
+class Textweg;
 
 class Pruefer {
  public:
@@ -72,26 +75,24 @@ class Pruefer {
  private:
   void ModusFestlegen();
   void Einrichten(const Textart& art, uint64_t marke);
-  void BytesHinzu(size_t n);
-  void Dekodieren(const uint8_t* p, size_t n);
   void Weitergeben();
 
   char16_t FAuf, FZu;
   const Systemcodepage FCp;  // a copy: the caller may pass a temporary
   Quelle FQuelle = Quelle::Utf8Tolerant;
   bool FMarkeOffen = true;  // the byte-order mark is not yet known
-  bool FByteweise = false;  // the scan runs on the file's bytes themselves
   uint64_t FGesamt = 0;    // bytes received
   bool FAbgeschlossen = false;
   bool FTeil = false;  // a part of the file (Teilstueck)
   const Grenzen FGrenzen;
   const size_t FHappen;  // FGrenzen.happen
   std::unique_ptr<Logzeilen> FAus;  // the log lines of the findings
-  std::vector<uint8_t> FRoh;  // raw bytes (also the line buffer when byteweise)
+  // The bytes until the mark is known; after it the room of Puffer where
+  // the text is decoded.
+  std::vector<uint8_t> FRoh;
   size_t FRohEnde = 0;
-  int FUngerade = -1;  // an odd byte of UTF-16 waiting for its partner
-  Utf8Dekodierer FUtf8{false};
-  std::unique_ptr<Abtaster> FAbtaster;
+  std::unique_ptr<Textweg> FWeg;  // once the mark is known
+  Abtaster* FAbtaster = nullptr;  // the scan of FWeg
   Nachleser* const FNachleser;
 };
 

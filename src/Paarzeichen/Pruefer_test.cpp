@@ -477,13 +477,15 @@ TEST(Pruefer, ZeileLaengerAlsEinStueck) {
 // line end and after every `stueck` bytes, with the file read again and a
 // scan fed `pruefstueck` units at most (small: long lines are followed and
 // cut). The bytes after the file, which the scan may read but never takes,
-// are pair characters, line ends and U+0000.
+// are pair characters, line ends and U+0000. With `ungerade` the file
+// begins at an odd address: a byte of UTF-16 left over from one piece then
+// stands at an even one, where the next piece must not be scanned in place.
 Ergebnis PruefeVorOrt(const std::string& datei, char16_t auf, char16_t zu, size_t stueck,
-                      size_t pruefstueck) {
+                      size_t pruefstueck, bool ungerade = false) {
   static const Utf8Logkodierer log;
-  std::string puffer = datei;
+  std::string puffer = std::string(ungerade ? 1 : 0, ' ') + datei;
   for (size_t k = 0; k < grenzen::kVorortRand; ++k) puffer += "<>\r\n\0\n\r"[k % 7];
-  const auto* p = reinterpret_cast<const uint8_t*>(puffer.data());
+  const auto* p = reinterpret_cast<const uint8_t*>(puffer.data()) + (ungerade ? 1 : 0);
   Speichernachleser leser(p, datei.size());
   Sammler senke;
   Ergebnis e;
@@ -528,11 +530,17 @@ TEST(Pruefer, FaelleVorOrt) {
     SetzeBlockverfahren(v);
     for (const Fall& f : Faelle()) {
       for (const auto& k : kKodierungen) {
-        for (size_t stueck : {1, 3, 1000}) {
+        // Pieces of 3 bytes also with the file at an odd address.
+        const struct {
+          size_t stueck;
+          bool ungerade;
+        } schnitte[] = {{1, false}, {3, false}, {1000, false}, {3, true}};
+        for (const auto& s : schnitte) {
           SCOPED_TRACE(std::string(f.name) + ", " + k.name + ", Stuecke von " +
-                       std::to_string(stueck) + ", Verfahren " +
-                       std::to_string(static_cast<int>(v)));
-          const Ergebnis e = PruefeVorOrt(k.kodiere(f.text), f.auf, f.zu, stueck, 64);
+                       std::to_string(s.stueck) + (s.ungerade ? " ab ungerader Adresse" : "") +
+                       ", Verfahren " + std::to_string(static_cast<int>(v)));
+          const Ergebnis e =
+              PruefeVorOrt(k.kodiere(f.text), f.auf, f.zu, s.stueck, 64, s.ungerade);
           ASSERT_FALSE(e.ladefehler);
           EXPECT_EQ(e.log, f.log);
           EXPECT_EQ(e.befunde, AnzahlZeilen(f.log));
