@@ -29,7 +29,7 @@ class Textweg;
 class Pruefer {
  public:
   // `nachleser`, when given, reads the file again: then a long line is not
-  // held in memory beyond kKappe bytes.
+  // held in memory beyond g.kappe bytes.
   // `g`: the limits; its Happen (at least 16) is what is fed at most at a
   // time (Puffer), and a long line is kept to a size that goes with it.
   Pruefer(char16_t auf, char16_t zu, const Systemcodepage& cp, const Logkodierer& log,
