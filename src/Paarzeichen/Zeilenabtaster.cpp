@@ -7,6 +7,7 @@
 
 #include "../Blockverfahren/Bits.h"
 #include "../Blockverfahren/Blockverfahren.h"
+#include "Bytestellen.h"
 #include "Meldungen.h"
 
 namespace zk {
@@ -62,79 +63,6 @@ struct Wartend {
   bool ohneWort;  // the line has no word start yet: `anfang` is the finding's place
   uint64_t stelle = 0, bis = 0;  // a group: the places of its first finding and after its last
   uint64_t anzahl = 1;           // the findings of the group
-};
-
-// Where the units of the buffer stand in the file when they stand for
-// different numbers of bytes (UTF-8 decoded into UTF-16): the bytes of each
-// unit, beside the buffer and moved with it, and the byte of every 64th.
-// The places before the buffer that are still needed keep their bytes when
-// the buffer moves on. All of it grows with the buffer and those places
-// only, not with the line. The second unit of a surrogate pair stands for
-// no byte: its place is at the byte after the pair.
-class Bytestellen {
- public:
-  // The first unit added stands at byte `byte`.
-  void Anfang(uint64_t byte) { FEndeByte = byte; }
-  // For a buffer of `groesse` units.
-  void Groesse(size_t groesse) {
-    if (FBreiten.size() >= groesse) return;
-    FBreiten.resize(groesse);
-    FMerkbytes.resize(groesse / 64 + 1);
-  }
-  // Room for the bytes of the units from index i of the buffer on.
-  uint8_t* Breiten(size_t i) { return FBreiten.data() + i; }
-  // The units [von, bis) of the buffer were added, their bytes written.
-  void Hinzu(size_t von, size_t bis) {
-    uint64_t b = FEndeByte;
-    size_t i = von;
-    for (; i < bis && i % 64 != 0; ++i) b += FBreiten[i];
-    for (; i < bis; i += 64) {
-      FMerkbytes[i / 64] = b;
-      const size_t n = std::min<size_t>(64, bis - i);
-      unsigned summe = 0;
-      for (size_t j = 0; j < n; ++j) summe += FBreiten[i + j];
-      b += summe;
-    }
-    if (bis % 64 == 0) FMerkbytes[bis / 64] = b;
-    FEndeByte = b;
-  }
-  // The byte of index i of the buffer (up to its end).
-  uint64_t Byte(size_t i) const {
-    uint64_t b = FMerkbytes[i / 64];
-    for (size_t j = i & ~size_t{63}; j < i; ++j) b += FBreiten[j];
-    return b;
-  }
-  // The byte of place `stelle` when index 0 of the buffer is place `basis`:
-  // before it, one of the places kept by Verschieben.
-  uint64_t Byte(uint64_t stelle, uint64_t basis) const {
-    if (stelle >= basis) return Byte(static_cast<size_t>(stelle - basis));
-    const auto it = std::lower_bound(FAlt.begin(), FAlt.end(), std::make_pair(stelle, uint64_t{0}));
-    return it != FAlt.end() ? it->second : FEndeByte;
-  }
-  // The buffer, whose index 0 is place `basis`, drops its first `schnitt`
-  // of `ende` units. `stellen(merke)` calls merke with each place still
-  // needed; those before the units kept keep their bytes.
-  template <class Stellen>
-  void Verschieben(size_t schnitt, size_t ende, uint64_t basis, Stellen stellen) {
-    FNeuAlt.clear();
-    stellen([&](uint64_t s) {
-      if (s < basis + schnitt) FNeuAlt.emplace_back(s, Byte(s, basis));
-    });
-    std::sort(FNeuAlt.begin(), FNeuAlt.end());
-    FNeuAlt.erase(std::unique(FNeuAlt.begin(), FNeuAlt.end()), FNeuAlt.end());
-    FAlt.swap(FNeuAlt);
-    const uint64_t endeByte = FEndeByte;
-    FEndeByte = Byte(schnitt);
-    std::memmove(FBreiten.data(), FBreiten.data() + schnitt, ende - schnitt);
-    Hinzu(0, ende - schnitt);
-    FEndeByte = endeByte;
-  }
-
- private:
-  std::vector<uint8_t> FBreiten;
-  std::vector<uint64_t> FMerkbytes;  // the byte of index 64k
-  uint64_t FEndeByte = 0;         // the byte after the units added
-  std::vector<std::pair<uint64_t, uint64_t>> FAlt, FNeuAlt;  // place and byte, in order
 };
 
 // Scans units of type E (bytes of an ASCII-compatible file, or UTF-16 code
