@@ -106,11 +106,17 @@ char16_t Logzeilen::Randeinheit(const uint8_t* p) const {
   }
 }
 
-void Logzeilen::BefundNachgelesen(bool aufZeichen, uint64_t spalte, uint64_t von, uint64_t bis) {
-  if (FVoll) {
-    ++FBefunde;
-    return;
-  }
+void Logzeilen::Kopf(const Befund& b) {
+  Anhaengen(FOrt, FOrtLaenge);
+  char zahl[64];
+  size_t l = TausenderpunkteAscii(b.spalte, zahl);
+  if (FMitStelle) l += StelleSchreiben(b.stelle, zahl + l);
+  Anhaengen(zahl, l);
+  Anhaengen(b.aufZeichen ? FMitteAuf : FMitteZu);
+}
+
+void Logzeilen::BefundNachgelesen(const Befund& b) {
+  uint64_t von = b.von, bis = b.bis;
   // Even: whole UTF-16 units. Small where the limits of a long line are
   // (in the tests), so that pieces cut sequences and pairs.
   constexpr size_t kLeseschritt = std::min<size_t>(64 << 10, grenzen::kKappe / 16) & ~size_t{1};
@@ -132,12 +138,7 @@ void Logzeilen::BefundNachgelesen(bool aufZeichen, uint64_t spalte, uint64_t von
     bis -= n - i;
     if (i > 0) break;
   }
-  Anhaengen(FOrt, FOrtLaenge);
-  char zahl[64];
-  size_t l = TausenderpunkteAscii(spalte, zahl);
-  if (FMitStelle) l += StelleSchreiben(zahl + l);
-  Anhaengen(zahl, l);
-  Anhaengen(aufZeichen ? FMitteAuf : FMitteZu);
+  Kopf(b);
   // Piece by piece; a high surrogate at the end of a piece waits for the
   // next, so that the pair is encoded as one.
   Utf8Dekodierer utf8(false);
@@ -181,8 +182,6 @@ void Logzeilen::BefundNachgelesen(bool aufZeichen, uint64_t spalte, uint64_t von
   if (FNachart == Nachart::Bytes && FUtf8) utf8.Abschliessen([&](char16_t c) { u += c; });
   kodieren(true);
   Anhaengen("\"\r\n", 3);
-  ++FBefunde;
-  Weitergeben();
 }
 
 void Logzeilen::OffenAmEnde() {

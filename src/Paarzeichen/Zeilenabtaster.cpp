@@ -281,7 +281,7 @@ class Zeilenabtaster final : public Einheitenabtaster<E> {
       else if (offen && c == FZu)
         offen = false;
       else
-        Befund(i, c == FAuf);
+        Vormerken(i, c == FAuf);
       FPos = i + 1;
       return;
     }
@@ -312,7 +312,7 @@ class Zeilenabtaster final : public Einheitenabtaster<E> {
 
   // A finding at index i of the buffer. Its column is counted when it is
   // written.
-  void Befund(size_t i, bool aufZeichen) {
+  void Vormerken(size_t i, bool aufZeichen) {
     if (FAnzahl == FOffene.size()) FOffene.resize(2 * FAnzahl);
     Offen& o = FOffene[FAnzahl++];
     o.pos = i - FAnfang;
@@ -386,7 +386,6 @@ class Zeilenabtaster final : public Einheitenabtaster<E> {
     if (FZ.spalteBis < anfang) Spalte(z, anfang);
     const size_t von = FZ.spalteBis;
     const bool spaltenDirekt = sizeof(E) != 1 || !FAus.Utf8() || ascii;
-    FAus.Zeile(zeile);
     for (size_t k = FGeschrieben; k < FAnzahl; ++k) {
       const Offen& o = FOffene[k];
       const size_t f = o.pos;
@@ -397,8 +396,8 @@ class Zeilenabtaster final : public Einheitenabtaster<E> {
       const size_t a = wort < anzahl ? FWorte[wort] : f;
       const size_t e = wort + 5 < anzahl ? FWorte[wort + 5] : n;
       const uint64_t spalte = spaltenDirekt ? FZ.spalteEinheiten + (f - von) + 1 : Spalte(z, f);
-      if (FAus.MitStelle()) StelleAngeben(Stelle(f));
-      FAus.Befund(o.aufZeichen, spalte, z, a, e, ascii);
+      FAus.Schreiben(zk::Befund{zeile, spalte, StelleFuer(Stelle(f)), a, e, o.aufZeichen, false, ascii},
+                     z);
     }
   }
 
@@ -440,7 +439,6 @@ class Zeilenabtaster final : public Einheitenabtaster<E> {
     const bool ascii = (l.hoch & gueltig) == 0;
     const bool spaltenDirekt = sizeof(E) != 1 || !FAus.Utf8() || ascii;
     const size_t von = FZ.spalteBis;
-    FAus.Zeile(zeile);
     for (size_t k = FGeschrieben; k < FAnzahl; ++k) {
       const Offen& o = FOffene[k];
       const size_t f = o.pos;
@@ -457,8 +455,8 @@ class Zeilenabtaster final : public Einheitenabtaster<E> {
         e = danach ? fuenfter : n;
       }
       const uint64_t spalte = spaltenDirekt ? FZ.spalteEinheiten + (f - von) + 1 : Spalte(z, f);
-      if (FAus.MitStelle()) StelleAngeben(Stelle(f));
-      FAus.Befund(o.aufZeichen, spalte, z, a, e, ascii);
+      FAus.Schreiben(zk::Befund{zeile, spalte, StelleFuer(Stelle(f)), a, e, o.aufZeichen, false, ascii},
+                     z);
     }
   }
 
@@ -498,11 +496,11 @@ class Zeilenabtaster final : public Einheitenabtaster<E> {
 
   // The place in the text of index i of the kept line, and its byte in the file.
   uint64_t Stelle(size_t i) const { return FBasis + FAnfang + i; }
-  static constexpr uint64_t kKeineStelle = ~uint64_t{0};
+  static constexpr uint64_t kKeineStelle = zk::Befund::kKeineStelle;
   // The byte of the finding at `stelle`, for a sink that wants it: where
   // the file is read again, so that places have their bytes.
-  void StelleAngeben(uint64_t stelle) {
-    if (FNachlesbar) FAus.Stelle(Byte(stelle));
+  uint64_t StelleFuer(uint64_t stelle) const {
+    return FAus.MitStelle() && FNachlesbar ? Byte(stelle) : kKeineStelle;
   }
   uint64_t Byte(uint64_t stelle) const {
     return FBreite ? FMarke + stelle * FBreite : FBytes.Byte(stelle, FBasis);
@@ -616,7 +614,6 @@ class Zeilenabtaster final : public Einheitenabtaster<E> {
   // The excerpt of a waiting finding ends at index `ende` of the kept line
   // z. A long one is read again from the file where that can be done.
   void Schreiben(const E* z, const Wartend& w, size_t ende) {
-    FAus.Zeile(zeile);
     if (w.anzahl == 1)
       Schreiben(z, w.aufZeichen, w.spalte, w.anfang, ende, w.stelle);
     else
@@ -626,12 +623,14 @@ class Zeilenabtaster final : public Einheitenabtaster<E> {
   // The finding at place `stelle` (kKeineStelle: not known).
   void Schreiben(const E* z, bool aufZeichen, uint64_t spalte, uint64_t anfang, size_t ende,
                  uint64_t stelle) {
-    if (FAus.MitStelle() && stelle != kKeineStelle) StelleAngeben(stelle);
+    const uint64_t s = stelle == kKeineStelle ? kKeineStelle : StelleFuer(stelle);
     const uint64_t e = Stelle(ende);
     if (FNachlesbar && (anfang < Stelle(0) || e - anfang > FLangerAuszug))
-      FAus.BefundNachgelesen(aufZeichen, spalte, Byte(anfang), Byte(e));
+      FAus.Schreiben(zk::Befund{zeile, spalte, s, Byte(anfang), Byte(e), aufZeichen, true, false},
+                     z);
     else
-      FAus.Befund(aufZeichen, spalte, z, static_cast<size_t>(anfang - Stelle(0)), ende, false);
+      FAus.Schreiben(
+          zk::Befund{zeile, spalte, s, anfang - Stelle(0), ende, aufZeichen, false, false}, z);
   }
 
   // The findings of a group, found again in its units (in memory where they
