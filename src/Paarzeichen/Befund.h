@@ -8,12 +8,12 @@
 namespace zk {
 
 struct Befund {
-  static constexpr uint64_t kKeineStelle = ~uint64_t{0};
+  static constexpr uint64_t kKeinVersatz = ~uint64_t{0};
   uint64_t zeile;   // 0-based
   uint64_t spalte;  // 1-based, in UTF-16 code units
   // The byte of the finding's character in the file, where the scan knows
-  // it and the sink wants it (Befundsenke::MitStelle); else kKeineStelle.
-  uint64_t stelle;
+  // it and the sink wants it (Befundsenke::MitStelle); else kKeinVersatz.
+  uint64_t versatz;
   // The excerpt, not yet trimmed: the units [von, bis) of the units handed
   // over with the finding, or with `nachlesen` the bytes [von, bis) of the
   // file, read again.

@@ -110,7 +110,7 @@ void Logzeilen::Kopf(const Befund& b) {
   Anhaengen(FOrt, FOrtLaenge);
   char zahl[64];
   size_t l = TausenderpunkteAscii(b.spalte, zahl);
-  if (FMitStelle) l += StelleSchreiben(b.stelle, zahl + l);
+  if (FMitStelle) l += StelleSchreiben(b.versatz, zahl + l);
   Anhaengen(zahl, l);
   Anhaengen(b.aufZeichen ? FMitteAuf : FMitteZu);
 }

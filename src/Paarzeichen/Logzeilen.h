@@ -130,10 +130,10 @@ class Logzeilen {
   const bool FLogUtf8;  // the log is UTF-8: well-formed UTF-8 goes in unchanged
   const bool FMitStelle;
   // "@<byte>" after the column where the byte is known; returns the length.
-  static size_t StelleSchreiben(uint64_t stelle, char* q) {
-    if (stelle == Befund::kKeineStelle) return 0;
+  static size_t StelleSchreiben(uint64_t versatz, char* q) {
+    if (versatz == Befund::kKeinVersatz) return 0;
     q[0] = '@';
-    return 1 + DezimalAscii(stelle, q + 1);
+    return 1 + DezimalAscii(versatz, q + 1);
   }
   bool FUtf8 = false;
   const std::array<char16_t, 256>* FTabelle = nullptr;
@@ -211,7 +211,7 @@ inline void Logzeilen::BefundInPlatz(const Befund& b, const char* p, size_t n) {
   std::memcpy(q, FOrt, sizeof FOrt);
   q += FOrtLaenge;
   q += TausenderpunkteAscii(b.spalte, q);
-  if (FMitStelle) q += StelleSchreiben(b.stelle, q);
+  if (FMitStelle) q += StelleSchreiben(b.versatz, q);
   const int t = b.aufZeichen ? 1 : 0;
   std::memcpy(q, FMitte[t], sizeof FMitte[t]);
   q += FMitteLaenge[t];

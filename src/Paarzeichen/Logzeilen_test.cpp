@@ -32,7 +32,7 @@ class Senke : public Befundsenke {
 };
 
 Befund Fund(uint64_t zeile, uint64_t spalte, uint64_t von, uint64_t bis, bool auf = false) {
-  return Befund{zeile, spalte, Befund::kKeineStelle, von, bis, auf, false, false};
+  return Befund{zeile, spalte, Befund::kKeinVersatz, von, bis, auf, false, false};
 }
 
 // The units of a test, with the bytes after them that the copies may read.
@@ -128,14 +128,14 @@ TEST(Logzeilen, StelleNurFuerDieSenkeDieSieWill) {
     Logzeilen aus(u'<', u'>', kUtf8Log, senke);
     EXPECT_EQ(aus.MitStelle(), mitStelle);
     Befund b = Fund(0, 2, 0, 3);
-    b.stelle = 1234;
+    b.versatz = 1234;
     aus.Schreiben(b, reinterpret_cast<const uint8_t*>(z.data()));
-    b.stelle = Befund::kKeineStelle;
+    b.versatz = Befund::kKeinVersatz;
     aus.Schreiben(b, reinterpret_cast<const uint8_t*>(z.data()));
     std::string lang(300, 'y');  // the way piece by piece
     lang = MitRand(lang + ">");
     b = Fund(1, 301, 0, 301);
-    b.stelle = 99;
+    b.versatz = 99;
     aus.Schreiben(b, reinterpret_cast<const uint8_t*>(lang.data()));
     aus.Abgeben();
     const std::string mitte = ": \">\" statt \"<\" gefunden: \"";

@@ -396,7 +396,7 @@ class Zeilenabtaster final : public Einheitenabtaster<E> {
       const size_t a = wort < anzahl ? FWorte[wort] : f;
       const size_t e = wort + 5 < anzahl ? FWorte[wort + 5] : n;
       const uint64_t spalte = spaltenDirekt ? FZ.spalteEinheiten + (f - von) + 1 : Spalte(z, f);
-      FAus.Schreiben(zk::Befund{zeile, spalte, StelleFuer(Stelle(f)), a, e, o.aufZeichen, false, ascii},
+      FAus.Schreiben(zk::Befund{zeile, spalte, VersatzFuer(Stelle(f)), a, e, o.aufZeichen, false, ascii},
                      z);
     }
   }
@@ -455,7 +455,7 @@ class Zeilenabtaster final : public Einheitenabtaster<E> {
         e = danach ? fuenfter : n;
       }
       const uint64_t spalte = spaltenDirekt ? FZ.spalteEinheiten + (f - von) + 1 : Spalte(z, f);
-      FAus.Schreiben(zk::Befund{zeile, spalte, StelleFuer(Stelle(f)), a, e, o.aufZeichen, false, ascii},
+      FAus.Schreiben(zk::Befund{zeile, spalte, VersatzFuer(Stelle(f)), a, e, o.aufZeichen, false, ascii},
                      z);
     }
   }
@@ -496,11 +496,11 @@ class Zeilenabtaster final : public Einheitenabtaster<E> {
 
   // The place in the text of index i of the kept line, and its byte in the file.
   uint64_t Stelle(size_t i) const { return FBasis + FAnfang + i; }
-  static constexpr uint64_t kKeineStelle = zk::Befund::kKeineStelle;
+  static constexpr uint64_t kKeineStelle = ~uint64_t{0};
   // The byte of the finding at `stelle`, for a sink that wants it: where
   // the file is read again, so that places have their bytes.
-  uint64_t StelleFuer(uint64_t stelle) const {
-    return FAus.MitStelle() && FNachlesbar ? Byte(stelle) : kKeineStelle;
+  uint64_t VersatzFuer(uint64_t stelle) const {
+    return FAus.MitStelle() && FNachlesbar ? Byte(stelle) : zk::Befund::kKeinVersatz;
   }
   uint64_t Byte(uint64_t stelle) const {
     return FBreite ? FMarke + stelle * FBreite : FBytes.Byte(stelle, FBasis);
@@ -623,14 +623,14 @@ class Zeilenabtaster final : public Einheitenabtaster<E> {
   // The finding at place `stelle` (kKeineStelle: not known).
   void Schreiben(const E* z, bool aufZeichen, uint64_t spalte, uint64_t anfang, size_t ende,
                  uint64_t stelle) {
-    const uint64_t s = stelle == kKeineStelle ? kKeineStelle : StelleFuer(stelle);
+    const uint64_t v = stelle == kKeineStelle ? zk::Befund::kKeinVersatz : VersatzFuer(stelle);
     const uint64_t e = Stelle(ende);
     if (FNachlesbar && (anfang < Stelle(0) || e - anfang > FLangerAuszug))
-      FAus.Schreiben(zk::Befund{zeile, spalte, s, Byte(anfang), Byte(e), aufZeichen, true, false},
+      FAus.Schreiben(zk::Befund{zeile, spalte, v, Byte(anfang), Byte(e), aufZeichen, true, false},
                      z);
     else
       FAus.Schreiben(
-          zk::Befund{zeile, spalte, s, anfang - Stelle(0), ende, aufZeichen, false, false}, z);
+          zk::Befund{zeile, spalte, v, anfang - Stelle(0), ende, aufZeichen, false, false}, z);
   }
 
   // The findings of a group, found again in its units (in memory where they
