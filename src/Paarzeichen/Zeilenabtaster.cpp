@@ -8,6 +8,7 @@
 #include "../Blockverfahren/Bits.h"
 #include "../Blockverfahren/Blockverfahren.h"
 #include "Bytestellen.h"
+#include "Zeilenpuffer.h"
 #include "Meldungen.h"
 
 namespace zk {
@@ -85,9 +86,9 @@ class Zeilenabtaster final : public Einheitenabtaster<E> {
   // A long line is followed after every kSchritt units added, so that the
   // findings waiting for their excerpts stay few.
   static constexpr size_t kSchritt = grenzen::kSchritt;
-  // Units after the end of the data that are never given out as room: an
-  // excerpt is copied in pieces of 16 bytes that may read into them.
-  static constexpr size_t kRand = 64;
+  // The units after the end of the data that are never given out as room:
+  // an excerpt is copied in pieces of 16 bytes that may read into them.
+  static constexpr size_t kRand = Zeilenpuffer<E>::kRand;
   static_assert(kRand * sizeof(E) >= Logzeilen::kNachlesen, "the excerpt's copies read kRand");
   static_assert(kRand * sizeof(E) <= grenzen::kVorortRand, "Vorort's units are followed by kRand");
 
@@ -98,73 +99,61 @@ class Zeilenabtaster final : public Einheitenabtaster<E> {
       : FAuf(auf),
         FZu(zu),
         FAus(aus),
-        FHappen(happen),
         FLang(2 * happen),
         FKappe(std::min(grenzen::kKappe, 16 * happen) / sizeof(E)),
         FLangerAuszug(FKappe / 8),
         FLeseschritt(std::max<size_t>(16, FKappe / 16)),
         FLauf(Blockfunktionen().Fuer<E>().lauf),
-        FLeer(Blockfunktionen().Fuer<E>().leer) {
+        FLeer(Blockfunktionen().Fuer<E>().leer),
+        FP(happen) {
     FOffene.resize(64);
   }
 
-  // Room for at least FHappen further units after the line so far.
+  // Room for at least `happen` further units after the line so far.
   E* Platz(size_t& platz) override {
-    if (FAnfang > 0 && FPuf.size() - FEnde < FHappen + kRand) {
+    E* p = FP.Platz(platz, [&](size_t anfang, size_t ende, uint64_t basis) {
       if (Breitenweise())
-        FBytes.Verschieben(FAnfang, FEnde, FBasis, [&](auto merke) { Stellen(merke); });
-      NachVorn(FPuf.data());
-    }
-    if (FPuf.size() - FEnde < FHappen + kRand)
-      FPuf.resize(std::max(FPuf.size() * 2, FEnde + FHappen + kRand));
-    if (Breitenweise()) FBytes.Groesse(FPuf.size());
-    platz = FPuf.size() - FEnde - kRand;
-    return FPuf.data() + FEnde;
+        FBytes.Verschieben(anfang, ende, basis, [&](auto merke) { Stellen(merke); });
+    });
+    if (Breitenweise()) FBytes.Groesse(FP.Groesse());
+    return p;
   }
 
   // Where the units written into the room given by Platz stand.
-  const E* Neu() const override { return FPuf.data() + FEnde; }
-  uint8_t* Breiten() override { return Breitenweise() ? FBytes.Breiten(FEnde) : nullptr; }
+  const E* Neu() const override { return FP.Neu(); }
+  uint8_t* Breiten() override { return Breitenweise() ? FBytes.Breiten(FP.ende) : nullptr; }
   // n units were written into the room given by Platz.
   // A long line is followed every kSchritt units.
   void Hinzu(size_t n) override {
-    const size_t ende = FEnde + n;
-    if (Breitenweise() && !FTextEnde) FBytes.Hinzu(FEnde, ende);
-    while (ende - FEnde > kSchritt) {
-      FEnde += kSchritt;
+    const size_t ende = FP.ende + n;
+    if (Breitenweise() && !FTextEnde) FBytes.Hinzu(FP.ende, ende);
+    while (ende - FP.ende > kSchritt) {
+      FP.ende += kSchritt;
       Abtasten();
       if (FTextEnde) return;
       if (Lang()) Kuerzen();
     }
-    FEnde = ende;
+    FP.ende = ende;
     Abtasten();
     if (!FTextEnde && Lang()) Kuerzen();
   }
 
   bool VorortMoeglich() const override {
-    return FAnfang == FEnde && !FTextEnde && !Breitenweise();
+    return FP.anfang == FP.ende && !FTextEnde && !Breitenweise();
   }
   void Vorort(const E* p, size_t n) override {
-    // The units at p follow those of the buffer, as after Platz had moved
-    // the line (none is kept) to its front.
-    FBasis += FEnde;
-    FAnfang = FPos = FEnde = 0;
-    FFremd = p;
+    FP.VorortAnfang(p);
     try {
       Hinzu(n);
     } catch (...) {
-      FFremd = nullptr;
-      FAnfang = FPos = FEnde = 0;
+      FP.VorortAbbruch();
       throw;
     }
-    const size_t rest = FEnde - FAnfang;
-    if (FPuf.size() < rest + FHappen + kRand) FPuf.resize(rest + FHappen + kRand);
-    FFremd = nullptr;
-    NachVorn(p);
+    FP.VorortEnde();
   }
 
   void Abschliessen() override {
-    if (!FTextEnde) ZeileBeenden(FEnde);
+    if (!FTextEnde) ZeileBeenden(FP.ende);
   }
   void Nachlesbar(uint64_t marke, unsigned breite) override {
     FNachlesbar = true;
@@ -175,50 +164,41 @@ class Zeilenabtaster final : public Einheitenabtaster<E> {
   bool Textende() const override { return FTextEnde; }
 
  private:
-  // The line kept (FAnfang to FEnde of the units at von, the buffer's own
-  // or Vorort's) to the front of the buffer; the places move with it.
-  void NachVorn(const E* von) {
-    if (FEnde > FAnfang) std::memmove(FPuf.data(), von + FAnfang, (FEnde - FAnfang) * sizeof(E));
-    FBasis += FAnfang;
-    FPos -= FAnfang;
-    FEnde -= FAnfang;
-    FAnfang = 0;
-  }
 
   void Abtasten() {
     if (FTextEnde) {
-      FEnde = FPos;  // everything after the first U+0000 is ignored
+      FP.ende = FP.pos;  // everything after the first U+0000 is ignored
       return;
     }
-    const E* b = Daten();
-    if (FCrOffen && FPos < FEnde) {
+    const E* b = FP.Daten();
+    if (FCrOffen && FP.pos < FP.ende) {
       FCrOffen = false;
-      if (b[FPos] == kLF) FAnfang = ++FPos;
+      if (b[FP.pos] == kLF) FP.anfang = ++FP.pos;
     }
-    while (FPos < FEnde) {
+    while (FP.pos < FP.ende) {
       // While findings wait for the end of their line, up to that line end.
-      Laufstand s{FPos, FAnfang, zeile, offen};
-      FLauf(b, FEnde, FAuf, FZu, FGeschrieben < FAnzahl || FZ.lang, s);
+      Laufstand s{FP.pos, FP.anfang, zeile, offen};
+      FLauf(b, FP.ende, FAuf, FZu, FGeschrieben < FAnzahl || FZ.lang, s);
       if (s.zeile != zeile) NeueZeile();
-      FPos = s.pos;
-      FAnfang = s.anfang;
+      FP.pos = s.pos;
+      FP.anfang = s.anfang;
       zeile = s.zeile;
       offen = s.offen;
-      if (FPos >= FEnde) break;
+      if (FP.pos >= FP.ende) break;
       if (s.block)
         LangsamImBlock(s.ereignisse, s.paar);
       else
-        Langsam(std::min(FPos + kBlock, FEnde));
+        Langsam(std::min(FP.pos + kBlock, FP.ende));
       if (FTextEnde) return;
     }
   }
 
   // The scan unit by unit up to `grenze`.
   void Langsam(size_t grenze) {
-    while (FPos < grenze) {
-      const size_t i = SucheNaechstes(Daten(), FPos, grenze, FAuf, FZu);
+    while (FP.pos < grenze) {
+      const size_t i = SucheNaechstes(FP.Daten(), FP.pos, grenze, FAuf, FZu);
       if (i == grenze) {
-        FPos = grenze;
+        FP.pos = grenze;
         return;
       }
       Ereignis(i);
@@ -226,16 +206,16 @@ class Zeilenabtaster final : public Einheitenabtaster<E> {
     }
   }
 
-  // The block at FPos event by event; bit k of `ereignisse` marks unit k,
+  // The block at FP.pos event by event; bit k of `ereignisse` marks unit k,
   // of `paar` a pair character. With two different characters, the pair
   // characters before a line end are taken without a branch of their own:
   // after each, a pair is open exactly when it opens, and it is a finding
   // when it is the same as the one before.
   void LangsamImBlock(uint64_t ereignisse, uint64_t paar) {
-    const size_t basis = FPos;
+    const size_t basis = FP.pos;
     if (FAuf != FZu) {
       if (FOffene.size() < FAnzahl + kBlock) FOffene.resize(2 * (FAnzahl + kBlock));
-      const E* b = Daten();
+      const E* b = FP.Daten();
       uint64_t enden = ereignisse & ~paar;
       for (;;) {
         const uint64_t vorEnde = enden ? (enden & (0 - enden)) - 1 : ~uint64_t{0};
@@ -243,37 +223,37 @@ class Zeilenabtaster final : public Einheitenabtaster<E> {
           const size_t i = basis + Niedrigstes(q);
           const bool aufZeichen = b[i] == FAuf;
           Offen& o = FOffene[FAnzahl];  // kept when it is a finding
-          o.pos = i - FAnfang;
+          o.pos = i - FP.anfang;
           o.anfang = kUnbekannt;
           o.aufZeichen = aufZeichen;
           FAnzahl += aufZeichen == offen ? 1 : 0;
           offen = aufZeichen;
-          FPos = i + 1;
+          FP.pos = i + 1;
         }
         paar &= ~vorEnde;
         if (!enden) break;
         const size_t i = basis + Niedrigstes(enden);
         enden &= enden - 1;
-        if (i < FPos) continue;  // the LF of a CR LF
+        if (i < FP.pos) continue;  // the LF of a CR LF
         Ereignis(i);
         if (FTextEnde) return;
       }
-      FPos = std::max(FPos, basis + kBlock);
+      FP.pos = std::max(FP.pos, basis + kBlock);
       return;
     }
     while (ereignisse) {
       const size_t i = basis + Niedrigstes(ereignisse);
       ereignisse &= ereignisse - 1;
-      if (i < FPos) continue;  // the LF of a CR LF
+      if (i < FP.pos) continue;  // the LF of a CR LF
       Ereignis(i);
       if (FTextEnde) return;
     }
-    FPos = std::max(FPos, basis + kBlock);
+    FP.pos = std::max(FP.pos, basis + kBlock);
   }
 
   // A pair character, a line end or U+0000 at index i.
   void Ereignis(size_t i) {
-    const E* b = Daten();
+    const E* b = FP.Daten();
     const E c = b[i];
     if (c == FAuf || c == FZu) {
       if (!offen && c == FAuf)
@@ -282,25 +262,25 @@ class Zeilenabtaster final : public Einheitenabtaster<E> {
         offen = false;
       else
         Vormerken(i, c == FAuf);
-      FPos = i + 1;
+      FP.pos = i + 1;
       return;
     }
     // An LF whose CR the block scan passed ends the line at the CR.
-    ZeileBeenden(c == kLF && i > FAnfang && b[i - 1] == kCR ? i - 1 : i);
+    ZeileBeenden(c == kLF && i > FP.anfang && b[i - 1] == kCR ? i - 1 : i);
     if (c == 0) {
       FTextEnde = true;
-      FPos = FEnde = FAnfang = i;
+      FP.pos = FP.ende = FP.anfang = i;
       return;
     }
     size_t naechste = i + 1;
     if (c == kCR) {
-      if (naechste < FEnde) {
+      if (naechste < FP.ende) {
         if (b[naechste] == kLF) ++naechste;
       } else {
         FCrOffen = true;
       }
     }
-    FPos = FAnfang = naechste;
+    FP.pos = FP.anfang = naechste;
     ++zeile;
   }
 
@@ -315,7 +295,7 @@ class Zeilenabtaster final : public Einheitenabtaster<E> {
   void Vormerken(size_t i, bool aufZeichen) {
     if (FAnzahl == FOffene.size()) FOffene.resize(2 * FAnzahl);
     Offen& o = FOffene[FAnzahl++];
-    o.pos = i - FAnfang;
+    o.pos = i - FP.anfang;
     o.anfang = kUnbekannt;
     o.aufZeichen = aufZeichen;
   }
@@ -359,8 +339,8 @@ class Zeilenabtaster final : public Einheitenabtaster<E> {
     if (FZ.lang) {
       LangeZeileAbschliessen(ende);
     } else if (FAnzahl > FGeschrieben) {
-      const E* z = Daten() + FAnfang;
-      const size_t n = ende - FAnfang;
+      const E* z = FP.Daten() + FP.anfang;
+      const size_t n = ende - FP.anfang;
       Offen& erster = FOffene[FGeschrieben];
       // Near the start of the kept line the word starts are counted from
       // there: the word numbers differ by those before the first excerpt,
@@ -461,7 +441,7 @@ class Zeilenabtaster final : public Einheitenabtaster<E> {
   }
 
   bool Lang() const {
-    return FZ.lang || FEnde - FAnfang > FLang || FAnzahl - FGeschrieben > kViele;
+    return FZ.lang || FP.ende - FP.anfang > FLang || FAnzahl - FGeschrieben > kViele;
   }
 
   // A long line: follows its word starts up to the scan position, which
@@ -471,9 +451,9 @@ class Zeilenabtaster final : public Einheitenabtaster<E> {
   // excerpt still to be written. When the file can be read again, no more
   // than FKappe units are kept: an excerpt that begins before is read again.
   void Kuerzen() {
-    const E* z = Daten() + FAnfang;
+    const E* z = FP.Daten() + FP.anfang;
     FZ.lang = true;
-    const size_t n = FPos - FAnfang;
+    const size_t n = FP.pos - FP.anfang;
     Verfolgen(z, n);
     uint64_t schnitt = FZ.worte == 0 ? Stelle(n) : FZ.worte == 1 ? FZ.wort1 : FZ.wort2;
     if (!FWartend.empty()) schnitt = std::min(schnitt, FWartend.front().anfang);
@@ -495,7 +475,7 @@ class Zeilenabtaster final : public Einheitenabtaster<E> {
   }
 
   // The place in the text of index i of the kept line, and its byte in the file.
-  uint64_t Stelle(size_t i) const { return FBasis + FAnfang + i; }
+  uint64_t Stelle(size_t i) const { return FP.Stelle(i); }
   static constexpr uint64_t kKeineStelle = ~uint64_t{0};
   // The byte of the finding at `stelle`, for a sink that wants it: where
   // the file is read again, so that places have their bytes.
@@ -503,7 +483,7 @@ class Zeilenabtaster final : public Einheitenabtaster<E> {
     return FAus.MitStelle() && FNachlesbar ? Byte(stelle) : zk::Befund::kKeinVersatz;
   }
   uint64_t Byte(uint64_t stelle) const {
-    return FBreite ? FMarke + stelle * FBreite : FBytes.Byte(stelle, FBasis);
+    return FBreite ? FMarke + stelle * FBreite : FBytes.Byte(stelle, FP.basis);
   }
   // The units stand for different numbers of bytes (FBytes).
   bool Breitenweise() const { return FNachlesbar && FBreite == 0; }
@@ -709,8 +689,8 @@ class Zeilenabtaster final : public Einheitenabtaster<E> {
   // A long line ends at index `ende` of the buffer: the excerpts still
   // waiting end with it.
   void LangeZeileAbschliessen(size_t ende) {
-    const E* z = Daten() + FAnfang;
-    const size_t n = ende - FAnfang;
+    const E* z = FP.Daten() + FP.anfang;
+    const size_t n = ende - FP.anfang;
     Verfolgen(z, n);
     for (const Wartend& w : FWartend) Schreiben(z, w, n);
     FWartend.clear();
@@ -727,23 +707,19 @@ class Zeilenabtaster final : public Einheitenabtaster<E> {
     }
     FZ.geprueft -= schnitt;
     FZ.ersterWort = kUnbekannt;
-    FAnfang += schnitt;
+    FP.anfang += schnitt;
   }
 
   const E FAuf, FZu;
   Logzeilen& FAus;
-  const size_t FHappen, FLang, FKappe;
+  const size_t FLang, FKappe;
   // An excerpt longer than this is read again where that can be done.
   const size_t FLangerAuszug;
   // The units of a group read again at a time (a Leseschritt).
   const size_t FLeseschritt;
   const LaufFn<E> FLauf;
   const LeerFn<E> FLeer;
-  std::vector<E> FPuf;
-  // While Vorort scans: the caller's units, in the place of the buffer.
-  const E* FFremd = nullptr;
-  const E* Daten() const { return FFremd ? FFremd : FPuf.data(); }
-  size_t FAnfang = 0, FPos = 0, FEnde = 0;
+  Zeilenpuffer<E> FP;
   bool FCrOffen = false;   // the data so far ended in CR: a following LF belongs to it
   bool FTextEnde = false;  // a U+0000 ended the text
   std::vector<Offen> FOffene;  // the first FAnzahl are the findings of the line
@@ -756,8 +732,6 @@ class Zeilenabtaster final : public Einheitenabtaster<E> {
   };
   std::vector<Wortmaske> FWortmasken;
   Zeilenstand FZ;
-  // The units of the text before index 0 of the buffer.
-  uint64_t FBasis = 0;
   bool FNachlesbar = false;
   uint64_t FMarke = 0;
   unsigned FBreite = 1;
