@@ -1,6 +1,6 @@
-// The byte map of the scan's buffer: where its units stand in the file when
-// they stand for different numbers of bytes (UTF-8 decoded into UTF-16).
-// Used by the line scanner (Zeilenabtaster) to read the file again.
+// The byte map of the scan: where the units of its buffer stand in the file,
+// so that the file can be read again (Bytekarte), also when they stand for
+// different numbers of bytes (UTF-8 decoded into UTF-16: Bytestellen).
 #pragma once
 
 #include <cstddef>
@@ -55,6 +55,32 @@ class Bytestellen {
   std::vector<uint64_t> FMerkbytes;  // the byte of index 64k
   uint64_t FEndeByte = 0;            // the byte after the units added
   std::vector<std::pair<uint64_t, uint64_t>> FAlt, FNeuAlt;  // place and byte, in order
+};
+
+// Where each place of the text stands in the file once the file can be read
+// again: unit k at byte marke + k * breite, or with width 0 as its
+// Bytestellen say.
+class Bytekarte {
+ public:
+  void Nachlesbar(uint64_t marke, unsigned breite) {
+    FNachlesbar = true;
+    FMarke = marke;
+    FBreite = breite;
+    stellen.Anfang(marke);
+  }
+  bool Nachlesbar() const { return FNachlesbar; }
+  // The units stand for different numbers of bytes (`stellen`).
+  bool Breitenweise() const { return FNachlesbar && FBreite == 0; }
+  // The byte of place `stelle` when index 0 of the buffer is place `basis`.
+  uint64_t Byte(uint64_t stelle, uint64_t basis) const {
+    return FBreite ? FMarke + stelle * FBreite : stellen.Byte(stelle, basis);
+  }
+  Bytestellen stellen;  // with width 0
+
+ private:
+  bool FNachlesbar = false;
+  uint64_t FMarke = 0;
+  unsigned FBreite = 1;
 };
 
 }  // namespace zk

@@ -107,5 +107,32 @@ TEST(Bytestellen, VerschiebenBehaeltDieGenanntenStellen) {
   for (size_t i = 0; i <= 10; ++i) EXPECT_EQ(b.Byte(170 + i), erwartet[400] + 2 * i);
 }
 
+// The map of the whole text: with a fixed width each place is its multiple
+// after the mark, whatever the buffer; with width 0 the Bytestellen say.
+TEST(Bytekarte, FesteBreiteOderBytestellen) {
+  struct Breitenfall {
+    unsigned breite;
+    uint64_t marke, stelle, basis, byte;
+  };
+  const Breitenfall faelle[] = {
+      {1, 0, 0, 0, 0},       {1, 3, 10, 7, 13},
+      {2, 2, 10, 0, 22},     {2, 2, uint64_t{3} << 32, 5, (uint64_t{3} << 33) + 2},
+  };
+  for (const Breitenfall& f : faelle) {
+    Bytekarte k;
+    EXPECT_FALSE(k.Nachlesbar());
+    k.Nachlesbar(f.marke, f.breite);
+    EXPECT_TRUE(k.Nachlesbar());
+    EXPECT_FALSE(k.Breitenweise());
+    EXPECT_EQ(k.Byte(f.stelle, f.basis), f.byte) << f.breite << " " << f.stelle;
+  }
+  Bytekarte k;
+  k.Nachlesbar(3, 0);
+  EXPECT_TRUE(k.Breitenweise());
+  const std::vector<uint8_t> breiten = Breiten({2, 1}, 10);
+  Fuellen(k.stellen, breiten, 10);
+  for (size_t i = 0; i <= 10; ++i) EXPECT_EQ(k.Byte(100 + i, 100), Erwartet(3, breiten)[i]);
+}
+
 }  // namespace
 }  // namespace zk
