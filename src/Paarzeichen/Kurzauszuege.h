@@ -61,18 +61,24 @@ class Kurzauszuege {
     // from there on, when they are ASCII, each unit is one.
     if (FBau.SpalteBis() < anfang) FBau.Spalte(z, anfang);
     const size_t von = FBau.SpalteBis();
-    const bool spaltenDirekt = sizeof(E) != 1 || !FBau.aus.Utf8() || ascii;
-    for (size_t k = 0; k < FBau.anzahl; ++k) {
-      const Offen& o = FBau.offene[k];
+    Logzeilen& aus = FBau.aus;
+    const bool spaltenDirekt = sizeof(E) != 1 || !aus.Utf8() || ascii;
+    // What writing the lines cannot change, kept apart from the bytes it writes.
+    const Offen* const offene = FBau.offene.data();
+    const size_t befunde = FBau.anzahl;
+    const Wortmaske* const masken = FWortmasken.data();
+    const size_t* const worte = FWorte.data();
+    for (size_t k = 0; k < befunde; ++k) {
+      const Offen& o = offene[k];
       const size_t f = o.pos;
       // Word number `vor`: the first that starts at or after the finding.
-      const Wortmaske& m = FWortmasken[(f - anfang) / 64];
+      const Wortmaske& m = masken[(f - anfang) / 64];
       const size_t vor = m.davor + Anzahl(m.starts & Unter((f - anfang) % 64));
       const size_t wort = vor >= 2 ? vor - 2 : 0;
-      const size_t a = wort < anzahl ? FWorte[wort] : f;
-      const size_t e = wort + 5 < anzahl ? FWorte[wort + 5] : n;
+      const size_t a = wort < anzahl ? worte[wort] : f;
+      const size_t e = wort + 5 < anzahl ? worte[wort + 5] : n;
       const uint64_t spalte = spaltenDirekt ? FBau.SpalteDirekt(f, von) : FBau.Spalte(z, f);
-      FBau.aus.Schreiben(
+      aus.Schreiben(
           Befund{zeile, spalte, FBau.VersatzFuer(FBau.Stelle(f)), a, e, o.aufZeichen, false, ascii},
           z);
     }
@@ -113,10 +119,13 @@ class Kurzauszuege {
     const uint64_t gueltig = n == 64 ? ~uint64_t{0} : (uint64_t{1} << n) - 1;
     const uint64_t starts = ~l.blank & gueltig & ((l.blank << 1) | 1);
     const bool ascii = (l.hoch & gueltig) == 0;
-    const bool spaltenDirekt = sizeof(E) != 1 || !FBau.aus.Utf8() || ascii;
+    Logzeilen& aus = FBau.aus;
+    const bool spaltenDirekt = sizeof(E) != 1 || !aus.Utf8() || ascii;
     const size_t von = FBau.SpalteBis();
-    for (size_t k = 0; k < FBau.anzahl; ++k) {
-      const Offen& o = FBau.offene[k];
+    const Offen* const offene = FBau.offene.data();
+    const size_t befunde = FBau.anzahl;
+    for (size_t k = 0; k < befunde; ++k) {
+      const Offen& o = offene[k];
       const size_t f = o.pos;
       // From the second-last word start before the finding, or the first
       // of the line, to the fifth word start after that one.
@@ -131,7 +140,7 @@ class Kurzauszuege {
         e = danach ? fuenfter : n;
       }
       const uint64_t spalte = spaltenDirekt ? FBau.SpalteDirekt(f, von) : FBau.Spalte(z, f);
-      FBau.aus.Schreiben(
+      aus.Schreiben(
           Befund{zeile, spalte, FBau.VersatzFuer(FBau.Stelle(f)), a, e, o.aufZeichen, false, ascii},
           z);
     }

@@ -106,17 +106,17 @@ char16_t Logzeilen::Randeinheit(const uint8_t* p) const {
   }
 }
 
-void Logzeilen::Kopf(const Befund& b) {
+void Logzeilen::Kopf(uint64_t spalte, uint64_t versatz, bool aufZeichen) {
   Anhaengen(FOrt, FOrtLaenge);
   char zahl[64];
-  size_t l = TausenderpunkteAscii(b.spalte, zahl);
-  if (FMitStelle) l += StelleSchreiben(b.versatz, zahl + l);
+  size_t l = TausenderpunkteAscii(spalte, zahl);
+  if (FMitStelle) l += StelleSchreiben(versatz, zahl + l);
   Anhaengen(zahl, l);
-  Anhaengen(b.aufZeichen ? FMitteAuf : FMitteZu);
+  Anhaengen(aufZeichen ? FMitteAuf : FMitteZu);
 }
 
-void Logzeilen::BefundNachgelesen(const Befund& b) {
-  uint64_t von = b.von, bis = b.bis;
+void Logzeilen::BefundNachgelesen(uint64_t spalte, uint64_t versatz, bool aufZeichen, uint64_t von,
+                                  uint64_t bis) {
   // Even: whole UTF-16 units. Small where the limits of a long line are
   // (in the tests), so that pieces cut sequences and pairs.
   constexpr size_t kLeseschritt = std::min<size_t>(64 << 10, grenzen::kKappe / 16) & ~size_t{1};
@@ -138,7 +138,7 @@ void Logzeilen::BefundNachgelesen(const Befund& b) {
     bis -= n - i;
     if (i > 0) break;
   }
-  Kopf(b);
+  Kopf(spalte, versatz, aufZeichen);
   // Piece by piece; a high surrogate at the end of a piece waits for the
   // next, so that the pair is encoded as one.
   Utf8Dekodierer utf8(false);

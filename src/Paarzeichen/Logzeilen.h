@@ -100,14 +100,18 @@ class Logzeilen {
   // The findings that follow are in line `zeile` (0-based).
   void Zeile(uint64_t zeile);
   // The line of a short ASCII excerpt, in place by copies of fixed sizes.
-  void BefundInPlatz(const Befund& b, const char* p, size_t n);
-  // Any other line of an excerpt in memory, piece by piece.
+  void BefundInPlatz(uint64_t spalte, uint64_t versatz, bool aufZeichen, const char* p, size_t n);
+  // Any other line of an excerpt in memory, piece by piece. These ways take
+  // the finding's fields, not its address: the value made for Schreiben
+  // then stays in registers, made for nothing.
   template <class E>
-  void BefundStueckweise(const Befund& b, const E* p, size_t n);
-  // The line of an excerpt read again from the file, in pieces.
-  void BefundNachgelesen(const Befund& b);
-  // "Zeile …, Spalte <s>[@<byte>]" and the middle of b's line, appended.
-  void Kopf(const Befund& b);
+  void BefundStueckweise(uint64_t spalte, uint64_t versatz, bool aufZeichen, const E* p, size_t n,
+                         bool ascii);
+  // The line of an excerpt read again from the file: bytes [von, bis), in pieces.
+  void BefundNachgelesen(uint64_t spalte, uint64_t versatz, bool aufZeichen, uint64_t von,
+                         uint64_t bis);
+  // "Zeile …, Spalte <s>[@<byte>]" and the middle of the line, appended.
+  void Kopf(uint64_t spalte, uint64_t versatz, bool aufZeichen);
   void AuszugKodiert(const uint8_t* p, size_t n);
   void AuszugKodiert(const char16_t* p, size_t n);
   void OrtNeu(uint64_t zeile);
@@ -187,22 +191,23 @@ inline void Logzeilen::Schreiben(const Befund& b, const E* z) {
   }
   Zeile(b.zeile);
   if (b.nachlesen) {
-    BefundNachgelesen(b);
+    BefundNachgelesen(b.spalte, b.versatz, b.aufZeichen, b.von, b.bis);
   } else {
     size_t a = static_cast<size_t>(b.von), e = static_cast<size_t>(b.bis);
     while (a < e && z[a] <= 0x20) ++a;
     while (e > a && z[e - 1] <= 0x20) --e;
     const size_t n = e - a;
     if (sizeof(E) == 1 && FMitteKurz && n <= kKurz && (b.ascii || AllesAscii(z + a, n)))
-      BefundInPlatz(b, reinterpret_cast<const char*>(z + a), n);
+      BefundInPlatz(b.spalte, b.versatz, b.aufZeichen, reinterpret_cast<const char*>(z + a), n);
     else
-      BefundStueckweise(b, z + a, n);
+      BefundStueckweise(b.spalte, b.versatz, b.aufZeichen, z + a, n, b.ascii);
   }
   ++FBefunde;
   Weitergeben();
 }
 
-inline void Logzeilen::BefundInPlatz(const Befund& b, const char* p, size_t n) {
+inline void Logzeilen::BefundInPlatz(uint64_t spalte, uint64_t versatz, bool aufZeichen,
+                                     const char* p, size_t n) {
   // The room asked for covers what the copies write beyond the line (the
   // place and the texts at most 48, 27 and 32 bytes, the byte of the list
   // form 21, the excerpt rounded up to 16).
@@ -210,9 +215,9 @@ inline void Logzeilen::BefundInPlatz(const Befund& b, const char* p, size_t n) {
   char* q = q0;
   std::memcpy(q, FOrt, sizeof FOrt);
   q += FOrtLaenge;
-  q += TausenderpunkteAscii(b.spalte, q);
-  if (FMitStelle) q += StelleSchreiben(b.versatz, q);
-  const int t = b.aufZeichen ? 1 : 0;
+  q += TausenderpunkteAscii(spalte, q);
+  if (FMitStelle) q += StelleSchreiben(versatz, q);
+  const int t = aufZeichen ? 1 : 0;
   std::memcpy(q, FMitte[t], sizeof FMitte[t]);
   q += FMitteLaenge[t];
   // The units after the excerpt that the copies read are there (kNachlesen).
@@ -224,9 +229,10 @@ inline void Logzeilen::BefundInPlatz(const Befund& b, const char* p, size_t n) {
 }
 
 template <class E>
-void Logzeilen::BefundStueckweise(const Befund& b, const E* p, size_t n) {
-  Kopf(b);
-  if (b.ascii || AllesAscii(p, n)) {
+void Logzeilen::BefundStueckweise(uint64_t spalte, uint64_t versatz, bool aufZeichen, const E* p,
+                                  size_t n, bool ascii) {
+  Kopf(spalte, versatz, aufZeichen);
+  if (ascii || AllesAscii(p, n)) {
     if (sizeof(E) == 1) {
       Anhaengen(reinterpret_cast<const char*>(p), n);
     } else {
