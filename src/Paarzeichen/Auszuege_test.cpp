@@ -131,7 +131,7 @@ void AlleWege(const std::basic_string<E>& zeile, uint64_t nummer, const std::str
 std::string Woerter(int von, int bis, int mit, const char* dazu) {
   std::string s;
   for (int k = von; k < bis; ++k) {
-    char w[8];
+    char w[16];
     std::snprintf(w, sizeof w, "w%03d", k);
     s += w;
     if (k == mit) s += dazu;
