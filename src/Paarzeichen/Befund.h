@@ -18,7 +18,9 @@ struct Befund {
   // over with the finding, or with `nachlesen` the bytes [von, bis) of the
   // file, read again.
   uint64_t von, bis;
-  bool aufZeichen;  // an opening character while a pair was open (else a closing one while none was)
+  // An opening character while a pair was open (else a closing one while
+  // none was).
+  bool aufZeichen;
   bool nachlesen;
   bool ascii;  // the excerpt in memory is known to be ASCII
 };

@@ -48,16 +48,20 @@ struct Fall {
 TEST(Logzeilen, EinBefundEineZeile) {
   const std::string lang(300, 'x');
   const Fall faelle[] = {
-      {"kurz", "a b>c d", Fund(0, 4, 0, 7), "Zeile 1, Spalte 4: \">\" statt \"<\" gefunden: \"a b>c d\""},
+      {"kurz", "a b>c d", Fund(0, 4, 0, 7),
+       "Zeile 1, Spalte 4: \">\" statt \"<\" gefunden: \"a b>c d\""},
       {"öffnend", "x<y", Fund(4, 2, 0, 3, true),
        "Zeile 5, Spalte 2: \"<\" statt \">\" gefunden: \"x<y\""},
-      {"Teil der Einheiten", "ab<cd>ef", Fund(0, 3, 2, 5), "Zeile 1, Spalte 3: \">\" statt \"<\" gefunden: \"<cd\""},
+      {"Teil der Einheiten", "ab<cd>ef", Fund(0, 3, 2, 5),
+       "Zeile 1, Spalte 3: \">\" statt \"<\" gefunden: \"<cd\""},
       {"beschnitten", " \t x> y \r\x01", Fund(0, 5, 0, 10),
        "Zeile 1, Spalte 5: \">\" statt \"<\" gefunden: \"x> y\""},
-      {"nur Blanks", "   ", Fund(0, 1, 0, 3), "Zeile 1, Spalte 1: \">\" statt \"<\" gefunden: \"\""},
+      {"nur Blanks", "   ", Fund(0, 1, 0, 3),
+       "Zeile 1, Spalte 1: \">\" statt \"<\" gefunden: \"\""},
       {"Tausender", ">", Fund(999, 1234567, 0, 1),
        "Zeile 1.000, Spalte 1.234.567: \">\" statt \"<\" gefunden: \">\""},
-      {"UTF-8", "\xC3\xA4>", Fund(0, 2, 0, 3), "Zeile 1, Spalte 2: \">\" statt \"<\" gefunden: \"\xC3\xA4>\""},
+      {"UTF-8", "\xC3\xA4>", Fund(0, 2, 0, 3),
+       "Zeile 1, Spalte 2: \">\" statt \"<\" gefunden: \"\xC3\xA4>\""},
       {"über kKurz", lang + ">", Fund(0, 301, 0, 301),
        "Zeile 1, Spalte 301: \">\" statt \"<\" gefunden: \"" + lang + ">\""},
   };
@@ -140,8 +144,9 @@ TEST(Logzeilen, StelleNurFuerDieSenkeDieSieWill) {
     aus.Abgeben();
     const std::string mitte = ": \">\" statt \"<\" gefunden: \"";
     EXPECT_EQ(senke.bytes, std::string("Zeile 1, Spalte 2") + (mitStelle ? "@1234" : "") + mitte +
-                               "a>b\"\r\nZeile 1, Spalte 2" + mitte + "a>b\"\r\nZeile 2, Spalte 301" +
-                               (mitStelle ? "@99" : "") + mitte + std::string(300, 'y') + ">\"\r\n");
+                               "a>b\"\r\nZeile 1, Spalte 2" + mitte +
+                               "a>b\"\r\nZeile 2, Spalte 301" + (mitStelle ? "@99" : "") + mitte +
+                               std::string(300, 'y') + ">\"\r\n");
   }
 }
 
@@ -158,11 +163,12 @@ TEST(Logzeilen, AuszugNachgelesen) {
   };
   const Nachfall faelle[] = {
       {"UTF-8", "xx \t a \xC3\xA4> b  yy", Logzeilen::Nachart::Bytes, true, 2, 14, "a \xC3\xA4> b"},
-      {"Einzelbyte 1252", "-\xE4>\x80-", Logzeilen::Nachart::Bytes, false, 1, 4, "\xC3\xA4>\xE2\x82\xAC"},
-      {"UTF-16 LE", std::string(" \0a\0>\0\xE4\0 \0", 10), Logzeilen::Nachart::Utf16LE, false, 0, 10,
-       "a>\xC3\xA4"},
-      {"UTF-16 BE", std::string("\0 \xD8\x3D\xDE\x00\0>", 8), Logzeilen::Nachart::Utf16BE, false, 0, 8,
-       "\xF0\x9F\x98\x80>"},
+      {"Einzelbyte 1252", "-\xE4>\x80-", Logzeilen::Nachart::Bytes, false, 1, 4,
+       "\xC3\xA4>\xE2\x82\xAC"},
+      {"UTF-16 LE", std::string(" \0a\0>\0\xE4\0 \0", 10), Logzeilen::Nachart::Utf16LE, false, 0,
+       10, "a>\xC3\xA4"},
+      {"UTF-16 BE", std::string("\0 \xD8\x3D\xDE\x00\0>", 8), Logzeilen::Nachart::Utf16BE, false, 0,
+       8, "\xF0\x9F\x98\x80>"},
   };
   for (const Nachfall& f : faelle) {
     SCOPED_TRACE(f.name);
@@ -175,7 +181,8 @@ TEST(Logzeilen, AuszugNachgelesen) {
     b.nachlesen = true;
     aus.Schreiben(b, static_cast<const uint8_t*>(nullptr));
     aus.Abgeben();
-    EXPECT_EQ(senke.bytes, "Zeile 7, Spalte 7: \">\" statt \"<\" gefunden: \"" + f.auszug + "\"\r\n");
+    EXPECT_EQ(senke.bytes,
+              "Zeile 7, Spalte 7: \">\" statt \"<\" gefunden: \"" + f.auszug + "\"\r\n");
     EXPECT_FALSE(leser.ausserhalb);
   }
 }

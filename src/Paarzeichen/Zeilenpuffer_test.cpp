@@ -46,7 +46,8 @@ void Pruefen(const Zeilenpuffer<E>& p, const std::basic_string<E>& text, size_t 
                            ? 0
                            : text.find_last_of('\n', bisher - 1) + 1;
   ASSERT_EQ(p.Stelle(0), bisher ? zeile : 0);
-  ASSERT_EQ(std::basic_string<E>(p.Zeile(), p.ende - p.anfang), text.substr(p.Stelle(0), bisher - p.Stelle(0)));
+  ASSERT_EQ(std::basic_string<E>(p.Zeile(), p.ende - p.anfang),
+            text.substr(p.Stelle(0), bisher - p.Stelle(0)));
 }
 
 struct Fall {
