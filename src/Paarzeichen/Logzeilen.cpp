@@ -4,6 +4,7 @@
 
 #include "../Blockverfahren/Blockverfahren.h"
 #include "../ZkUtils/ZkFehler.h"
+#include "Grenzen.h"
 
 namespace zk {
 
@@ -105,11 +106,17 @@ char16_t Logzeilen::Randeinheit(const uint8_t* p) const {
   }
 }
 
-void Logzeilen::BefundNachgelesen(bool aufZeichen, uint64_t spalte, uint64_t von, uint64_t bis) {
-  if (FVoll) {
-    ++FBefunde;
-    return;
-  }
+void Logzeilen::Kopf(uint64_t spalte, uint64_t versatz, bool aufZeichen) {
+  Anhaengen(FOrt, FOrtLaenge);
+  char zahl[64];
+  size_t l = TausenderpunkteAscii(spalte, zahl);
+  if (FMitStelle) l += StelleSchreiben(versatz, zahl + l);
+  Anhaengen(zahl, l);
+  Anhaengen(aufZeichen ? FMitteAuf : FMitteZu);
+}
+
+void Logzeilen::BefundNachgelesen(uint64_t spalte, uint64_t versatz, bool aufZeichen, uint64_t von,
+                                  uint64_t bis) {
   // FLeseschritt is small where the limits of a long line are (in the
   // tests), so that pieces cut sequences and pairs.
   const size_t breite = FNachart == Nachart::Bytes ? 1 : 2;
@@ -130,12 +137,7 @@ void Logzeilen::BefundNachgelesen(bool aufZeichen, uint64_t spalte, uint64_t von
     bis -= n - i;
     if (i > 0) break;
   }
-  Anhaengen(FOrt, FOrtLaenge);
-  char zahl[64];
-  size_t l = TausenderpunkteAscii(spalte, zahl);
-  if (FMitStelle) l += StelleSchreiben(zahl + l);
-  Anhaengen(zahl, l);
-  Anhaengen(aufZeichen ? FMitteAuf : FMitteZu);
+  Kopf(spalte, versatz, aufZeichen);
   // Piece by piece; a high surrogate at the end of a piece waits for the
   // next, so that the pair is encoded as one.
   Utf8Dekodierer utf8(false);
@@ -179,8 +181,6 @@ void Logzeilen::BefundNachgelesen(bool aufZeichen, uint64_t spalte, uint64_t von
   if (FNachart == Nachart::Bytes && FUtf8) utf8.Abschliessen([&](char16_t c) { u += c; });
   kodieren(true);
   Anhaengen("\"\r\n", 3);
-  ++FBefunde;
-  Weitergeben();
 }
 
 void Logzeilen::OffenAmEnde() {

@@ -1,10 +1,11 @@
-// The log lines of the findings: the line scanner hands each finding over
-// with its column and excerpt; the line
+// The formatter of the log: the line scanner hands each finding over as a
+// value (Befund) with the units its excerpt is in; the line
 //   Zeile <z>, Spalte <s>: "<gefunden>" statt "<erwartet>" gefunden: "<Auszug>"
 // is written in place into a buffer, which goes on to the Befundsenke in
 // portions. Not virtual: the usual line is a few copies of fixed size.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -13,6 +14,7 @@
 #include <vector>
 
 #include "../ZkUtils/ZkKodierung.h"
+#include "Befund.h"
 #include "Befundsenke.h"
 #include "Meldungen.h"
 
@@ -46,11 +48,8 @@ class Logzeilen {
   void Nachlesen(Nachleser* leser, Nachart art, size_t kappe) {
     FLeser = leser;
     FNachart = art;
-    FLeseschritt = (kappe / 16 < (64 << 10) ? kappe / 16 : 64 << 10) & ~size_t{1};
+    FLeseschritt = std::max<size_t>(2, (kappe / 16 < (64 << 10) ? kappe / 16 : 64 << 10) & ~size_t{1});
   }
-  // The log line of a finding at column `spalte` whose excerpt is the bytes
-  // [von, bis) of the file, trimmed: read again and written in pieces.
-  void BefundNachgelesen(bool aufZeichen, uint64_t spalte, uint64_t von, uint64_t bis);
   // n units of the scan from byte `von` of the file on, read again: bytes,
   // or UTF-16 units decoded as the file's.
   void EinheitenNachlesen(uint64_t von, uint8_t* ziel, size_t n);
@@ -64,15 +63,10 @@ class Logzeilen {
   bool Voll() const { return FVoll; }
   void Zaehlen(uint64_t n) { FBefunde += n; }
 
-  // The findings that follow are in line `zeile` (0-based).
-  void Zeile(uint64_t zeile);
-
-  // The log line of a finding at column `spalte`: an opening character
-  // while a pair was open (else a closing one while none was); its excerpt
-  // is [a, e) of the units z, trimmed; `ascii`: the excerpt is known to be
-  // ASCII. kNachlesen units after e may be read.
+  // The log line of finding b. Its excerpt in memory is in the units z
+  // (with b.nachlesen: none), kNachlesen units after b.bis may be read.
   template <class E>
-  void Befund(bool aufZeichen, uint64_t spalte, const E* z, size_t a, size_t e, bool ascii);
+  void Schreiben(const Befund& b, const E* z);
 
   // The end message: a pair was still open at the end of the file.
   void OffenAmEnde();
@@ -88,10 +82,8 @@ class Logzeilen {
   // The lines of findings written.
   uint64_t Befunde() const { return FBefunde; }
 
-  // The sink wants the byte of each finding (Befundsenke::MitStelle): the
-  // next finding's is `byte`.
+  // The sink wants the byte of each finding (Befundsenke::MitStelle).
   bool MitStelle() const { return FMitStelle; }
-  void Stelle(uint64_t byte) { FStelle = byte; }
 
  private:
   // Room for n bytes after the log lines; Geschrieben tells how many of
@@ -109,11 +101,21 @@ class Logzeilen {
   }
   void Anhaengen(const std::string& s) { Anhaengen(s.data(), s.size()); }
 
+  // The findings that follow are in line `zeile` (0-based).
+  void Zeile(uint64_t zeile);
   // The line of a short ASCII excerpt, in place by copies of fixed sizes.
-  void BefundInPlatz(bool aufZeichen, uint64_t spalte, const char* p, size_t n);
-  // Any other line, piece by piece.
+  void BefundInPlatz(uint64_t spalte, uint64_t versatz, bool aufZeichen, const char* p, size_t n);
+  // Any other line of an excerpt in memory, piece by piece. These ways take
+  // the finding's fields, not its address: the value made for Schreiben
+  // then stays in registers, made for nothing.
   template <class E>
-  void BefundStueckweise(bool aufZeichen, uint64_t spalte, const E* p, size_t n, bool ascii);
+  void BefundStueckweise(uint64_t spalte, uint64_t versatz, bool aufZeichen, const E* p, size_t n,
+                         bool ascii);
+  // The line of an excerpt read again from the file: bytes [von, bis), in pieces.
+  void BefundNachgelesen(uint64_t spalte, uint64_t versatz, bool aufZeichen, uint64_t von,
+                         uint64_t bis);
+  // "Zeile …, Spalte <s>[@<byte>]" and the middle of the line, appended.
+  void Kopf(uint64_t spalte, uint64_t versatz, bool aufZeichen);
   void AuszugKodiert(const uint8_t* p, size_t n);
   void AuszugKodiert(const char16_t* p, size_t n);
   void OrtNeu(uint64_t zeile);
@@ -135,15 +137,11 @@ class Logzeilen {
   Befundsenke& FSenke;
   const bool FLogUtf8;  // the log is UTF-8: well-formed UTF-8 goes in unchanged
   const bool FMitStelle;
-  static constexpr uint64_t kKeineStelle = ~uint64_t{0};
-  uint64_t FStelle = kKeineStelle;
-  // "@<byte>" after the column where the byte was given; returns the length.
-  size_t StelleSchreiben(char* q) {
-    if (FStelle == kKeineStelle) return 0;
+  // "@<byte>" after the column where the byte is known; returns the length.
+  static size_t StelleSchreiben(uint64_t versatz, char* q) {
+    if (versatz == Befund::kKeinVersatz) return 0;
     q[0] = '@';
-    const size_t n = 1 + DezimalAscii(FStelle, q + 1);
-    FStelle = kKeineStelle;
-    return n;
+    return 1 + DezimalAscii(versatz, q + 1);
   }
   bool FUtf8 = false;
   const std::array<char16_t, 256>* FTabelle = nullptr;
@@ -191,24 +189,30 @@ inline void Logzeilen::Zeile(uint64_t zeile) {
 }
 
 template <class E>
-inline void Logzeilen::Befund(bool aufZeichen, uint64_t spalte, const E* z, size_t a, size_t e,
-                              bool ascii) {
+inline void Logzeilen::Schreiben(const Befund& b, const E* z) {
   if (FVoll) {  // counted, not made
     ++FBefunde;
     return;
   }
-  while (a < e && z[a] <= 0x20) ++a;
-  while (e > a && z[e - 1] <= 0x20) --e;
-  const size_t n = e - a;
-  if (sizeof(E) == 1 && FMitteKurz && n <= kKurz && (ascii || AllesAscii(z + a, n)))
-    BefundInPlatz(aufZeichen, spalte, reinterpret_cast<const char*>(z + a), n);
-  else
-    BefundStueckweise(aufZeichen, spalte, z + a, n, ascii);
+  Zeile(b.zeile);
+  if (b.nachlesen) {
+    BefundNachgelesen(b.spalte, b.versatz, b.aufZeichen, b.von, b.bis);
+  } else {
+    size_t a = static_cast<size_t>(b.von), e = static_cast<size_t>(b.bis);
+    while (a < e && z[a] <= 0x20) ++a;
+    while (e > a && z[e - 1] <= 0x20) --e;
+    const size_t n = e - a;
+    if (sizeof(E) == 1 && FMitteKurz && n <= kKurz && (b.ascii || AllesAscii(z + a, n)))
+      BefundInPlatz(b.spalte, b.versatz, b.aufZeichen, reinterpret_cast<const char*>(z + a), n);
+    else
+      BefundStueckweise(b.spalte, b.versatz, b.aufZeichen, z + a, n, b.ascii);
+  }
   ++FBefunde;
   Weitergeben();
 }
 
-inline void Logzeilen::BefundInPlatz(bool aufZeichen, uint64_t spalte, const char* p, size_t n) {
+inline void Logzeilen::BefundInPlatz(uint64_t spalte, uint64_t versatz, bool aufZeichen,
+                                     const char* p, size_t n) {
   // The room asked for covers what the copies write beyond the line (the
   // place and the texts at most 48, 27 and 32 bytes, the byte of the list
   // form 21, the excerpt rounded up to 16).
@@ -217,7 +221,7 @@ inline void Logzeilen::BefundInPlatz(bool aufZeichen, uint64_t spalte, const cha
   std::memcpy(q, FOrt, sizeof FOrt);
   q += FOrtLaenge;
   q += TausenderpunkteAscii(spalte, q);
-  if (FMitStelle) q += StelleSchreiben(q);
+  if (FMitStelle) q += StelleSchreiben(versatz, q);
   const int t = aufZeichen ? 1 : 0;
   std::memcpy(q, FMitte[t], sizeof FMitte[t]);
   q += FMitteLaenge[t];
@@ -230,14 +234,9 @@ inline void Logzeilen::BefundInPlatz(bool aufZeichen, uint64_t spalte, const cha
 }
 
 template <class E>
-void Logzeilen::BefundStueckweise(bool aufZeichen, uint64_t spalte, const E* p, size_t n,
-                                  bool ascii) {
-  Anhaengen(FOrt, FOrtLaenge);
-  char zahl[64];
-  size_t l = TausenderpunkteAscii(spalte, zahl);
-  if (FMitStelle) l += StelleSchreiben(zahl + l);
-  Anhaengen(zahl, l);
-  Anhaengen(aufZeichen ? FMitteAuf : FMitteZu);
+void Logzeilen::BefundStueckweise(uint64_t spalte, uint64_t versatz, bool aufZeichen, const E* p,
+                                  size_t n, bool ascii) {
+  Kopf(spalte, versatz, aufZeichen);
   if (ascii || AllesAscii(p, n)) {
     if (sizeof(E) == 1) {
       Anhaengen(reinterpret_cast<const char*>(p), n);

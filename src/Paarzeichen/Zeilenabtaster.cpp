@@ -1,13 +1,14 @@
 #include "Zeilenabtaster.h"
 
 #include <algorithm>
-#include <cstring>
-#include <utility>
-#include <vector>
 
 #include "../Blockverfahren/Bits.h"
 #include "../Blockverfahren/Blockverfahren.h"
-#include "Meldungen.h"
+#include "Auszugsbau.h"
+#include "Bytestellen.h"
+#include "Kurzauszuege.h"
+#include "Langauszuege.h"
+#include "Zeilenpuffer.h"
 
 namespace zk {
 
@@ -23,139 +24,24 @@ inline size_t SucheNaechstes(const E* p, size_t i, size_t n, E a, E b) {
   return n;
 }
 
-// A finding whose excerpt is not yet written. Indices count from the start
-// of the part of the line still kept.
-struct Offen {
-  size_t pos;       // the finding
-  size_t anfang;    // the start of its excerpt (a word start)
-  bool aufZeichen;  // an opening character while a pair was open
-};
-
-// What is known of the current line; indices as in Offen.
-struct Zeilenstand {
-  size_t ersterWort = kUnbekannt;  // the line's first word start
-  // The units before this index are this many UTF-16 code units; counted on
-  // as the findings are written, which is in the order of the line.
-  size_t spalteBis = 0;
-  uint64_t spalteEinheiten = 0;
-  // A long line: its word starts are followed as the scan goes on (the
-  // units before `geprueft`), and what no excerpt can need is dropped.
-  // Places in the text (Stelle) stay valid when the kept part moves.
-  bool lang = false;
-  uint64_t worte = 0;  // the word starts of the line before `geprueft`
-  uint64_t wort1 = 0, wort2 = 0;  // places of the last two of them (wort2 < wort1)
-  size_t geprueft = 0;
-  bool blankDavor = true;  // the unit before `geprueft` is a blank, or the line begins there
-};
-
-// A finding of a long line whose excerpt start is known and whose end is
-// not yet: it ends at the word start numbered `wort` + 5.
-//
-// Beyond FWarten of them, the findings with the same excerpt are kept as one
-// group: the first with its column, and the place after the last; the others
-// are found again in the file when the excerpt is written.
-struct Wartend {
-  uint64_t spalte;
-  uint64_t anfang;  // the place of its excerpt start (Stelle)
-  uint64_t wort;
-  bool aufZeichen;
-  bool ohneWort;  // the line has no word start yet: `anfang` is the finding's place
-  uint64_t stelle = 0, bis = 0;  // a group: the places of its first finding and after its last
-  uint64_t anzahl = 1;           // the findings of the group
-};
-
-// Where the units of the buffer stand in the file when they stand for
-// different numbers of bytes (UTF-8 decoded into UTF-16): the bytes of each
-// unit, beside the buffer and moved with it, and the byte of every 64th.
-// The places before the buffer that are still needed keep their bytes when
-// the buffer moves on. All of it grows with the buffer and those places
-// only, not with the line. The second unit of a surrogate pair stands for
-// no byte: its place is at the byte after the pair.
-class Bytestellen {
- public:
-  // The first unit added stands at byte `byte`.
-  void Anfang(uint64_t byte) { FEndeByte = byte; }
-  // For a buffer of `groesse` units.
-  void Groesse(size_t groesse) {
-    if (FBreiten.size() >= groesse) return;
-    FBreiten.resize(groesse);
-    FMerkbytes.resize(groesse / 64 + 1);
-  }
-  // Room for the bytes of the units from index i of the buffer on.
-  uint8_t* Breiten(size_t i) { return FBreiten.data() + i; }
-  // The units [von, bis) of the buffer were added, their bytes written.
-  void Hinzu(size_t von, size_t bis) {
-    uint64_t b = FEndeByte;
-    size_t i = von;
-    for (; i < bis && i % 64 != 0; ++i) b += FBreiten[i];
-    for (; i < bis; i += 64) {
-      FMerkbytes[i / 64] = b;
-      const size_t n = std::min<size_t>(64, bis - i);
-      unsigned summe = 0;
-      for (size_t j = 0; j < n; ++j) summe += FBreiten[i + j];
-      b += summe;
-    }
-    if (bis % 64 == 0) FMerkbytes[bis / 64] = b;
-    FEndeByte = b;
-  }
-  // The byte of index i of the buffer (up to its end).
-  uint64_t Byte(size_t i) const {
-    uint64_t b = FMerkbytes[i / 64];
-    for (size_t j = i & ~size_t{63}; j < i; ++j) b += FBreiten[j];
-    return b;
-  }
-  // The byte of place `stelle` when index 0 of the buffer is place `basis`:
-  // before it, one of the places kept by Verschieben.
-  uint64_t Byte(uint64_t stelle, uint64_t basis) const {
-    if (stelle >= basis) return Byte(static_cast<size_t>(stelle - basis));
-    const auto it = std::lower_bound(FAlt.begin(), FAlt.end(), std::make_pair(stelle, uint64_t{0}));
-    return it != FAlt.end() ? it->second : FEndeByte;
-  }
-  // The buffer, whose index 0 is place `basis`, drops its first `schnitt`
-  // of `ende` units. `stellen(merke)` calls merke with each place still
-  // needed; those before the units kept keep their bytes.
-  template <class Stellen>
-  void Verschieben(size_t schnitt, size_t ende, uint64_t basis, Stellen stellen) {
-    FNeuAlt.clear();
-    stellen([&](uint64_t s) {
-      if (s < basis + schnitt) FNeuAlt.emplace_back(s, Byte(s, basis));
-    });
-    std::sort(FNeuAlt.begin(), FNeuAlt.end());
-    FNeuAlt.erase(std::unique(FNeuAlt.begin(), FNeuAlt.end()), FNeuAlt.end());
-    FAlt.swap(FNeuAlt);
-    const uint64_t endeByte = FEndeByte;
-    FEndeByte = Byte(schnitt);
-    std::memmove(FBreiten.data(), FBreiten.data() + schnitt, ende - schnitt);
-    Hinzu(0, ende - schnitt);
-    FEndeByte = endeByte;
-  }
-
- private:
-  std::vector<uint8_t> FBreiten;
-  std::vector<uint64_t> FMerkbytes;  // the byte of index 64k
-  uint64_t FEndeByte = 0;         // the byte after the units added
-  std::vector<std::pair<uint64_t, uint64_t>> FAlt, FNeuAlt;  // place and byte, in order
-};
-
-// Scans units of type E (bytes of an ASCII-compatible file, or UTF-16 code
-// units). The buffer [0, ende) holds the current line from `anfang`;
-// [pos, ende) is not yet scanned.
-//
-// A line longer than FLang units, or with more than FViele findings
-// waiting, is followed as it is scanned (Verfolgen): its word starts are
-// counted, a finding is written once the sixth word start after its excerpt
-// start is seen, and what lies before the second-last word start and before
-// the excerpts still to be written, which no excerpt can need any more, is
-// dropped.
+// The driver of the scan of units of type E (bytes of an ASCII-compatible
+// file, or UTF-16 code units): the units go into the line buffer
+// (Zeilenpuffer), the block scan (src/Blockverfahren/) finds the line ends
+// and the pair characters, the findings wait in the excerpt builder
+// (Auszugsbau) for the end of their line, and one of its two ways makes them
+// into values for the formatter: Kurzauszuege when the line ends in memory,
+// Langauszuege for a line longer than FLang units or with more than FViele
+// findings waiting, followed as it is scanned. The byte map (Bytekarte)
+// says where the units stand in the file.
 template <class E>
 class Zeilenabtaster final : public Einheitenabtaster<E> {
  public:
   using Abtaster::offen;
   using Abtaster::zeile;
   static constexpr size_t kBlock = 64 / sizeof(E);
-  // Units after the end of the data that are never given out as room: an
-  // excerpt is copied in pieces of 16 bytes that may read into them.
-  static constexpr size_t kRand = 64;
+  // The units after the end of the data that are never given out as room:
+  // an excerpt is copied in pieces of 16 bytes that may read into them.
+  static constexpr size_t kRand = Zeilenpuffer<E>::kRand;
   static_assert(kRand * sizeof(E) >= Logzeilen::kNachlesen, "the excerpt's copies read kRand");
   static_assert(kRand * sizeof(E) <= grenzen::kVorortRand, "Vorort's units are followed by kRand");
 
@@ -165,131 +51,102 @@ class Zeilenabtaster final : public Einheitenabtaster<E> {
   Zeilenabtaster(E auf, E zu, Logzeilen& aus, const Grenzen& g)
       : FAuf(auf),
         FZu(zu),
-        FAus(aus),
         FViele(g.viele),
         FSchritt(g.schritt),
-        FWarten(g.warten),
-        FHappen(g.happen),
         FLang(2 * g.happen),
-        FKappe(std::min(g.kappe, 16 * g.happen) / sizeof(E)),
-        FLangerAuszug(FKappe / 8),
-        FLeseschritt(std::max<size_t>(16, FKappe / 16)),
         FLauf(Blockfunktionen().Fuer<E>().lauf),
-        FLeer(Blockfunktionen().Fuer<E>().leer) {
-    FOffene.resize(64);
-  }
+        FP(g.happen),
+        FBau(auf, zu, aus, FP, FKarte),
+        FKurz(FBau),
+        FLangA(FBau, std::min(g.kappe, 16 * g.happen) / sizeof(E), g.warten) {}
 
-  // Room for at least FHappen further units after the line so far.
+  // Room for at least `g.happen` further units after the line so far.
   E* Platz(size_t& platz) override {
-    if (FAnfang > 0 && FPuf.size() - FEnde < FHappen + kRand) {
+    E* p = FP.Platz(platz, [&](size_t anfang, size_t ende, uint64_t basis) {
       if (Breitenweise())
-        FBytes.Verschieben(FAnfang, FEnde, FBasis, [&](auto merke) { Stellen(merke); });
-      NachVorn(FPuf.data());
-    }
-    if (FPuf.size() - FEnde < FHappen + kRand)
-      FPuf.resize(std::max(FPuf.size() * 2, FEnde + FHappen + kRand));
-    if (Breitenweise()) FBytes.Groesse(FPuf.size());
-    platz = FPuf.size() - FEnde - kRand;
-    return FPuf.data() + FEnde;
+        FKarte.stellen.Verschieben(anfang, ende, basis,
+                                   [&](auto merke) { FLangA.Stellen(merke); });
+    });
+    if (Breitenweise()) FKarte.stellen.Groesse(FP.Groesse());
+    return p;
   }
 
   // Where the units written into the room given by Platz stand.
-  const E* Neu() const override { return FPuf.data() + FEnde; }
-  uint8_t* Breiten() override { return Breitenweise() ? FBytes.Breiten(FEnde) : nullptr; }
+  const E* Neu() const override { return FP.Neu(); }
+  uint8_t* Breiten() override {
+    return Breitenweise() ? FKarte.stellen.Breiten(FP.ende) : nullptr;
+  }
   // n units were written into the room given by Platz.
   // A long line is followed every FSchritt units.
   void Hinzu(size_t n) override {
-    const size_t ende = FEnde + n;
-    if (Breitenweise() && !FTextEnde) FBytes.Hinzu(FEnde, ende);
-    while (ende - FEnde > FSchritt) {
-      FEnde += FSchritt;
+    const size_t ende = FP.ende + n;
+    if (Breitenweise() && !FTextEnde) FKarte.stellen.Hinzu(FP.ende, ende);
+    while (ende - FP.ende > FSchritt) {
+      FP.ende += FSchritt;
       Abtasten();
       if (FTextEnde) return;
       if (Lang()) Kuerzen();
     }
-    FEnde = ende;
+    FP.ende = ende;
     Abtasten();
     if (!FTextEnde && Lang()) Kuerzen();
   }
 
   bool VorortMoeglich() const override {
-    return FAnfang == FEnde && !FTextEnde && !Breitenweise();
+    return FP.anfang == FP.ende && !FTextEnde && !Breitenweise();
   }
   void Vorort(const E* p, size_t n) override {
-    // The units at p follow those of the buffer, as after Platz had moved
-    // the line (none is kept) to its front.
-    FBasis += FEnde;
-    FAnfang = FPos = FEnde = 0;
-    FFremd = p;
+    FP.VorortAnfang(p);
     try {
       Hinzu(n);
     } catch (...) {
-      FFremd = nullptr;
-      FAnfang = FPos = FEnde = 0;
+      FP.VorortAbbruch();
       throw;
     }
-    const size_t rest = FEnde - FAnfang;
-    if (FPuf.size() < rest + FHappen + kRand) FPuf.resize(rest + FHappen + kRand);
-    FFremd = nullptr;
-    NachVorn(p);
+    FP.VorortEnde();
   }
 
   void Abschliessen() override {
-    if (!FTextEnde) ZeileBeenden(FEnde);
+    if (!FTextEnde) ZeileBeenden(FP.ende);
   }
-  void Nachlesbar(uint64_t marke, unsigned breite) override {
-    FNachlesbar = true;
-    FMarke = marke;
-    FBreite = breite;
-    FBytes.Anfang(marke);
-  }
+  void Nachlesbar(uint64_t marke, unsigned breite) override { FKarte.Nachlesbar(marke, breite); }
   bool Textende() const override { return FTextEnde; }
 
  private:
-  // The line kept (FAnfang to FEnde of the units at von, the buffer's own
-  // or Vorort's) to the front of the buffer; the places move with it.
-  void NachVorn(const E* von) {
-    if (FEnde > FAnfang) std::memmove(FPuf.data(), von + FAnfang, (FEnde - FAnfang) * sizeof(E));
-    FBasis += FAnfang;
-    FPos -= FAnfang;
-    FEnde -= FAnfang;
-    FAnfang = 0;
-  }
-
   void Abtasten() {
     if (FTextEnde) {
-      FEnde = FPos;  // everything after the first U+0000 is ignored
+      FP.ende = FP.pos;  // everything after the first U+0000 is ignored
       return;
     }
-    const E* b = Daten();
-    if (FCrOffen && FPos < FEnde) {
+    const E* b = FP.Daten();
+    if (FCrOffen && FP.pos < FP.ende) {
       FCrOffen = false;
-      if (b[FPos] == kLF) FAnfang = ++FPos;
+      if (b[FP.pos] == kLF) FP.anfang = ++FP.pos;
     }
-    while (FPos < FEnde) {
+    while (FP.pos < FP.ende) {
       // While findings wait for the end of their line, up to that line end.
-      Laufstand s{FPos, FAnfang, zeile, offen};
-      FLauf(b, FEnde, FAuf, FZu, FGeschrieben < FAnzahl || FZ.lang, s);
+      Laufstand s{FP.pos, FP.anfang, zeile, offen};
+      FLauf(b, FP.ende, FAuf, FZu, FBau.anzahl > 0 || FLangA.Aktiv(), s);
       if (s.zeile != zeile) NeueZeile();
-      FPos = s.pos;
-      FAnfang = s.anfang;
+      FP.pos = s.pos;
+      FP.anfang = s.anfang;
       zeile = s.zeile;
       offen = s.offen;
-      if (FPos >= FEnde) break;
+      if (FP.pos >= FP.ende) break;
       if (s.block)
         LangsamImBlock(s.ereignisse, s.paar);
       else
-        Langsam(std::min(FPos + kBlock, FEnde));
+        Langsam(std::min(FP.pos + kBlock, FP.ende));
       if (FTextEnde) return;
     }
   }
 
   // The scan unit by unit up to `grenze`.
   void Langsam(size_t grenze) {
-    while (FPos < grenze) {
-      const size_t i = SucheNaechstes(Daten(), FPos, grenze, FAuf, FZu);
+    while (FP.pos < grenze) {
+      const size_t i = SucheNaechstes(FP.Daten(), FP.pos, grenze, FAuf, FZu);
       if (i == grenze) {
-        FPos = grenze;
+        FP.pos = grenze;
         return;
       }
       Ereignis(i);
@@ -297,54 +154,53 @@ class Zeilenabtaster final : public Einheitenabtaster<E> {
     }
   }
 
-  // The block at FPos event by event; bit k of `ereignisse` marks unit k,
+  // The block at FP.pos event by event; bit k of `ereignisse` marks unit k,
   // of `paar` a pair character. With two different characters, the pair
   // characters before a line end are taken without a branch of their own:
   // after each, a pair is open exactly when it opens, and it is a finding
   // when it is the same as the one before.
   void LangsamImBlock(uint64_t ereignisse, uint64_t paar) {
-    const size_t basis = FPos;
+    const size_t basis = FP.pos;
     if (FAuf != FZu) {
-      if (FOffene.size() < FAnzahl + kBlock) FOffene.resize(2 * (FAnzahl + kBlock));
-      const E* b = Daten();
+      std::vector<Offen>& offene = FBau.offene;
+      size_t& anzahl = FBau.anzahl;
+      if (offene.size() < anzahl + kBlock) offene.resize(2 * (anzahl + kBlock));
+      const E* b = FP.Daten();
       uint64_t enden = ereignisse & ~paar;
       for (;;) {
         const uint64_t vorEnde = enden ? (enden & (0 - enden)) - 1 : ~uint64_t{0};
         for (uint64_t q = paar & vorEnde; q; q &= q - 1) {
           const size_t i = basis + Niedrigstes(q);
           const bool aufZeichen = b[i] == FAuf;
-          Offen& o = FOffene[FAnzahl];  // kept when it is a finding
-          o.pos = i - FAnfang;
-          o.anfang = kUnbekannt;
-          o.aufZeichen = aufZeichen;
-          FAnzahl += aufZeichen == offen ? 1 : 0;
+          offene[anzahl] = Offen{i - FP.anfang, aufZeichen};  // kept when it is a finding
+          anzahl += aufZeichen == offen ? 1 : 0;
           offen = aufZeichen;
-          FPos = i + 1;
+          FP.pos = i + 1;
         }
         paar &= ~vorEnde;
         if (!enden) break;
         const size_t i = basis + Niedrigstes(enden);
         enden &= enden - 1;
-        if (i < FPos) continue;  // the LF of a CR LF
+        if (i < FP.pos) continue;  // the LF of a CR LF
         Ereignis(i);
         if (FTextEnde) return;
       }
-      FPos = std::max(FPos, basis + kBlock);
+      FP.pos = std::max(FP.pos, basis + kBlock);
       return;
     }
     while (ereignisse) {
       const size_t i = basis + Niedrigstes(ereignisse);
       ereignisse &= ereignisse - 1;
-      if (i < FPos) continue;  // the LF of a CR LF
+      if (i < FP.pos) continue;  // the LF of a CR LF
       Ereignis(i);
       if (FTextEnde) return;
     }
-    FPos = std::max(FPos, basis + kBlock);
+    FP.pos = std::max(FP.pos, basis + kBlock);
   }
 
   // A pair character, a line end or U+0000 at index i.
   void Ereignis(size_t i) {
-    const E* b = Daten();
+    const E* b = FP.Daten();
     const E c = b[i];
     if (c == FAuf || c == FZu) {
       if (!offen && c == FAuf)
@@ -352,501 +208,70 @@ class Zeilenabtaster final : public Einheitenabtaster<E> {
       else if (offen && c == FZu)
         offen = false;
       else
-        Befund(i, c == FAuf);
-      FPos = i + 1;
+        FBau.Vormerken(i - FP.anfang, c == FAuf);
+      FP.pos = i + 1;
       return;
     }
     // An LF whose CR the block scan passed ends the line at the CR.
-    ZeileBeenden(c == kLF && i > FAnfang && b[i - 1] == kCR ? i - 1 : i);
+    ZeileBeenden(c == kLF && i > FP.anfang && b[i - 1] == kCR ? i - 1 : i);
     if (c == 0) {
       FTextEnde = true;
-      FPos = FEnde = FAnfang = i;
+      FP.pos = FP.ende = FP.anfang = i;
       return;
     }
     size_t naechste = i + 1;
     if (c == kCR) {
-      if (naechste < FEnde) {
+      if (naechste < FP.ende) {
         if (b[naechste] == kLF) ++naechste;
       } else {
         FCrOffen = true;
       }
     }
-    FPos = FAnfang = naechste;
+    FP.pos = FP.anfang = naechste;
     ++zeile;
   }
 
   void NeueZeile() {
-    FAnzahl = 0;
-    FGeschrieben = 0;
-    FZ = Zeilenstand();
+    FBau.NeueZeile();
+    FLangA.NeueZeile();
   }
 
-  // A finding at index i of the buffer. Its column is counted when it is
-  // written.
-  void Befund(size_t i, bool aufZeichen) {
-    if (FAnzahl == FOffene.size()) FOffene.resize(2 * FAnzahl);
-    Offen& o = FOffene[FAnzahl++];
-    o.pos = i - FAnfang;
-    o.anfang = kUnbekannt;
-    o.aufZeichen = aufZeichen;
-  }
-
-  // UTF-16 code units of n units of the line.
-  uint64_t Einheiten(const E* p, size_t n) const {
-    if (sizeof(E) == 1 && FAus.Utf8()) return Utf8Einheiten(reinterpret_cast<const uint8_t*>(p), n);
-    return n;
-  }
-
-  // The column of the unit at index f of the kept line (not before the
-  // findings written so far).
-  uint64_t Spalte(const E* z, size_t f) {
-    FZ.spalteEinheiten += Einheiten(z + FZ.spalteBis, f - FZ.spalteBis);
-    FZ.spalteBis = f;
-    return FZ.spalteEinheiten + 1;
-  }
-
-  // The excerpt of a finding at f begins two word starts before it, or at
-  // the line's first word when there are fewer.
-  size_t AuszugAnfang(const E* z, size_t f) {
-    size_t gefunden = 0, anfang = f;
-    for (size_t j = f; j > 0;) {
-      --j;
-      if (FZ.ersterWort != kUnbekannt && j < FZ.ersterWort) break;
-      if (z[j] != kBlank && (j == 0 || z[j - 1] == kBlank)) {
-        anfang = j;
-        if (++gefunden == 2) break;
-      }
-    }
-    if (gefunden < 2) FZ.ersterWort = anfang;
-    return anfang;
-  }
-
-  // The current line ends at index `ende` of the buffer. The word starts
-  // from the first excerpt on are counted once for all findings, from masks
-  // of the blanks; the same masks tell whether the units looked at are all
-  // ASCII, in which case the excerpts are copied as they are and the
-  // columns need no count.
+  // The current line ends at index `ende` of the buffer: the excerpts of its
+  // findings are made.
   void ZeileBeenden(size_t ende) {
-    if (FZ.lang) {
-      LangeZeileAbschliessen(ende);
-    } else if (FAnzahl > FGeschrieben) {
-      const E* z = Daten() + FAnfang;
-      const size_t n = ende - FAnfang;
-      Offen& erster = FOffene[FGeschrieben];
-      // Near the start of the kept line the word starts are counted from
-      // there: the word numbers differ by those before the first excerpt,
-      // and the excerpts are the same.
-      if (erster.anfang == kUnbekannt)
-        erster.anfang = erster.pos < kNah ? 0 : AuszugAnfang(z, erster.pos);
-      if (erster.anfang == 0 && n <= 64)
-        KurzeZeileBeenden(z, n);
-      else
-        LangeZeileBeenden(z, n, erster.anfang);
-    }
+    if (FLangA.Aktiv())
+      FLangA.Abschliessen(FP.Zeile(), ende - FP.anfang, zeile);
+    else if (FBau.anzahl > 0)
+      FKurz.Beenden(FP.Zeile(), ende - FP.anfang, zeile);
     NeueZeile();
   }
 
-  // The findings of a line of n units whose first excerpt begins at
-  // `anfang`.
-  void LangeZeileBeenden(const E* z, size_t n, size_t anfang) {
-    // Every excerpt lies in the units looked at.
-    bool ascii;
-    const size_t anzahl = WortanfaengeZaehlen(z, n, anfang, ascii);
-    // The columns: the units before those looked at are counted at once;
-    // from there on, when they are ASCII, each unit is one.
-    if (FZ.spalteBis < anfang) Spalte(z, anfang);
-    const size_t von = FZ.spalteBis;
-    const bool spaltenDirekt = sizeof(E) != 1 || !FAus.Utf8() || ascii;
-    FAus.Zeile(zeile);
-    for (size_t k = FGeschrieben; k < FAnzahl; ++k) {
-      const Offen& o = FOffene[k];
-      const size_t f = o.pos;
-      // Word number `vor`: the first that starts at or after the finding.
-      const Wortmaske& m = FWortmasken[(f - anfang) / 64];
-      const size_t vor = m.davor + Anzahl(m.starts & Unter((f - anfang) % 64));
-      const size_t wort = vor >= 2 ? vor - 2 : 0;
-      const size_t a = wort < anzahl ? FWorte[wort] : f;
-      const size_t e = wort + 5 < anzahl ? FWorte[wort + 5] : n;
-      const uint64_t spalte = spaltenDirekt ? FZ.spalteEinheiten + (f - von) + 1 : Spalte(z, f);
-      if (FAus.MitStelle()) StelleAngeben(Stelle(f));
-      FAus.Befund(o.aufZeichen, spalte, z, a, e, ascii);
-    }
-  }
-
-  // The word starts of the line of n units from `anfang` up to the sixth
-  // after the last finding, into FWorte; for each 64 units also their mask
-  // and the number of word starts before (FWortmasken); `ascii`: the units
-  // looked at are all ASCII. Returns the number of word starts.
-  size_t WortanfaengeZaehlen(const E* z, size_t n, size_t anfang, bool& ascii) {
-    const size_t letzter = FOffene[FAnzahl - 1].pos;
-    size_t anzahl = 0, nachLetztem = 0;
-    uint64_t hoch = 0;
-    bool blankDavor = anfang == 0 || z[anfang - 1] == kBlank;
-    for (size_t j = anfang, c = 0; j < n; j += 64, ++c) {
-      const size_t bis = std::min(n, j + 64);
-      if (FWorte.size() < anzahl + 64) FWorte.resize(2 * (anzahl + 64));
-      if (FWortmasken.size() <= c) FWortmasken.resize(2 * c + 16);
-      // The units after the line that the mask reads are in the buffer (kRand).
-      const Leerstellen l = FLeer(z + j);
-      const uint64_t gueltig = bis - j == 64 ? ~uint64_t{0} : (uint64_t{1} << (bis - j)) - 1;
-      hoch |= l.hoch & gueltig;
-      uint64_t starts = ~l.blank & gueltig & ((l.blank << 1) | (blankDavor ? 1 : 0));
-      blankDavor = (l.blank >> 63) != 0;
-      FWortmasken[c] = Wortmaske{starts, anzahl};
-      if (j <= letzter && letzter < bis) nachLetztem = anzahl + Anzahl(starts & Unter(letzter - j));
-      size_t* w = FWorte.data();
-      for (; starts; starts &= starts - 1) w[anzahl++] = j + Niedrigstes(starts);
-      if (bis > letzter && anzahl >= nachLetztem + 6) break;
-    }
-    ascii = hoch == 0;
-    return anzahl;
-  }
-
-  // The same for a line of at most 64 units whose word starts are counted
-  // from its start: the excerpts straight from the mask of the word starts.
-  void KurzeZeileBeenden(const E* z, size_t n) {
-    const Leerstellen l = FLeer(z);  // reads after the line (kRand)
-    const uint64_t gueltig = n == 64 ? ~uint64_t{0} : (uint64_t{1} << n) - 1;
-    const uint64_t starts = ~l.blank & gueltig & ((l.blank << 1) | 1);
-    const bool ascii = (l.hoch & gueltig) == 0;
-    const bool spaltenDirekt = sizeof(E) != 1 || !FAus.Utf8() || ascii;
-    const size_t von = FZ.spalteBis;
-    FAus.Zeile(zeile);
-    for (size_t k = FGeschrieben; k < FAnzahl; ++k) {
-      const Offen& o = FOffene[k];
-      const size_t f = o.pos;
-      // From the second-last word start before the finding, or the first
-      // of the line, to the fifth word start after that one.
-      size_t a = f, e = n;
-      if (starts) {
-        const uint64_t vorher = starts & ((uint64_t{1} << f) - 1);
-        const uint64_t ohneLetzten = vorher & ~(uint64_t{1} << Hoechstes(vorher | 1));
-        a = ohneLetzten ? Hoechstes(ohneLetzten) : Niedrigstes(starts);
-        uint64_t danach = (starts >> a) & ~uint64_t{1};
-        for (int w = 0; w < 4; ++w) danach &= danach - 1;
-        const size_t fuenfter = a + Niedrigstes(danach | uint64_t{1} << 63);
-        e = danach ? fuenfter : n;
-      }
-      const uint64_t spalte = spaltenDirekt ? FZ.spalteEinheiten + (f - von) + 1 : Spalte(z, f);
-      if (FAus.MitStelle()) StelleAngeben(Stelle(f));
-      FAus.Befund(o.aufZeichen, spalte, z, a, e, ascii);
-    }
-  }
-
   bool Lang() const {
-    return FZ.lang || FEnde - FAnfang > FLang || FAnzahl - FGeschrieben > FViele;
+    return FLangA.Aktiv() || FP.ende - FP.anfang > FLang || FBau.anzahl > FViele;
   }
 
-  // A long line: follows its word starts up to the scan position, which
-  // writes the findings whose excerpt is complete, and drops what no
-  // excerpt can need any more: everything before the second-last word start
-  // (all of a line without one, which is blanks only) and before the first
-  // excerpt still to be written. When the file can be read again, no more
-  // than FKappe units are kept: an excerpt that begins before is read again.
-  void Kuerzen() {
-    const E* z = Daten() + FAnfang;
-    FZ.lang = true;
-    const size_t n = FPos - FAnfang;
-    Verfolgen(z, n);
-    uint64_t schnitt = FZ.worte == 0 ? Stelle(n) : FZ.worte == 1 ? FZ.wort1 : FZ.wort2;
-    if (!FWartend.empty()) schnitt = std::min(schnitt, FWartend.front().anfang);
-    size_t s = schnitt > Stelle(0) ? static_cast<size_t>(schnitt - Stelle(0)) : 0;
-    if (FNachlesbar && n - s > FKappe) s = Kappstelle(z, n - FKappe / 2);
-    if (s > 0) Abschneiden(z, s);
-  }
+  // A long line: followed up to the scan position; what no excerpt can need
+  // any more is dropped.
+  void Kuerzen() { FP.anfang += FLangA.Kuerzen(FP.Zeile(), FP.pos - FP.anfang, zeile); }
 
-  // Where a line kept beyond FKappe is cut, at or before index i of z: the
-  // columns of the units before and after it are counted apart, so in UTF-8
-  // no sequence may cross it.
-  size_t Kappstelle(const E* z, size_t i) const {
-    if (sizeof(E) == 1 && FAus.Utf8()) {
-      auto folge = [&](size_t k) { return (z[k] & 0xC0) == 0x80; };
-      for (size_t k = 0; k < 4 && i > 3; ++k, --i)
-        if (!folge(i) || (folge(i - 1) && folge(i - 2) && folge(i - 3))) break;
-    }
-    return i;
-  }
-
-  // The place in the text of index i of the kept line, and its byte in the file.
-  uint64_t Stelle(size_t i) const { return FBasis + FAnfang + i; }
-  static constexpr uint64_t kKeineStelle = ~uint64_t{0};
-  // The byte of the finding at `stelle`, for a sink that wants it: where
-  // the file is read again, so that places have their bytes.
-  void StelleAngeben(uint64_t stelle) {
-    if (FNachlesbar) FAus.Stelle(Byte(stelle));
-  }
-  uint64_t Byte(uint64_t stelle) const {
-    return FBreite ? FMarke + stelle * FBreite : FBytes.Byte(stelle, FBasis);
-  }
-  // The units stand for different numbers of bytes (FBytes).
-  bool Breitenweise() const { return FNachlesbar && FBreite == 0; }
-  // Calls merke with each place before the kept line that may still be read
-  // again: the last two word starts and those of the waiting findings.
-  template <class F>
-  void Stellen(F& merke) const {
-    if (FZ.worte >= 1) merke(FZ.wort1);
-    if (FZ.worte >= 2) merke(FZ.wort2);
-    for (size_t k = FWartKopf; k < FWartend.size(); ++k) {
-      merke(FWartend[k].anfang);
-      merke(FWartend[k].stelle);
-      merke(FWartend[k].bis);
-    }
-  }
-
-  // The word starts of the kept line z from FZ.geprueft up to `bis`, taken
-  // in turn with the findings not yet followed (FOffene): each finding gets
-  // its column and its excerpt start, each word start ends the excerpts that
-  // wait for it.
-  void Verfolgen(const E* z, size_t bis) {
-    if (FAnzahl == FGeschrieben && FWartKopf == FWartend.size()) {
-      LetzteWortanfaenge(z, bis);
-      return;
-    }
-    size_t k = FGeschrieben;
-    for (size_t j = FZ.geprueft; j < bis; j += 64) {
-      const size_t m = std::min<size_t>(64, bis - j);
-      // The units after `bis` that the mask reads are in the buffer (kRand).
-      const Leerstellen l = FLeer(z + j);
-      const uint64_t gueltig = m == 64 ? ~uint64_t{0} : Unter(m);
-      uint64_t starts = ~l.blank & gueltig & ((l.blank << 1) | (FZ.blankDavor ? 1 : 0));
-      FZ.blankDavor = ((l.blank >> (m - 1)) & 1) != 0;
-      for (; k < FAnzahl && FOffene[k].pos < j + m; ++k) {
-        const Offen& o = FOffene[k];
-        const uint64_t vor = starts & Unter(o.pos - j);
-        for (uint64_t q = vor; q; q &= q - 1) Wortanfang(z, j + Niedrigstes(q));
-        starts &= ~vor;
-        // The excerpt begins at the second-last word start before the
-        // finding, or at the line's first.
-        const uint64_t w = FZ.worte;
-        const uint64_t wort = w >= 2 ? w - 2 : 0;
-        if (FNachlesbar && FWartend.size() - FWartKopf >= FWarten && w > 0 &&
-            FWartend.back().wort == wort && !FWartend.back().ohneWort) {
-          Wartend& gruppe = FWartend.back();
-          ++gruppe.anzahl;
-          gruppe.bis = Stelle(o.pos) + 1;
-          continue;
-        }
-        FWartend.push_back(Wartend{Spalte(z, o.pos),
-                                   w >= 2 ? FZ.wort2 : w == 1 ? FZ.wort1 : Stelle(o.pos),
-                                   wort, o.aufZeichen, w == 0, Stelle(o.pos),
-                                   Stelle(o.pos) + 1});
-      }
-      for (; starts; starts &= starts - 1) Wortanfang(z, j + Niedrigstes(starts));
-    }
-    FZ.geprueft = std::max(FZ.geprueft, bis);
-    FAnzahl = FGeschrieben = 0;
-    if (FWartKopf > 0) {
-      FWartend.erase(FWartend.begin(), FWartend.begin() + static_cast<std::ptrdiff_t>(FWartKopf));
-      FWartKopf = 0;
-    }
-  }
-
-  // The same when no finding waits or is to be followed: only the last two
-  // word starts before `bis` matter, looked for from there backwards. The
-  // word numbers go on from them (nothing refers to those before).
-  void LetzteWortanfaenge(const E* z, size_t bis) {
-    uint64_t gefunden[2];
-    size_t anzahl = 0;
-    for (size_t e = bis; e > FZ.geprueft && anzahl < 2;) {
-      const size_t j = e - FZ.geprueft > 64 ? e - 64 : FZ.geprueft;
-      const Leerstellen l = FLeer(z + j);  // reads after e (kRand)
-      const bool davor = j > FZ.geprueft ? z[j - 1] == kBlank : FZ.blankDavor;
-      const uint64_t gueltig = e - j == 64 ? ~uint64_t{0} : Unter(e - j);
-      uint64_t starts = ~l.blank & gueltig & ((l.blank << 1) | (davor ? 1 : 0));
-      for (; starts && anzahl < 2; starts &= ~(uint64_t{1} << Hoechstes(starts)))
-        gefunden[anzahl++] = Stelle(j + Hoechstes(starts));
-      e = j;
-    }
-    if (anzahl == 2) {
-      FZ.wort1 = gefunden[0];
-      FZ.wort2 = gefunden[1];
-    } else if (anzahl == 1) {
-      FZ.wort2 = FZ.wort1;
-      FZ.wort1 = gefunden[0];
-    }
-    FZ.worte += anzahl;
-    if (bis > FZ.geprueft) FZ.blankDavor = z[bis - 1] == kBlank;
-    FZ.geprueft = std::max(FZ.geprueft, bis);
-    FWartend.clear();
-    FWartKopf = 0;
-  }
-
-  // A word start at index i of the kept line z: the excerpts that end
-  // before it are written.
-  void Wortanfang(const E* z, size_t i) {
-    const uint64_t w = FZ.worte++;
-    if (w == 0)
-      for (size_t k = FWartKopf; k < FWartend.size(); ++k)
-        if (FWartend[k].ohneWort) FWartend[k].anfang = Stelle(i), FWartend[k].ohneWort = false;
-    for (; FWartKopf < FWartend.size() && FWartend[FWartKopf].wort + 5 == w; ++FWartKopf)
-      Schreiben(z, FWartend[FWartKopf], i);
-    FZ.wort2 = FZ.wort1;
-    FZ.wort1 = Stelle(i);
-  }
-
-  // The excerpt of a waiting finding ends at index `ende` of the kept line
-  // z. A long one is read again from the file where that can be done.
-  void Schreiben(const E* z, const Wartend& w, size_t ende) {
-    FAus.Zeile(zeile);
-    if (w.anzahl == 1)
-      Schreiben(z, w.aufZeichen, w.spalte, w.anfang, ende, w.stelle);
-    else
-      GruppeSchreiben(z, w, ende);
-  }
-
-  // The finding at place `stelle` (kKeineStelle: not known).
-  void Schreiben(const E* z, bool aufZeichen, uint64_t spalte, uint64_t anfang, size_t ende,
-                 uint64_t stelle) {
-    if (FAus.MitStelle() && stelle != kKeineStelle) StelleAngeben(stelle);
-    const uint64_t e = Stelle(ende);
-    if (FNachlesbar && (anfang < Stelle(0) || e - anfang > FLangerAuszug))
-      FAus.BefundNachgelesen(aufZeichen, spalte, Byte(anfang), Byte(e));
-    else
-      FAus.Befund(aufZeichen, spalte, z, static_cast<size_t>(anfang - Stelle(0)), ende, false);
-  }
-
-  // The findings of a group, found again in its units (in memory where they
-  // still are, else read again): from the state its first finding leaves,
-  // which is the one before it, each with its column counted on.
-  void GruppeSchreiben(const E* z, const Wartend& w, size_t ende) {
-    if (FAus.Voll()) {
-      FAus.Zaehlen(w.anzahl);
-      return;
-    }
-    bool auf = w.aufZeichen;
-    uint64_t spalte = w.spalte;
-    uint64_t p = w.stelle;
-    if constexpr (sizeof(E) == 2) {
-      // UTF-8 decoded: what is no longer in memory is decoded again from its
-      // bytes, in pieces. Where the kept line begins with the second unit of
-      // a surrogate pair, the pair is decoded whole and p goes one beyond.
-      if (Breitenweise() && p < Stelle(0)) {
-        Utf8Dekodierer utf8(false);
-        const uint64_t bis = Byte(std::min(Stelle(0), w.bis));
-        for (uint64_t b = Byte(p); b < bis;) {
-          const size_t m = static_cast<size_t>(std::min<uint64_t>(FLeseschritt, bis - b));
-          FAus.Utf8Nachlesen(b, m, utf8, b + m == bis, FGruppenPuffer);
-          b += m;
-          // The bytes of these units are not kept: their findings go
-          // without them.
-          GruppenEinheiten(z, w, ende, FGruppenPuffer.data(), FGruppenPuffer.size(), auf, spalte,
-                        kKeineStelle);
-          p += FGruppenPuffer.size();
-        }
-      }
-    }
-    while (p < w.bis) {
-      const E* u;
-      size_t n;
-      if (p >= Stelle(0)) {
-        u = z + (p - Stelle(0));
-        n = static_cast<size_t>(w.bis - p);
-      } else {
-        n = static_cast<size_t>(std::min<uint64_t>(FLeseschritt, std::min(Stelle(0), w.bis) - p));
-        // The columns are counted up to the end of the piece: in UTF-8 no
-        // sequence may cross it (the unit after it is read to tell).
-        const bool weiter = p + n < w.bis;
-        if (FGruppenPuffer.size() < n + 1) FGruppenPuffer.resize(n + 1);
-        FAus.EinheitenNachlesen(Byte(p), FGruppenPuffer.data(), n + (weiter ? 1 : 0));
-        u = FGruppenPuffer.data();
-        if (weiter) n = Kappstelle(u, n);
-      }
-      GruppenEinheiten(z, w, ende, u, n, auf, spalte, p);
-      p += n;
-    }
-  }
-
-  // The units u[0, n) of a group in turn, u[0] at place `stelle`: its
-  // findings are written, `auf` and `spalte` go on with them.
-  void GruppenEinheiten(const E* z, const Wartend& w, size_t ende, const E* u, size_t n, bool& auf,
-                     uint64_t& spalte, uint64_t stelle) {
-    size_t gezaehlt = 0;
-    for (size_t i = 0; i < n; ++i) {
-      const E c = u[i];
-      if (c != FAuf && c != FZu) continue;
-      if (!auf && c == FAuf) {
-        auf = true;
-      } else if (auf && c == FZu) {
-        auf = false;
-      } else {
-        spalte += Einheiten(u + gezaehlt, i - gezaehlt);
-        gezaehlt = i;
-        Schreiben(z, c == FAuf, spalte, w.anfang, ende,
-                  stelle == kKeineStelle ? kKeineStelle : stelle + i);
-      }
-    }
-    spalte += Einheiten(u + gezaehlt, n - gezaehlt);
-  }
-
-  // A long line ends at index `ende` of the buffer: the excerpts still
-  // waiting end with it.
-  void LangeZeileAbschliessen(size_t ende) {
-    const E* z = Daten() + FAnfang;
-    const size_t n = ende - FAnfang;
-    Verfolgen(z, n);
-    for (const Wartend& w : FWartend) Schreiben(z, w, n);
-    FWartend.clear();
-  }
-
-  // Drops the first `schnitt` units of the kept line z: the indices that
-  // count from its start move with it.
-  void Abschneiden(const E* z, size_t schnitt) {
-    if (FZ.spalteBis < schnitt) {
-      FZ.spalteEinheiten += Einheiten(z + FZ.spalteBis, schnitt - FZ.spalteBis);
-      FZ.spalteBis = 0;
-    } else {
-      FZ.spalteBis -= schnitt;
-    }
-    FZ.geprueft -= schnitt;
-    FZ.ersterWort = kUnbekannt;
-    FAnfang += schnitt;
-  }
+  // The units stand for different numbers of bytes (FKarte.stellen).
+  bool Breitenweise() const { return FKarte.Breitenweise(); }
 
   const E FAuf, FZu;
-  Logzeilen& FAus;
   // The limits (Grenzen): more findings waiting than FViele make a line
   // long; a long line is followed after every FSchritt units added, so that
-  // the findings waiting for their excerpts stay few; findings wait one by
-  // one up to FWarten, beyond it in groups.
-  const size_t FViele, FSchritt, FWarten;
-  const size_t FHappen, FLang, FKappe;
-  // An excerpt longer than this is read again where that can be done.
-  const size_t FLangerAuszug;
-  // The units of a group read again at a time (a Leseschritt).
-  const size_t FLeseschritt;
+  // the findings waiting for their excerpts stay few.
+  const size_t FViele, FSchritt;
+  const size_t FLang;
   const LaufFn<E> FLauf;
-  const LeerFn<E> FLeer;
-  std::vector<E> FPuf;
-  // While Vorort scans: the caller's units, in the place of the buffer.
-  const E* FFremd = nullptr;
-  const E* Daten() const { return FFremd ? FFremd : FPuf.data(); }
-  size_t FAnfang = 0, FPos = 0, FEnde = 0;
+  Zeilenpuffer<E> FP;
+  Bytekarte FKarte;
+  Auszugsbau<E> FBau;
+  Kurzauszuege<E> FKurz;
+  Langauszuege<E> FLangA;
   bool FCrOffen = false;   // the data so far ended in CR: a following LF belongs to it
   bool FTextEnde = false;  // a U+0000 ended the text
-  std::vector<Offen> FOffene;  // the first FAnzahl are the findings of the line
-  size_t FAnzahl = 0;
-  size_t FGeschrieben = 0;  // findings before this index are written
-  std::vector<size_t> FWorte;  // word starts of a line that ends
-  struct Wortmaske {
-    uint64_t starts;  // bit i: unit i of the 64 is a word start
-    size_t davor;     // word starts before the 64 units
-  };
-  std::vector<Wortmaske> FWortmasken;
-  Zeilenstand FZ;
-  // The units of the text before index 0 of the buffer.
-  uint64_t FBasis = 0;
-  bool FNachlesbar = false;
-  uint64_t FMarke = 0;
-  unsigned FBreite = 1;
-  Bytestellen FBytes;  // with FBreite 0
-  std::vector<E> FGruppenPuffer;  // the units of a group read again
-  std::vector<Wartend> FWartend;  // of a long line, in its order
-  size_t FWartKopf = 0;           // those before are written
-  // A first finding this close to the start of the kept line has its word
-  // starts counted from there.
-  static constexpr size_t kNah = 256;
 };
-
 }  // namespace
 
 std::unique_ptr<Einheitenabtaster<uint8_t>> NeuerAbtaster(uint8_t auf, uint8_t zu, Logzeilen& aus,

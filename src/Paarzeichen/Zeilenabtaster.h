@@ -1,7 +1,9 @@
 // The line scanner: it splits the decoded units of a file into lines, finds
 // the pair characters out of turn (by the block methods, src/Blockverfahren/)
-// and hands each finding with its column and excerpt to the log-line
-// writer (Logzeilen). Only the current line is kept.
+// and hands each finding as a value (Befund) with its column and excerpt to
+// the formatter of the log (Logzeilen). Only the current line is kept. Its
+// stages: Zeilenpuffer.h, Bytestellen.h, Auszugsbau.h with Kurzauszuege.h
+// and Langauszuege.h; the driver is Zeilenabtaster.cpp.
 #pragma once
 
 #include <cstddef>
