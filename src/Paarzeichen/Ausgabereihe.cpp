@@ -73,8 +73,6 @@ void Ausgabereihe::Anzahl(uint64_t n) {
 void Ausgabereihe::Fertig(uint64_t i, std::optional<Zug>& zug, std::string& zeilen,
                           const Stueckergebnis& ergebnis) {
   std::unique_lock<Sperre> l(FSperre);
-  if (!zug && FReihe != i && FGeparkt + zeilen.size() > FGeparktHoechstens)
-    Warten(i, l, [&] { return FReihe == i; });
   if (!zug && FReihe == i) zug = Zug(*this, i);
   if (zug && !zeilen.empty()) {
     l.unlock();
@@ -91,6 +89,16 @@ void Ausgabereihe::Fertig(uint64_t i, std::optional<Zug>& zug, std::string& zeil
   if (zug) {
     zug.reset();
     Abtreten(l);
+  } else if (FGeparkt > FGeparktHoechstens) {
+    FRaumWartend.push_back(i);
+    auto raus = [&] { FRaumWartend.erase(std::find(FRaumWartend.begin(), FRaumWartend.end(), i)); };
+    try {
+      Warten(i, l, [&] { return FReihe > i || FGeparkt <= FGeparktHoechstens; });
+    } catch (const Abbruch&) {
+      raus();
+      throw;
+    }
+    raus();
   }
 }
 
@@ -123,6 +131,8 @@ void Ausgabereihe::Abtreten(std::unique_lock<Sperre>& l) {
   // The piece now at the turn may wait for it; each piece passed frees a
   // place of the window.
   if (FReihe < FAnzahl) Wecken(FReihe);
+  for (uint64_t k : FRaumWartend)
+    if (FReihe > k || FGeparkt <= FGeparktHoechstens) Wecken(k);
   for (uint64_t k = vorher; k < FReihe; ++k) FFrei.notify_one();
   if (Durch()) FDurch.notify_all();
 }

@@ -20,6 +20,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "../ZkUtils/ZkSperre.h"
 #include "Befundsenke.h"
@@ -78,10 +79,13 @@ class Ausgabereihe {
   // Piece i is checked; `zeilen`: the lines it kept. With its turn (`zug`,
   // or the turn came meanwhile) they go on, then those of the done pieces
   // after it, and the turn passes to the first piece not done. Without,
-  // they are parked (moved from `zeilen`); where all parked would exceed
-  // the bound, the piece waits for its turn first. Abbruch when the check
-  // failed meanwhile or handing on the lines of another piece failed (the
-  // failure is kept: they cannot be made again).
+  // they are parked (moved from `zeilen`), for the piece at the turn to
+  // hand on; where all parked now exceed the bound, the piece's thread
+  // waits until they are below it again (or its own are out) before it
+  // takes another piece: the lines wait for nobody, only new ones are not
+  // made. Abbruch when the check failed meanwhile or handing on the lines
+  // of another piece failed (the failure is kept: they cannot be made
+  // again).
   void Fertig(uint64_t i, std::optional<Zug>& zug, std::string& zeilen,
               const Stueckergebnis& ergebnis);
 
@@ -120,7 +124,8 @@ class Ausgabereihe {
   bool Abgebrochen() const { return FAbbruch.load(std::memory_order_relaxed); }
   bool Knappheit() const { return FKnapp.load(std::memory_order_relaxed); }
   std::exception_ptr Fehler() const { return FFehler; }  // once the threads ended
-  // With the lock held: the bytes parked by pieces not at the turn.
+  // With the lock held: the bytes parked by pieces not at the turn; the
+  // most they may be before a thread that parks waits.
   size_t Geparkt() const { return FGeparkt; }
 
   // The sink's.
@@ -166,6 +171,7 @@ class Ausgabereihe {
   std::atomic<uint64_t> FReiheAtomar{0};
   uint64_t FAnzahl = ~uint64_t{0};
   size_t FGeparkt = 0;
+  std::vector<uint64_t> FRaumWartend;  // pieces whose threads wait until fewer are parked
   std::atomic<bool> FAbbruch{false}, FKnapp{false};
   std::exception_ptr FFehler;
   std::atomic<bool> FVoll{false};

@@ -109,25 +109,26 @@ TEST(Ausgabereihe, ZugNurFuerDasStueckAnDerReihe) {
   }
 }
 
-// A piece whose lines would take the parked lines of all beyond the bound
-// waits for its turn instead of parking them.
-TEST(Ausgabereihe, UeberDemParkplatzWartetDasStueck) {
+// Beyond the bound of all parked lines, a piece parks its lines all the
+// same (the piece at the turn needs not wait for its thread), but its
+// thread waits until fewer are parked before it makes more.
+TEST(Ausgabereihe, UeberDemParkplatzWartetDerFaden) {
   Reihe r(8, 10);
-  r.Fertig(1, "111111");  // parked: 6 of 10
-  {
+  auto geparkt = [&] {
     std::lock_guard<Sperre> l(r.sperre);
-    EXPECT_EQ(r.reihe.Geparkt(), 6u);
-  }
+    return r.reihe.Geparkt();
+  };
+  r.Fertig(1, "111111");  // parked: 6 of 10, on at once
+  EXPECT_EQ(geparkt(), 6u);
   Stueckfaden zwei([&] { r.Fertig(2, "2222\n"); });  // 6 + 5 > 10
   ASSERT_TRUE(WartetDort(r, 2, zwei));
   EXPECT_EQ(r.senke.FBytes, "");
-  {
-    std::lock_guard<Sperre> l(r.sperre);
-    EXPECT_EQ(r.reihe.Geparkt(), 6u);
-  }
-  r.Fertig(0, "0");
-  while (!zwei.fertig) std::this_thread::yield();
+  EXPECT_EQ(geparkt(), 11u);
+  r.Fertig(0, "0");  // hands on all parked
   EXPECT_EQ(r.senke.FBytes, "01111112222\n");
+  while (!zwei.fertig) std::this_thread::yield();
+  EXPECT_EQ(geparkt(), 0u);
+  EXPECT_EQ(r.Geweckt(2), 1u);
   r.Fertig(3, "3");
   EXPECT_TRUE(r.Durch());
 }
