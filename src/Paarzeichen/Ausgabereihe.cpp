@@ -39,15 +39,44 @@ void Ausgabereihe::Ruhen(uint64_t i, std::unique_lock<Sperre>& l, std::chrono::m
   --p.wartend;
 }
 
-void Ausgabereihe::Wecken(uint64_t i) {
+void Wecker::Vormerken(Bedingung& b, uint64_t n) {
+  if (n == 0) return;
+  for (unsigned k = 0; k < FAnzahl; ++k) {
+    if (FRufe[k].bedingung == &b) {
+      FRufe[k].n += n;
+      return;
+    }
+  }
+  if (FAnzahl == kHoechstens) {
+    // More at once than it holds: woken now, under the lock.
+    for (uint64_t k = 0; k < n; ++k) b.notify_one();
+    return;
+  }
+  FRufe[FAnzahl++] = Ruf{&b, n};
+}
+
+void Wecker::Jetzt() {
+  for (unsigned k = 0; k < FAnzahl; ++k) {
+    Ruf& r = FRufe[k];
+    for (uint64_t m = 0; m < r.n; ++m) r.bedingung->notify_one();
+  }
+  FAnzahl = 0;
+}
+
+void Ausgabereihe::Wecken(uint64_t i, Wecker& w) {
   Platz& p = Ort(i);
   if (p.wartend == 0) return;
   ++p.geweckt;
-  p.wach.notify_one();
+  w.Vormerken(p.wach);
 }
 
 void Ausgabereihe::AlleWecken() {
-  for (uint64_t k = 0; k < FFenster; ++k) Wecken(k);
+  for (uint64_t k = 0; k < FFenster; ++k) {
+    Platz& p = Ort(k);
+    if (p.wartend == 0) continue;
+    ++p.geweckt;
+    p.wach.notify_one();
+  }
 }
 
 void Ausgabereihe::Abbrechen(std::exception_ptr fehler) {
@@ -72,6 +101,7 @@ void Ausgabereihe::Anzahl(uint64_t n) {
 
 void Ausgabereihe::Fertig(uint64_t i, std::optional<Zug>& zug, std::string& zeilen,
                           const Stueckergebnis& ergebnis) {
+  Wecker w;
   std::unique_lock<Sperre> l(FSperre);
   if (!zug && FReihe == i) zug = Zug(*this, i);
   if (zug && !zeilen.empty()) {
@@ -88,7 +118,7 @@ void Ausgabereihe::Fertig(uint64_t i, std::optional<Zug>& zug, std::string& zeil
   p.fertig = true;
   if (zug) {
     zug.reset();
-    Abtreten(l);
+    Abtreten(l, w);
   } else if (FGeparkt > FGeparktHoechstens) {
     FRaumWartend.push_back(i);
     auto raus = [&] { FRaumWartend.erase(std::find(FRaumWartend.begin(), FRaumWartend.end(), i)); };
@@ -102,7 +132,7 @@ void Ausgabereihe::Fertig(uint64_t i, std::optional<Zug>& zug, std::string& zeil
   }
 }
 
-void Ausgabereihe::Abtreten(std::unique_lock<Sperre>& l) {
+void Ausgabereihe::Abtreten(std::unique_lock<Sperre>& l, Wecker& w) {
   const uint64_t vorher = FReihe;
   while (FReihe < FAnzahl && Ort(FReihe).fertig) {
     Platz& p = Ort(FReihe);
@@ -112,6 +142,7 @@ void Ausgabereihe::Abtreten(std::unique_lock<Sperre>& l) {
     if (p.ergebnis.geprueft) FEndeOffen = p.ergebnis.offenDanach;
     if (!zeilen.empty()) {
       l.unlock();
+      w.Jetzt();
       // The lines of a piece done cannot be made again: a failure here
       // ends the check.
       try {
@@ -130,10 +161,10 @@ void Ausgabereihe::Abtreten(std::unique_lock<Sperre>& l) {
   }
   // The piece now at the turn may wait for it; each piece passed frees a
   // place of the window.
-  if (FReihe < FAnzahl) Wecken(FReihe);
+  if (FReihe < FAnzahl) Wecken(FReihe, w);
   for (uint64_t k : FRaumWartend)
-    if (FReihe > k || FGeparkt <= FGeparktHoechstens) Wecken(k);
-  for (uint64_t k = vorher; k < FReihe; ++k) FFrei.notify_one();
+    if (FReihe > k || FGeparkt <= FGeparktHoechstens) Wecken(k, w);
+  w.Vormerken(FFrei, FReihe - vorher);
   if (Durch()) FDurch.notify_all();
 }
 

@@ -40,6 +40,32 @@ struct Stueckergebnis {
   bool offenDanach = false;  // a pair open after its last line
 };
 
+// Wake-ups decided under the lock and given once it is let go (declared
+// before the lock, it wakes when it ends), so that a thread woken does not
+// at once wait for the lock of the one that woke it, and no lock is held
+// over the system call of a wake-up.
+class Wecker {
+ public:
+  Wecker() = default;
+  Wecker(const Wecker&) = delete;
+  Wecker& operator=(const Wecker&) = delete;
+  ~Wecker() { Jetzt(); }
+  // `n` threads waiting on b are to be woken.
+  void Vormerken(Bedingung& b, uint64_t n = 1);
+  bool Leer() const { return FAnzahl == 0; }
+  // Wakes those marked (without the lock).
+  void Jetzt();
+
+ private:
+  static constexpr unsigned kHoechstens = 8;
+  struct Ruf {
+    Bedingung* bedingung;
+    uint64_t n;
+  };
+  Ruf FRufe[kHoechstens];
+  unsigned FAnzahl = 0;
+};
+
 class Ausgabereihe {
  public:
   // The turn of one piece: the one way to the sink.
@@ -102,8 +128,9 @@ class Ausgabereihe {
   // With the lock held: waits at the place of piece i for at most `d`, or
   // until woken there.
   void Ruhen(uint64_t i, std::unique_lock<Sperre>& l, std::chrono::milliseconds d);
-  // With the lock held: wakes the thread that waits at the place of piece i.
-  void Wecken(uint64_t i);
+  // With the lock held: the thread that waits at the place of piece i, if
+  // one does, is to be woken by `w`.
+  void Wecken(uint64_t i, Wecker& w);
   // With the lock held: true when a thread waits at the place of piece i.
   bool Wartet(uint64_t i) const { return Ort(i).wartend > 0; }
   // With the lock held: how often the place of piece i was woken.
@@ -157,7 +184,7 @@ class Ausgabereihe {
   const Platz& Ort(uint64_t i) const { return FPlaetze[i % FFenster]; }
   // With the lock held, by the piece at the turn once it is done: the done
   // pieces from the turn on go out, and the turn passes.
-  void Abtreten(std::unique_lock<Sperre>& l);
+  void Abtreten(std::unique_lock<Sperre>& l, Wecker& w);
   void AlleWecken();
 
   Befundsenke& FSenke;

@@ -283,9 +283,10 @@ class Ablauf {
     Vorhalt(Ablauf& a, uint64_t i) : FA(a), FI(i) {}
     ~Vorhalt() {
       if (FAngerechnet == 0) return;
+      Wecker w;
       std::lock_guard<Sperre> l(FA.FMutex);
       FA.FWeiter -= FAngerechnet;
-      for (uint64_t k : FA.FVorhaltend) FA.FReihe.Wecken(k);
+      for (uint64_t k : FA.FVorhaltend) FA.FReihe.Wecken(k, w);
     }
     Vorhalt(const Vorhalt&) = delete;
     Vorhalt& operator=(const Vorhalt&) = delete;
@@ -382,6 +383,7 @@ class Ablauf {
 
     Einordnung st;
     {
+      Wecker w;
       std::unique_lock<Sperre> l(FMutex);
       Stueckstand& stand = Stand(i);
       // Checked again after a failure to get memory: pictured already.
@@ -389,7 +391,12 @@ class Ablauf {
         FEingabe.fetch_add(eigen, std::memory_order_relaxed);
         stand.bild = bild;
         stand.gebildet = true;
-        Einordnen(i);
+        Einordnen(i, w);
+        if (!w.Leer()) {
+          l.unlock();
+          w.Jetzt();
+          l.lock();
+        }
       }
       FReihe.Warten(i, l, [&] { return stand.eingeordnet; });
       st = stand.einordnung;
@@ -470,8 +477,9 @@ class Ablauf {
 
   // Puts the pieces pictured in order, from the first not in order on,
   // while their pictures are there (`selbst`: the caller's piece, whose
-  // thread does not wait); their threads learn what they check.
-  void Einordnen(uint64_t selbst) {
+  // thread does not wait); their threads learn what they check (woken by
+  // `w`).
+  void Einordnen(uint64_t selbst, Wecker& w) {
     for (uint64_t k = FEinordner.Eingeordnet(); k < FFenster.Naechstes() && Stand(k).gebildet;
          k = FEinordner.Eingeordnet()) {
       Stueckstand& st = Stand(k);
@@ -482,7 +490,7 @@ class Ablauf {
         FReihe.Anzahl(FFenster.Anzahl());
         FNehmen.notify_all();
       }
-      if (k != selbst) FReihe.Wecken(k);
+      if (k != selbst) FReihe.Wecken(k, w);
     }
   }
 
