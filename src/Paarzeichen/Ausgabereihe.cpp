@@ -107,12 +107,13 @@ void Ausgabereihe::Fertig(uint64_t i, std::optional<Zug>& zug, std::string& zeil
   if (zug && !zeilen.empty()) {
     l.unlock();
     zug->Ausgeben(zeilen);
-    zeilen.clear();
     l.lock();
   }
   Platz& p = Ort(i);
-  FGeparkt += zeilen.size();
-  p.zeilen = std::move(zeilen);
+  if (!zug) {
+    FGeparkt += zeilen.size();
+    p.zeilen = std::move(zeilen);
+  }
   zeilen.clear();
   p.ergebnis = ergebnis;
   p.fertig = true;

@@ -102,16 +102,16 @@ class Ausgabereihe {
   // Abbruch when the check failed.
   Zug Warten(uint64_t i);
 
-  // Piece i is checked; `zeilen`: the lines it kept. With its turn (`zug`,
-  // or the turn came meanwhile) they go on, then those of the done pieces
-  // after it, and the turn passes to the first piece not done. Without,
-  // they are parked (moved from `zeilen`), for the piece at the turn to
-  // hand on; where all parked now exceed the bound, the piece's thread
-  // waits until they are below it again (or its own are out) before it
-  // takes another piece: the lines wait for nobody, only new ones are not
-  // made. Abbruch when the check failed meanwhile or handing on the lines
-  // of another piece failed (the failure is kept: they cannot be made
-  // again).
+  // Piece i is checked; `zeilen`: the lines it kept (emptied). With its
+  // turn (`zug`, or the turn came meanwhile) they go on, then those of the
+  // done pieces after it, and the turn passes to the first piece not done;
+  // the buffer stays the caller's. Without, they are parked (the buffer
+  // moved from `zeilen`) for the piece at the turn to hand on; where all
+  // parked now exceed the bound, the piece's thread waits until they are
+  // below it again (or its own are out) before it takes another piece: the
+  // lines wait for nobody, only new ones are not made. Abbruch when the
+  // check failed meanwhile or handing on the lines of another piece failed
+  // (the failure is kept: they cannot be made again).
   void Fertig(uint64_t i, std::optional<Zug>& zug, std::string& zeilen,
               const Stueckergebnis& ergebnis);
 
@@ -149,6 +149,7 @@ class Ausgabereihe {
   // With the lock held: every piece to do is out.
   bool Durch() const { return FReihe >= FAnzahl; }
   bool Abgebrochen() const { return FAbbruch.load(std::memory_order_relaxed); }
+  const std::atomic<bool>& AbbruchMerker() const { return FAbbruch; }
   bool Knappheit() const { return FKnapp.load(std::memory_order_relaxed); }
   std::exception_ptr Fehler() const { return FFehler; }  // once the threads ended
   // With the lock held: the bytes parked by pieces not at the turn; the
@@ -208,12 +209,16 @@ class Ausgabereihe {
 };
 
 // The log lines of one piece, as its Pruefer hands them on: to the sink
-// once the piece is at the turn, until then kept, up to kGrenze; beyond it
+// once the piece is at the turn, until then kept in `behalten` (a buffer of
+// the thread, used again for each piece it takes), up to kGrenze; beyond it
 // the piece waits for its turn.
 class Stueckausgabe : public Befundsenke {
  public:
   static constexpr size_t kGrenze = 256 << 10;
-  Stueckausgabe(Ausgabereihe& reihe, uint64_t stueck) : FReihe(reihe), FStueck(stueck) {}
+  Stueckausgabe(Ausgabereihe& reihe, uint64_t stueck, std::string& behalten)
+      : FReihe(reihe), FStueck(stueck), FBehalten(behalten) {
+    FBehalten.clear();
+  }
   void Anhaengen(const std::string& zeilen) override;
   bool Voll() const override { return FReihe.Voll(); }
   bool MitStelle() const override { return FReihe.MitStelle(); }
@@ -231,7 +236,7 @@ class Stueckausgabe : public Befundsenke {
   const uint64_t FStueck;
   std::optional<Ausgabereihe::Zug> FZug;
   uint64_t FGemacht = 0;  // bytes at the turn, handed on or left out
-  std::string FBehalten;
+  std::string& FBehalten;
 };
 
 }  // namespace zk

@@ -141,7 +141,8 @@ TEST(Ausgabereihe, StueckausgabeWartetAufIhreReihe) {
   const std::string viel(Stueckausgabe::kGrenze, 'x');
   auto stueck = [&](uint64_t i) {
     return [&r, &viel, i] {
-      Stueckausgabe a(r.reihe, i);
+      std::string puffer;
+      Stueckausgabe a(r.reihe, i, puffer);
       a.Anhaengen(std::to_string(i) + viel);  // beyond the limit: waits
       a.Anhaengen(std::to_string(i) + "\n");  // at the turn: at once
       a.Fertig(Stueckergebnis{1, true, false});
@@ -153,7 +154,8 @@ TEST(Ausgabereihe, StueckausgabeWartetAufIhreReihe) {
     ASSERT_TRUE(WartetDort(r, 2, zwei));
     ASSERT_TRUE(WartetDort(r, 3, drei));
     EXPECT_EQ(r.senke.FBytes, "");
-    Stueckausgabe null(r.reihe, 0);
+    std::string puffer;
+    Stueckausgabe null(r.reihe, 0, puffer);
     null.Anhaengen("0\n");  // at the turn: on at once
     EXPECT_EQ(r.senke.FBytes, "0\n");
     null.Fertig(Stueckergebnis{1, true, false});
@@ -199,12 +201,13 @@ TEST(Ausgabereihe, WartenEndetBeiKnappheitUndAbbruch) {
 // memory) leaves out what the earlier one handed on.
 TEST(Ausgabereihe, NochmalGeprueftOhneDoppelteZeilen) {
   Reihe r(8, 1u << 20, 1);
+  std::string puffer;
   {
-    Stueckausgabe erste(r.reihe, 0);
+    Stueckausgabe erste(r.reihe, 0, puffer);
     erste.Anhaengen("abc");
     erste.Anhaengen("de");
   }  // failed here
-  Stueckausgabe zweite(r.reihe, 0);
+  Stueckausgabe zweite(r.reihe, 0, puffer);
   zweite.Anhaengen("ab");
   zweite.Anhaengen("cdefg");
   zweite.Anhaengen("h");

@@ -71,14 +71,48 @@ unsigned FaedenImAdressraum(unsigned faeden) {
   return faeden;
 }
 
+// The buffers of a thread of the check, used for each piece it takes: the
+// piece's bytes, what is read on beyond it, its UTF-16 units in the
+// processor's byte order, the log lines it keeps until its turn.
+struct Puffer {
+  std::vector<uint8_t> stueck, weiter;
+  std::vector<char16_t> einheiten;
+  std::string zeilen;
+  // Where memory ran short, a thread that waits holds none.
+  void Freigeben() {
+    std::vector<uint8_t>().swap(stueck);
+    std::vector<uint8_t>().swap(weiter);
+    std::vector<char16_t>().swap(einheiten);
+    std::string().swap(zeilen);
+  }
+};
+
 // A piece while it is in the window: its picture, once made, and its place
 // in the order, once known.
 struct Stueckstand {
   Stueckbild bild;
   bool gebildet = false;
-  bool eingeordnet = false;
+  // Set under the lock; read without it by the piece's thread while it
+  // waits a moment before it sleeps.
+  std::atomic<bool> eingeordnet{false};
   Einordnung einordnung;
+  void Leeren() {
+    gebildet = false;
+    eingeordnet.store(false, std::memory_order_relaxed);
+  }
 };
+
+// A moment (some microseconds) of waiting for `flag` without the lock
+// before a thread sleeps for it: the piece before is mostly just being
+// pictured, and a sleep and its wake-up take longer.
+void KurzAbwarten(const std::atomic<bool>& flag, const std::atomic<bool>& ende) {
+  for (int k = 0; k < 1000; ++k) {
+    if (flag.load(std::memory_order_acquire) || ende.load(std::memory_order_relaxed)) return;
+#if defined(__x86_64__) || defined(__i386__)
+    __builtin_ia32_pause();
+#endif
+  }
+}
 
 // The scheduling of the check in pieces: threads take pieces from the
 // window (Stueckfenster) and read, picture, put in order (Einordner), check
@@ -98,7 +132,7 @@ class Ablauf {
         FBreite(art.byteweise ? 1 : 2),
         FPrueferHappen(std::min(Stueckpruefung::kStueck, std::max<size_t>(stueck, 64))),
         FGroesse(groesse),
-        FFenster(groesse, art.marke, stueck, 4 * faeden, Stueckausgabe::kGrenze / 2),
+        FFenster(groesse, art.marke, stueck, kFensterJeFaden * faeden, Stueckausgabe::kGrenze / 2),
         FStaende(FFenster.Fenster()),
         FFaeden(faeden),
         FFreiWeiter(std::max<size_t>(kWeiterFrei / faeden, kErstesWeiterlesen)),
@@ -168,15 +202,13 @@ class Ablauf {
   // left): takes pieces until none is left. One that cannot get its buffers
   // ends before it takes a piece; the others go on.
   void Arbeiten(bool haupt) {
-    std::vector<uint8_t> puffer;
-    std::vector<uint8_t> weiter;
-    std::vector<char16_t> einheiten;
+    Puffer puffer;
     bool bereit = true;
     try {
-      puffer.reserve(FFenster.Groesste() + 2 + grenzen::kVorortRand);
-      weiter.reserve(FPrueferHappen);
+      puffer.stueck.reserve(FFenster.Groesste() + 2 + grenzen::kVorortRand);
+      puffer.weiter.reserve(FPrueferHappen);
       if (FBreite == 2 && (FArt.quelle == Quelle::Utf16LE) != kKleinEndig)
-        einheiten.reserve(FFenster.Groesste() / 2);
+        puffer.einheiten.reserve(FFenster.Groesste() / 2);
     } catch (const std::bad_alloc&) {
       bereit = false;
     }
@@ -191,7 +223,7 @@ class Ablauf {
       // Where memory ran short, a thread that waits holds no buffers.
       if (FReihe.Knappheit() && !nehmen()) {
         l.unlock();
-        Freigeben(puffer, weiter, einheiten);
+        puffer.Freigeben();
         l.lock();
       }
       while (!nehmen()) FNehmen.wait(l);
@@ -200,10 +232,10 @@ class Ablauf {
       const uint64_t i = FFenster.Zuteilen(FEingabe.load(std::memory_order_relaxed),
                                            FReihe.Zeilenbytes(), bytes);
       if (bytes.letzter) FReihe.Anzahl(FFenster.Anzahl());
-      Stand(i) = Stueckstand();
+      Stand(i).Leeren();
       ++FAktiv;
       l.unlock();
-      const bool gemacht = Versuchen(i, bytes, puffer, weiter, einheiten);
+      const bool gemacht = Versuchen(i, bytes, puffer);
       l.lock();
       --FAktiv;
       if (FErlaubt < FFaeden) FNehmen.notify_all();
@@ -216,23 +248,22 @@ class Ablauf {
   // Checks piece i. Where memory runs short the piece is checked again,
   // once other pieces are done (and fewer threads take new ones), up to
   // kVersuche times; false when the check failed or was stopped.
-  bool Versuchen(uint64_t i, const Stueckbytes& bytes, std::vector<uint8_t>& puffer,
-                 std::vector<uint8_t>& weiter, std::vector<char16_t>& einheiten) {
+  bool Versuchen(uint64_t i, const Stueckbytes& bytes, Puffer& puffer) {
     for (unsigned versuch = 1;; ++versuch) {
       try {
-        Stueck(i, bytes, puffer, weiter, einheiten);
+        Stueck(i, bytes, puffer);
         return true;
       } catch (const Abbruch&) {
         return false;
       } catch (const Zurueck&) {
-        Freigeben(puffer, weiter, einheiten);
+        puffer.Freigeben();
         if (!Reihe(i)) return false;
       } catch (const std::bad_alloc&) {
         // Pieces not at the turn give way to the one that is, which
         // others wait for.
         FReihe.Knapp();
         if (FReihe.Reihe() != i) {
-          Freigeben(puffer, weiter, einheiten);
+          puffer.Freigeben();
           if (!Reihe(i)) return false;
           continue;
         }
@@ -244,13 +275,6 @@ class Ablauf {
         return false;
       }
     }
-  }
-
-  static void Freigeben(std::vector<uint8_t>& puffer, std::vector<uint8_t>& weiter,
-                        std::vector<char16_t>& einheiten) {
-    std::vector<uint8_t>().swap(puffer);
-    std::vector<uint8_t>().swap(weiter);
-    std::vector<char16_t>().swap(einheiten);
   }
 
   // Waits until piece i is at the turn; false when the check failed.
@@ -355,8 +379,7 @@ class Ablauf {
   }
 
   // Piece i: read, pictured, put in order, checked.
-  void Stueck(uint64_t i, const Stueckbytes& bytes, std::vector<uint8_t>& puffer,
-              std::vector<uint8_t>& weiter, std::vector<char16_t>& einheiten) {
+  void Stueck(uint64_t i, const Stueckbytes& bytes, Puffer& puffer) {
     const uint64_t s = bytes.von, e = bytes.bis;
     const bool letzter = bytes.letzter;
     const size_t vor = i > 0 ? FBreite : 0;
@@ -367,17 +390,17 @@ class Ablauf {
     // would otherwise map every fresh page twice, the second time flushing
     // the address caches of every processor this process runs on. The
     // check reads a little beyond the bytes it scans there.
-    if (puffer.size() < lang + grenzen::kVorortRand) puffer.resize(lang + grenzen::kVorortRand);
-    const size_t n = FLeser.LiesAb(s - vor, puffer.data(), lang);
+    if (puffer.stueck.size() < lang + grenzen::kVorortRand) puffer.stueck.resize(lang + grenzen::kVorortRand);
+    const size_t n = FLeser.LiesAb(s - vor, puffer.stueck.data(), lang);
     // A file that changes its size while it is read is not loaded.
     if (n != lang) Veraendert();
     const size_t eigen = static_cast<size_t>(e - s);  // the piece's own bytes
     Stueckbild bild;
-    const int32_t vorher = vor > 0 ? LetzteEinheit(puffer.data(), vor) : -1;
+    const int32_t vorher = vor > 0 ? LetzteEinheit(puffer.stueck.data(), vor) : -1;
     if (FBreite == 1) {
-      bild = Bilden<uint8_t>(puffer.data() + vor, eigen, vorher, s, 1, FArt.auf, FArt.zu);
+      bild = Bilden<uint8_t>(puffer.stueck.data() + vor, eigen, vorher, s, 1, FArt.auf, FArt.zu);
     } else {
-      bild = Bilden<char16_t>(Einheiten(puffer.data() + vor, eigen, einheiten), eigen / 2, vorher,
+      bild = Bilden<char16_t>(Einheiten(puffer.stueck.data() + vor, eigen, puffer.einheiten), eigen / 2, vorher,
                               s, 2, FAuf, FZu);
     }
 
@@ -392,31 +415,32 @@ class Ablauf {
         stand.bild = bild;
         stand.gebildet = true;
         Einordnen(i, w);
-        if (!w.Leer()) {
-          l.unlock();
-          w.Jetzt();
-          l.lock();
-        }
       }
-      FReihe.Warten(i, l, [&] { return stand.eingeordnet; });
+      if (!w.Leer() || !stand.eingeordnet.load(std::memory_order_relaxed)) {
+        l.unlock();
+        w.Jetzt();
+        KurzAbwarten(stand.eingeordnet, FReihe.AbbruchMerker());
+        l.lock();
+      }
+      FReihe.Warten(i, l, [&] { return stand.eingeordnet.load(std::memory_order_relaxed); });
       st = stand.einordnung;
     }
 
-    Stueckausgabe ausgabe(FReihe, i);
+    Stueckausgabe ausgabe(FReihe, i, puffer.zeilen);
     uint64_t befunde = 0;
     bool offenDanach = false;
     if (st.pruefen || st.nurGueltig) {
       const uint64_t anfang = i == 0 ? s : bild.erster;
-      const uint8_t* eigenAb = puffer.data() + vor + (anfang - s);
+      const uint8_t* eigenAb = puffer.stueck.data() + vor + (anfang - s);
       const size_t eigenRest = eigen - static_cast<size_t>(anfang - s);
-      const int32_t letzte = LetzteEinheit(puffer.data(), n);
+      const int32_t letzte = LetzteEinheit(puffer.stueck.data(), n);
       if (st.pruefen) {
         Pruefer pruefer(FAuf, FZu, FCp, FLog, ausgabe, &FLeser, FPrueferHappen);
         pruefer.Teilstueck(FArt, anfang, st.zeile, st.offen);
         auto fuettern = [&](const uint8_t* p, size_t k) { return pruefer.Uebernehmen(p, k); };
         // The piece's own bytes are scanned where they were read.
         if (pruefer.UebernehmenVorort(eigenAb, eigenRest))
-          Weiterlesen(i, nullptr, 0, e, letzter, letzte, fuettern, weiter, einheiten);
+          Weiterlesen(i, nullptr, 0, e, letzter, letzte, fuettern, puffer);
         pruefer.Abschliessen();
         befunde = pruefer.Befunde();
         offenDanach = pruefer.Offen();
@@ -427,7 +451,7 @@ class Ablauf {
           return true;
         };
         const bool amEnde =
-            Weiterlesen(i, eigenAb, eigenRest, e, letzter, letzte, fuettern, weiter, einheiten);
+            Weiterlesen(i, eigenAb, eigenRest, e, letzter, letzte, fuettern, puffer);
         if (amEnde && !gueltig.Abschliessen([](char16_t) {})) UngueltigeZeichen();
       }
     }
@@ -440,8 +464,8 @@ class Ablauf {
   // was reached.
   template <class Fuettern>
   bool Weiterlesen(uint64_t i, const uint8_t* p, size_t n, uint64_t ab, bool bisEnde,
-                   int32_t vorher, Fuettern& fuettern, std::vector<uint8_t>& weiter,
-                   std::vector<char16_t>& einheiten) {
+                   int32_t vorher, Fuettern& fuettern, Puffer& puffer) {
+    std::vector<uint8_t>& weiter = puffer.weiter;
     if (n > 0 && !fuettern(p, n)) return false;
     if (weiter.size() < FPrueferHappen) weiter.resize(FPrueferHappen);
     // Most lines end soon after the piece: a little is read first, more
@@ -456,7 +480,7 @@ class Ablauf {
       if (k == 0) return true;
       if (ab + k > FGroesse) Veraendert();
       if (!bisEnde) {
-        const uint64_t q = Zeilenanfang(weiter.data(), k, ab, vorher, einheiten);
+        const uint64_t q = Zeilenanfang(weiter.data(), k, ab, vorher, puffer.einheiten);
         if (q != Stueckbild::kKein) {
           fuettern(weiter.data(), static_cast<size_t>(q - ab));
           return false;
@@ -484,7 +508,7 @@ class Ablauf {
          k = FEinordner.Eingeordnet()) {
       Stueckstand& st = Stand(k);
       st.einordnung = FEinordner.Naechstes(st.bild);
-      st.eingeordnet = true;
+      st.eingeordnet.store(true, std::memory_order_release);
       if (st.einordnung.letztes) {
         FFenster.EndeNach(k);
         FReihe.Anzahl(FFenster.Anzahl());
@@ -495,6 +519,10 @@ class Ablauf {
   }
 
   static constexpr size_t kGeparkt = 1u << 20;  // the lines waiting at most, of all pieces
+  // The pieces out at a time, per thread: a thread that is slow with the
+  // piece at the turn (the system gave its processor to another) holds up
+  // the others only once the window is full.
+  static constexpr unsigned kFensterJeFaden = 16;
   // Read on beyond the pieces not at the turn: what all may read freely,
   // shared among the threads, and what all together may hold beyond it.
   static constexpr size_t kWeiterFrei = 1u << 20;
