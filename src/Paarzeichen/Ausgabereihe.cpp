@@ -64,19 +64,18 @@ void Wecker::Jetzt() {
 }
 
 void Ausgabereihe::Wecken(uint64_t i, Wecker& w) {
+  if (!Wartet(i)) return;
   Platz& p = Ort(i);
-  if (p.wartend == 0) return;
   ++p.geweckt;
   w.Vormerken(p.wach);
 }
 
 void Ausgabereihe::AlleWecken() {
-  for (uint64_t k = 0; k < FFenster; ++k) {
-    Platz& p = Ort(k);
-    if (p.wartend == 0) continue;
-    ++p.geweckt;
-    p.wach.notify_one();
-  }
+  Wecker w;
+  for (uint64_t k = 0; k < FFenster; ++k) Wecken(k, w);
+  // Under the lock: these are rare (a failure, memory short), and more at
+  // once than a Wecker holds.
+  w.Jetzt();
 }
 
 void Ausgabereihe::Abbrechen(std::exception_ptr fehler) {
