@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "Testhilfen.h"
+#include "Vorhalt.h"
 
 namespace zk {
 namespace {
@@ -214,6 +215,74 @@ TEST(Ausgabereihe, NochmalGeprueftOhneDoppelteZeilen) {
   zweite.Fertig(Stueckergebnis{});
   EXPECT_EQ(r.senke.FBytes, "abcdefgh");
   EXPECT_TRUE(r.Durch());
+}
+
+// Reading on: the piece at the turn reads freely; another reads its free
+// part, then what fits beside what others hold, and beyond it waits until
+// others give theirs back (only one whose bytes fit then is woken) or it is
+// at the turn; where memory ran short it gives up.
+TEST(Vorhalt, FreiGemeinsamUndWarten) {
+  Reihe r;
+  Vorhaltkasse kasse(r.reihe, r.sperre, 100, 1000);
+  auto gehalten = [&] {
+    std::lock_guard<Sperre> l(r.sperre);
+    return kasse.Gehalten();
+  };
+  {
+    Vorhalt null(kasse, 0);  // at the turn
+    null.Lesen(5000);
+    EXPECT_EQ(gehalten(), 0u);
+  }
+  auto eins = std::make_unique<Vorhalt>(kasse, 1);
+  eins->Lesen(100);  // its free part
+  EXPECT_EQ(gehalten(), 0u);
+  eins->Lesen(700);
+  EXPECT_EQ(gehalten(), 700u);
+  Vorhalt zwei(kasse, 2);
+  zwei.Lesen(100);
+  zwei.Lesen(300);  // 700 + 300 fit
+  EXPECT_EQ(gehalten(), 1000u);
+  // Pieces 3 and 4 wait: 4 would fit once piece 1 gives back, 3 not.
+  Stueckfaden drei([&] {
+    Vorhalt v(kasse, 3);
+    v.Lesen(100);
+    v.Lesen(900);
+  });
+  Stueckfaden vier([&] {
+    Vorhalt v(kasse, 4);
+    v.Lesen(100);
+    v.Lesen(600);
+  });
+  ASSERT_TRUE(WartetDort(r, 3, drei));
+  ASSERT_TRUE(WartetDort(r, 4, vier));
+  eins.reset();  // gives back 700: 300 + 600 fit, 300 + 900 not
+  while (!vier.fertig) std::this_thread::yield();
+  EXPECT_EQ(r.Geweckt(3), 0u);
+  EXPECT_EQ(r.Geweckt(4), 1u);
+  EXPECT_TRUE(r.Wartet(3));
+  // At its turn piece 3 reads on without waiting for room.
+  for (uint64_t i : {0, 1, 2}) r.Fertig(i, "");
+  while (!drei.fertig) std::this_thread::yield();
+  EXPECT_EQ(r.Geweckt(3), 1u);
+}
+
+TEST(Vorhalt, KnappheitGibtAuf) {
+  Reihe r;
+  Vorhaltkasse kasse(r.reihe, r.sperre, 0, 10);
+  std::atomic<bool> zurueck{false};
+  {
+    Stueckfaden eins([&] {
+      Vorhalt v(kasse, 1);
+      try {
+        v.Lesen(11);
+      } catch (const Zurueck&) {
+        zurueck = true;
+      }
+    });
+    ASSERT_TRUE(WartetDort(r, 1, eins));
+    r.reihe.Knapp();
+  }
+  EXPECT_TRUE(zurueck);
 }
 
 }  // namespace

@@ -26,6 +26,7 @@
 #include "Pruefer.h"
 #include "Stueckfenster.h"
 #include "Textart.h"
+#include "Vorhalt.h"
 
 namespace zk {
 
@@ -135,9 +136,10 @@ class Ablauf {
         FFenster(groesse, art.marke, stueck, kFensterJeFaden * faeden, Stueckausgabe::kGrenze / 2),
         FStaende(FFenster.Fenster()),
         FFaeden(faeden),
-        FFreiWeiter(std::max<size_t>(kWeiterFrei / faeden, kErstesWeiterlesen)),
         FEinordner(art.quelle),
         FReihe(senke, FMutex, FNehmen, FGesamt, FFenster.Fenster(), kGeparkt),
+        FVorhalt(FReihe, FMutex, std::max<size_t>(kWeiterFrei / faeden, kErstesWeiterlesen),
+                 kWeiterGemeinsam),
         FErlaubt(faeden) {}
 
   // Runs the check. False, and nothing done, when no thread of the check
@@ -299,49 +301,6 @@ class Ablauf {
     return !FReihe.Abgebrochen();
   }
 
-  // Bytes read on beyond pieces not at the turn, held (with the lines they
-  // make) until the piece is done: past what each may read freely, a piece
-  // waits until others gave theirs back or it is at the turn.
-  class Vorhalt {
-   public:
-    Vorhalt(Ablauf& a, uint64_t i) : FA(a), FI(i) {}
-    ~Vorhalt() {
-      if (FAngerechnet == 0) return;
-      Wecker w;
-      std::lock_guard<Sperre> l(FA.FMutex);
-      FA.FWeiter -= FAngerechnet;
-      for (uint64_t k : FA.FVorhaltend) FA.FReihe.Wecken(k, w);
-    }
-    Vorhalt(const Vorhalt&) = delete;
-    Vorhalt& operator=(const Vorhalt&) = delete;
-    void Lesen(size_t n) {
-      FGelesen += n;
-      if (FGelesen <= FA.FFreiWeiter || FA.FReihe.Reihe() == FI) return;
-      std::unique_lock<Sperre> l(FA.FMutex);
-      auto& wartend = FA.FVorhaltend;
-      wartend.push_back(FI);
-      try {
-        FA.FReihe.Warten(FI, l, [&] {
-          return FA.FReihe.Reihe() == FI || FA.FReihe.Knappheit() ||
-                 FA.FWeiter + n <= kWeiterGemeinsam;
-        });
-      } catch (...) {
-        wartend.erase(std::find(wartend.begin(), wartend.end(), FI));
-        throw;
-      }
-      wartend.erase(std::find(wartend.begin(), wartend.end(), FI));
-      if (FA.FReihe.Reihe() == FI) return;
-      if (FA.FReihe.Knappheit()) throw Zurueck();
-      FA.FWeiter += n;
-      FAngerechnet += n;
-    }
-
-   private:
-    Ablauf& FA;
-    const uint64_t FI;
-    uint64_t FGelesen = 0, FAngerechnet = 0;
-  };
-
   // The n / 2 units of n bytes of UTF-16 in the file's order: the bytes
   // themselves where the file's byte order is the processor's (and p on a
   // unit's boundary), else converted into `ziel`.
@@ -471,7 +430,7 @@ class Ablauf {
     // Most lines end soon after the piece: a little is read first, more
     // each time none ends.
     size_t lesen = std::min<size_t>(weiter.size(), kErstesWeiterlesen);
-    Vorhalt vorhalt(*this, i);
+    Vorhalt vorhalt(FVorhalt, i);
     for (;;) {
       if (FReihe.Abgebrochen()) throw Abbruch();
       vorhalt.Lesen(lesen);
@@ -545,14 +504,12 @@ class Ablauf {
   Stueckfenster FFenster;
   std::vector<Stueckstand> FStaende;
   const unsigned FFaeden;
-  const size_t FFreiWeiter;  // what a piece may read on freely
   Einordner FEinordner;
   Ausgabereihe FReihe;
+  Vorhaltkasse FVorhalt;
   unsigned FLebend = 0;   // threads of the check not ended
   unsigned FAktiv = 0;    // pieces being checked
   unsigned FErlaubt;      // threads that may check a piece at once
-  size_t FWeiter = 0;     // read on beyond the free part, by pieces not at the turn
-  std::vector<uint64_t> FVorhaltend;  // pieces waiting in a Vorhalt
   bool FFertig = false;
   // Bytes read, for the display and the size of the pieces.
   std::atomic<uint64_t> FEingabe{0};
