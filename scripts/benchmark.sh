@@ -11,17 +11,22 @@
 #   g  one line of 5 GiB of words, 5 findings after the 4 GiB mark (columns
 #      past 32 bits)
 # Each of these is measured warm (the file read once before its runs):
-# paarzeichen, wc -l and cat > /dev/null; for (d) also dd writing as many
-# bytes as its log into a new file (what the system takes for the log's
-# write alone). Further rows:
+# paarzeichen, wc -l and cat > /dev/null; for (a) also bench/lesen.cpp (the
+# parallel read floor: the file read as the check reads it, on the same
+# CPUs); for (d) also dd writing as many bytes as its log into a new file
+# (what the system takes for the log's write alone; in blocks of 64 KiB:
+# with 1 MiB from /dev/zero its time on this VM ranged from 0.35 to 7.4 s,
+# all of it in the kernel's copy, where 64 KiB took 0.28-0.43 s). Further
+# rows:
 #   kalt      file (a), dropped from the page cache before every run of every
 #             tool (sync; echo 3 > /proc/sys/vm/drop_caches; needs root, the
 #             row is left out with a message otherwise): paarzeichen, wc -l, cat,
 #             and bench/lesen.cpp, which reads the file as the check does (the
 #             same threads and pieces) and does nothing else: what delivering
 #             the file from the disk takes
-#   taskset   files (a) and (d): paarzeichen on two CPUs (taskset -c 0,1)
-#             beside paarzeichen without it, and wc -l on the same two CPUs
+#   taskset   files (a) and (d): paarzeichen on one CPU (taskset -c 0) and on
+#             two (taskset -c 0,1) beside paarzeichen without it, and wc -l
+#             on the same two CPUs
 #   wine      files (a) and (d): the Windows program (build-win/, built here)
 #             under Wine in a prefix of its own, beside the Linux program,
 #             wc -l and cat, and both programs on a file of 6 bytes with one
@@ -205,7 +210,8 @@ declare -A name=([a]="(a) ASCII-Markup" [b]="(b) UTF-8 mit Marke" [c]="(c) UTF-1
                  [d]="(d) Fund alle 20 Bytes" [e]="(e) eine Zeile 256 MiB" [g]="(g) eine Zeile 5 GiB")
 declare -A anzeige=([paarzeichen]="paarzeichen" [wc]="wc -l" [cat]="cat > /dev/null"
                     [checkbrack]="checkbrack (hxtools)" [perl]="Perl-Skript (bench/referenz.pl)"
-                    [pz2]="paarzeichen, taskset -c 0,1" [wc2]="wc -l, taskset -c 0,1"
+                    [pz1]="paarzeichen, taskset -c 0" [pz2]="paarzeichen, taskset -c 0,1"
+                    [wc2]="wc -l, taskset -c 0,1"
                     [linux]="paarzeichen (Linux)" [wine]="Paarzeichen.exe (Wine)"
                     [schreiben]="dd, so viele Bytes wie der Log"
                     [lesen]="nur lesen wie die Prüfung (bench/lesen.cpp)"
@@ -262,7 +268,9 @@ messe() {  # datei-buchstabe zeile
   case $zeile in
     warm)
       werkzeuge=(paarzeichen wc cat)
-      # The dense file's log is four times the file: its bare write beside it.
+      # The clean file beside its read floor; the dense file's log is four
+      # times the file: its bare write beside it.
+      [ "$k" = a ] && werkzeuge+=(lesen)
       [ "$k" = d ] && werkzeuge+=(schreiben)
       if [ "$k" != g ]; then
         [ -n "${gewaehlt[checkbrack]:-}" ] && werkzeuge+=(checkbrack)
@@ -270,7 +278,7 @@ messe() {  # datei-buchstabe zeile
       fi
       ;;
     kalt) werkzeuge=(paarzeichen lesen wc cat); kalt=1; cache=kalt ;;
-    taskset) werkzeuge=(paarzeichen pz2 wc2) ;;
+    taskset) werkzeuge=(paarzeichen pz1 pz2 wc2) ;;
     wine) werkzeuge=(linux wine wc cat linux0 wine0) ;;
   esac
   echo "${name[$k]}, $zeile: ${werkzeuge[*]} ..." >&2
@@ -283,6 +291,7 @@ messe() {  # datei-buchstabe zeile
       if [ -n "$kalt" ]; then echo 3 >/proc/sys/vm/drop_caches; fi
       case $w in
         paarzeichen | linux) erg=$(lauf "$arbeit/paarzeichen" "$datei") ;;
+        pz1) erg=$(lauf taskset -c 0 "$arbeit/paarzeichen" "$datei") ;;
         pz2) erg=$(lauf taskset -c 0,1 "$arbeit/paarzeichen" "$datei") ;;
         wine) erg=$(cd "$arbeit/wine" && lauf env "${wine_sprache[@]}" wine ./Paarzeichen.exe "..\\$k.txt") ;;
         linux0) erg=$(lauf "$arbeit/paarzeichen" "$arbeit/klein.txt") ;;
@@ -291,7 +300,7 @@ messe() {  # datei-buchstabe zeile
         wc2) erg=$(lauf taskset -c 0,1 wc -l "$datei") ;;
         cat) erg=$(lauf cat "$datei") ;;
         lesen) erg=$(lauf "$arbeit/lesen" "$datei") ;;
-        schreiben) erg=$(lauf dd if=/dev/zero of="$arbeit/schreiben.out" bs=1M count="$logbytes" \
+        schreiben) erg=$(lauf dd if=/dev/zero of="$arbeit/schreiben.out" bs=64K count="$logbytes" \
           iflag=count_bytes) ;;
         checkbrack) erg=$(lauf checkbrack "$datei") ;;
         perl) erg=$(lauf perl bench/referenz.pl "$datei" '<' '>' "$arbeit/referenz.log") ;;
@@ -303,7 +312,7 @@ messe() {  # datei-buchstabe zeile
       rss[$w]=$((${rss[$w]:-0} > rs ? ${rss[$w]:-0} : rs))
       # Linux: 0 without findings, 1 with a saved log; Windows: always 0.
       case $w in
-        paarzeichen | linux | pz2 | linux0) [ "$rc" -le 1 ] || fehler[$w]+="$rc " ;;
+        paarzeichen | linux | pz1 | pz2 | linux0) [ "$rc" -le 1 ] || fehler[$w]+="$rc " ;;
         wine | wine0 | lesen) [ "$rc" = 0 ] || fehler[$w]+="$rc " ;;
       esac
       # The logs of the first runs, looked at outside the measured time.
@@ -346,7 +355,7 @@ messe() {  # datei-buchstabe zeile
     vergleich=""
     bezug=""
     case $w in
-      pz2) bezug=paarzeichen vergleich="× ohne taskset" ;;
+      pz1 | pz2) bezug=paarzeichen vergleich="× ohne taskset" ;;
       schreiben | lesen) bezug=paarzeichen vergleich="× paarzeichen" ;;
       wine0) bezug=linux0 vergleich="× Linux" ;;
       wine) bezug=linux vergleich="× Linux" ;;
@@ -357,6 +366,7 @@ messe() {  # datei-buchstabe zeile
     fi
     case $w in
       paarzeichen | linux | wine | lesen) th=$(threads "$groesse") ;;
+      pz1) th=$(threads "$groesse" taskset -c 0) ;;
       pz2) th=$(threads "$groesse" taskset -c 0,1) ;;
       *) th="–" ;;
     esac

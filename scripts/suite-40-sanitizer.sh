@@ -41,5 +41,5 @@ cmake -S . -B "$tsan" -DCMAKE_BUILD_TYPE=Debug \
   -DCMAKE_CXX_FLAGS="-fsanitize=thread -O1 -g" -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=thread" >/dev/null
 cmake --build "$tsan" -j"$(nproc)" --target paarzeichen_tests paarzeichen_e2e
 TSAN_OPTIONS=halt_on_error=1:exitcode=96 "$tsan/paarzeichen_tests" \
-  --gtest_filter='Hintergrunddatei*:Befundspeicher*:PrueferDifferenz.InStuecken*:Stueckpruefung.Speicher*' </dev/null
+  --gtest_filter='Hintergrunddatei*:Befundspeicher*:PrueferDifferenz.InStuecken*:Stueckpruefung.Speicher*:Ausgabereihe*:Vorhalt*' </dev/null
 TSAN_OPTIONS=halt_on_error=1:exitcode=96 "$tsan/paarzeichen_e2e" --gtest_filter='GrosserLog*' </dev/null

@@ -19,10 +19,14 @@
 #include "../ZkUtils/ZkFaden.h"
 #include "../ZkUtils/ZkFehler.h"
 #include "../ZkUtils/ZkSperre.h"
+#include "Ausgabereihe.h"
+#include "Einordnung.h"
 #include "Grenzen.h"
 #include "Logzeilen.h"
 #include "Pruefer.h"
+#include "Stueckfenster.h"
 #include "Textart.h"
+#include "Vorhalt.h"
 
 namespace zk {
 
@@ -68,64 +72,53 @@ unsigned FaedenImAdressraum(unsigned faeden) {
   return faeden;
 }
 
-// A waiting thread learns that another one failed.
-struct Abbruch {};
-// Memory ran short: a piece not at the turn gives up what it holds and is
-// checked again at its turn.
-struct Zurueck {};
+// The buffers of a thread of the check, used for each piece it takes: the
+// piece's bytes, what is read on beyond it, its UTF-16 units in the
+// processor's byte order, the log lines it keeps until its turn.
+struct Puffer {
+  std::vector<uint8_t> stueck, weiter;
+  std::vector<char16_t> einheiten;
+  std::string zeilen;
+  // Where memory ran short, a thread that waits holds none.
+  void Freigeben() {
+    std::vector<uint8_t>().swap(stueck);
+    std::vector<uint8_t>().swap(weiter);
+    std::vector<char16_t>().swap(einheiten);
+    std::string().swap(zeilen);
+  }
+};
 
-// A piece while it is in the window.
+// A piece while it is in the window: its picture, once made, and its place
+// in the order, once known.
 struct Stueckstand {
-  uint64_t von = 0, bis = 0;  // its bytes
-  bool letzter = false;       // the last before the end of the file as it was opened
   Stueckbild bild;
   bool gebildet = false;
-  // Known once the pieces before are in order: what the piece's own check
-  // does and where it begins.
-  bool eingeordnet = false;
-  bool pruefen = false;      // its lines are checked from its first line start
-  bool nurGueltig = false;   // after the text's end: only the UTF-8 is checked
-  uint64_t zeile = 0;
-  bool offen = false;
-  // Its check is done: the log lines it kept, how many, and the state after
-  // its last line.
-  bool fertig = false;
-  std::string ausgabe;
-  uint64_t befunde = 0;
-  bool geprueft = false;
-  bool offenDanach = false;
-  // Log bytes of the piece handed to the sink: a check of it again after
-  // a failure to get memory leaves out what an earlier one handed on.
-  uint64_t ausgegeben = 0;
+  // Set under the lock; read without it by the piece's thread while it
+  // waits a moment before it sleeps.
+  std::atomic<bool> eingeordnet{false};
+  Einordnung einordnung;
+  void Leeren() {
+    gebildet = false;
+    eingeordnet.store(false, std::memory_order_relaxed);
+  }
 };
 
-class Ablauf;
+// A moment (some microseconds) of waiting for `flag` without the lock
+// before a thread sleeps for it: the piece before is mostly just being
+// pictured, and a sleep and its wake-up take longer.
+void KurzAbwarten(const std::atomic<bool>& flag, const std::atomic<bool>& ende) {
+  for (int k = 0; k < 1000; ++k) {
+    if (flag.load(std::memory_order_acquire) || ende.load(std::memory_order_relaxed)) return;
+#if defined(__x86_64__) || defined(__i386__)
+    __builtin_ia32_pause();
+#endif
+  }
+}
 
-// The log lines of a piece: on to the sink once the pieces before are out,
-// until then kept, up to kGrenze.
-class Stueckausgabe : public Befundsenke {
- public:
-  static constexpr size_t kGrenze = 256 << 10;
-  Stueckausgabe(Ablauf& ablauf, uint64_t stueck) : FAblauf(ablauf), FStueck(stueck) {}
-  void Anhaengen(const std::string& zeilen) override;
-  bool Voll() const override;
-  bool MitStelle() const override;
-  std::string& Behalten() { return FBehalten; }
-
- private:
-  // At the turn: what was kept goes on, and every later line at once.
-  void Direkt();
-  // Lines at the turn to the sink, but for those an earlier check of the
-  // piece handed on.
-  void Weiter(const std::string& zeilen);
-
-  Ablauf& FAblauf;
-  const uint64_t FStueck;
-  bool FDirekt = false;
-  uint64_t FGemacht = 0;  // bytes at the turn, handed on or left out
-  std::string FBehalten;
-};
-
+// The scheduling of the check in pieces: threads take pieces from the
+// window (Stueckfenster) and read, picture, put in order (Einordner), check
+// and hand on each (Ausgabereihe). Where memory runs short, pieces not at
+// the turn give up and are checked again, and fewer threads take pieces.
 class Ablauf {
  public:
   Ablauf(char16_t auf, char16_t zu, const Systemcodepage& cp, const Logkodierer& log,
@@ -135,20 +128,19 @@ class Ablauf {
         FZu(zu),
         FCp(cp),
         FLog(log),
-        FSenke(senke),
         FLeser(leser),
         FArt(art),
         FBreite(art.byteweise ? 1 : 2),
-        FKlein(stueck),
-        FGross(std::max(stueck, std::min<size_t>(8 * stueck, kGross))),
         FPrueferHappen(std::min(Stueckpruefung::kStueck, std::max<size_t>(stueck, 64))),
         FGrenzen(g),
         FGroesse(groesse),
-        FAnfang(art.marke),
-        FFenster(4 * faeden),
-        FStaende(FFenster),
+        FFenster(groesse, art.marke, stueck, kFensterJeFaden * faeden, Stueckausgabe::kGrenze / 2),
+        FStaende(FFenster.Fenster()),
         FFaeden(faeden),
-        FFreiWeiter(std::max<size_t>(kWeiterFrei / faeden, kErstesWeiterlesen)),
+        FEinordner(art.quelle),
+        FReihe(senke, FMutex, FNehmen, FGesamt, FFenster.Fenster(), kGeparkt),
+        FVorhalt(FReihe, FMutex, std::max<size_t>(kWeiterFrei / faeden, kErstesWeiterlesen),
+                 kWeiterGemeinsam),
         FErlaubt(faeden) {}
 
   // Runs the check. False, and nothing done, when no thread of the check
@@ -167,11 +159,11 @@ class Ablauf {
       std::unique_lock<Sperre> l(FMutex);
       FLebend -= FFaeden - static_cast<unsigned>(faeden.size());
       uint64_t gemeldet = 0;
-      while (!FAbbruch && FReihe < FAnzahl) {
+      while (!FReihe.Abgebrochen() && !FReihe.Durch()) {
         if (FLebend == 0) {
           // No thread of the check is left: with nothing done, the check
           // in one go takes the file; else this thread does the rest.
-          if (FNaechstes == 0) {
+          if (FFenster.Naechstes() == 0) {
             nichts = true;
             break;
           }
@@ -190,101 +182,66 @@ class Ablauf {
           try {
             gelesen(neu);
           } catch (...) {
-            Abbrechen(std::current_exception());
+            FReihe.Abbrechen(std::current_exception());
           }
           l.lock();
         }
       }
-      if (!FAbbruch) FFertig = true;
-      FSignal.notify_all();
+      if (!FReihe.Abgebrochen()) FFertig = true;
+      FNehmen.notify_all();
     }
     for (auto& f : faeden) f.join();
-    if (FFehler) std::rethrow_exception(FFehler);
+    if (FReihe.Fehler()) std::rethrow_exception(FReihe.Fehler());
     return !nichts;
   }
 
-  uint64_t Befunde() const { return FBefunde; }
-  bool OffenAmEnde() const { return FEndeOffen; }
-  bool Voll() const { return FVoll.load(std::memory_order_relaxed); }
-  bool MitStelle() const { return FSenke.MitStelle(); }
-  bool AnDerReihe(uint64_t i) const { return FReiheAtomar.load(std::memory_order_acquire) == i; }
-
-  // The lines of piece i at the turn go to the sink; only its thread
-  // calls this, so one at a time.
-  void Ausgeben(uint64_t i, const std::string& zeilen) {
-    if (zeilen.empty()) return;
-    FSenke.Anhaengen(zeilen);
-    Stand(i).ausgegeben += zeilen.size();
-    FVoll.store(FSenke.Voll(), std::memory_order_relaxed);
-  }
-  // What earlier checks of piece i (at the turn) handed on.
-  uint64_t Ausgegeben(uint64_t i) { return Stand(i).ausgegeben; }
-
-  void Gemacht(size_t n) { FAusgabe.fetch_add(n, std::memory_order_relaxed); }
-
-  // Waits until piece i is at the turn.
-  void WarteAufReihe(uint64_t i) {
-    std::unique_lock<Sperre> l(FMutex);
-    FSignal.wait(l, [&] { return FAbbruch || FReihe == i || FKnapp; });
-    if (FAbbruch) throw Abbruch();
-    if (FReihe != i) throw Zurueck();
-  }
+  uint64_t Befunde() const { return FReihe.Befunde(); }
+  bool OffenAmEnde() const { return FReihe.OffenAmEnde(); }
 
  private:
-  Stueckstand& Stand(uint64_t i) { return FStaende[i % FFenster]; }
-
-  void Abbrechen(std::exception_ptr fehler) {
-    std::lock_guard<Sperre> l(FMutex);
-    if (!FFehler) FFehler = fehler;
-    FAbbruch = true;
-    FSignal.notify_all();
-    FEingeordnet.notify_all();
-    FGesamt.notify_all();
-  }
+  Stueckstand& Stand(uint64_t i) { return FStaende[i % FFenster.Fenster()]; }
 
   // A thread of the check (`haupt`: the calling one, when no other is
   // left): takes pieces until none is left. One that cannot get its buffers
   // ends before it takes a piece; the others go on.
   void Arbeiten(bool haupt) {
-    std::vector<uint8_t> puffer;
-    std::vector<uint8_t> weiter;
-    std::vector<char16_t> einheiten;
+    Puffer puffer;
     bool bereit = true;
     try {
-      puffer.reserve(FGross + 2 + grenzen::kVorortRand);
-      weiter.reserve(FPrueferHappen);
+      puffer.stueck.reserve(FFenster.Groesste() + 2 + grenzen::kVorortRand);
+      puffer.weiter.reserve(FPrueferHappen);
       if (FBreite == 2 && (FArt.quelle == Quelle::Utf16LE) != kKleinEndig)
-        einheiten.reserve(FGross / 2);
+        puffer.einheiten.reserve(FFenster.Groesste() / 2);
     } catch (const std::bad_alloc&) {
       bereit = false;
     }
+    if (!bereit && haupt && FFenster.Naechstes() > 0)
+      FReihe.Abbrechen(std::make_exception_ptr(std::bad_alloc()));
     std::unique_lock<Sperre> l(FMutex);
-    if (!bereit && haupt && FNaechstes > 0) {
-      l.unlock();
-      Abbrechen(std::make_exception_ptr(std::bad_alloc()));
-      l.lock();
-    }
     while (bereit) {
       auto nehmen = [&] {
-        return FAbbruch || FFertig || FNaechstes >= FAnzahl ||
-               (FNaechstes < FReihe + FFenster && FAktiv < FErlaubt);
+        return FReihe.Abgebrochen() || FFertig || FFenster.Alle() ||
+               (FFenster.Frei(FReihe.Reihe()) && FAktiv < FErlaubt);
       };
       // Where memory ran short, a thread that waits holds no buffers.
-      if (FKnapp && !nehmen()) {
+      if (FReihe.Knappheit() && !nehmen()) {
         l.unlock();
-        Freigeben(puffer, weiter, einheiten);
+        puffer.Freigeben();
         l.lock();
       }
-      FSignal.wait(l, nehmen);
-      if (FAbbruch || FFertig || FNaechstes >= FAnzahl) break;
-      const uint64_t i = FNaechstes++;
-      Zuteilen(i);
+      while (!nehmen()) FNehmen.wait(l);
+      if (FReihe.Abgebrochen() || FFertig || FFenster.Alle()) break;
+      Stueckbytes bytes;
+      const uint64_t i = FFenster.Zuteilen(FEingabe.load(std::memory_order_relaxed),
+                                           FReihe.Zeilenbytes(), bytes);
+      if (bytes.letzter) FReihe.Anzahl(FFenster.Anzahl());
+      Stand(i).Leeren();
       ++FAktiv;
       l.unlock();
-      const bool gemacht = Versuchen(i, puffer, weiter, einheiten);
+      const bool gemacht = Versuchen(i, bytes, puffer);
       l.lock();
       --FAktiv;
-      if (FErlaubt < FFaeden) FSignal.notify_all();
+      if (FErlaubt < FFaeden) FNehmen.notify_all();
       if (!gemacht) break;
     }
     --FLebend;
@@ -294,98 +251,56 @@ class Ablauf {
   // Checks piece i. Where memory runs short the piece is checked again,
   // once other pieces are done (and fewer threads take new ones), up to
   // kVersuche times; false when the check failed or was stopped.
-  bool Versuchen(uint64_t i, std::vector<uint8_t>& puffer, std::vector<uint8_t>& weiter,
-                 std::vector<char16_t>& einheiten) {
+  bool Versuchen(uint64_t i, const Stueckbytes& bytes, Puffer& puffer) {
     for (unsigned versuch = 1;; ++versuch) {
       try {
-        Stueck(i, puffer, weiter, einheiten);
+        Stueck(i, bytes, puffer);
         return true;
       } catch (const Abbruch&) {
         return false;
       } catch (const Zurueck&) {
-        Freigeben(puffer, weiter, einheiten);
+        puffer.Freigeben();
         if (!Reihe(i)) return false;
       } catch (const std::bad_alloc&) {
         // Pieces not at the turn give way to the one that is, which
         // others wait for.
-        if (!FKnapp.exchange(true)) {
-          std::lock_guard<Sperre> l(FMutex);
-          FSignal.notify_all();
-        }
-        if (!AnDerReihe(i)) {
-          Freigeben(puffer, weiter, einheiten);
+        FReihe.Knapp();
+        if (FReihe.Reihe() != i) {
+          puffer.Freigeben();
           if (!Reihe(i)) return false;
           continue;
         }
-        if (versuch < kVersuche && Nochmal()) continue;
-        Abbrechen(std::current_exception());
+        if (versuch < kVersuche && Nochmal(i)) continue;
+        FReihe.Abbrechen(std::current_exception());
         return false;
       } catch (...) {
-        Abbrechen(std::current_exception());
+        FReihe.Abbrechen(std::current_exception());
         return false;
       }
     }
-  }
-
-  static void Freigeben(std::vector<uint8_t>& puffer, std::vector<uint8_t>& weiter,
-                        std::vector<char16_t>& einheiten) {
-    std::vector<uint8_t>().swap(puffer);
-    std::vector<uint8_t>().swap(weiter);
-    std::vector<char16_t>().swap(einheiten);
   }
 
   // Waits until piece i is at the turn; false when the check failed.
   bool Reihe(uint64_t i) {
     std::unique_lock<Sperre> l(FMutex);
     if (FErlaubt > 1) --FErlaubt;
-    FSignal.wait(l, [&] { return FAbbruch || FReihe == i; });
-    return !FAbbruch;
+    try {
+      FReihe.Warten(i, l, [&] { return FReihe.Reihe() == i; });
+    } catch (const Abbruch&) {
+      return false;
+    }
+    return true;
   }
 
   // After a failure to get memory: one thread fewer takes new pieces, and
-  // the failing one waits a little for others to give memory back.
-  bool Nochmal() {
+  // the failing one (at the turn) waits a little for others to give memory
+  // back.
+  bool Nochmal(uint64_t i) {
     std::unique_lock<Sperre> l(FMutex);
     if (FErlaubt > 1) --FErlaubt;
-    // One wait: a wake-up for anything else only makes it shorter.
-    FSignal.wait_for(l, std::chrono::milliseconds(20));
-    return !FAbbruch;
+    FReihe.Ruhen(i, l, std::chrono::milliseconds(20));
+    return !FReihe.Abgebrochen();
   }
-
-  // Bytes read on beyond pieces not at the turn, held (with the lines they
-  // make) until the piece is done: past what each may read freely, a piece
-  // waits until others gave theirs back or it is at the turn.
-  class Vorhalt {
-   public:
-    Vorhalt(Ablauf& a, uint64_t i) : FA(a), FI(i) {}
-    ~Vorhalt() {
-      if (FAngerechnet == 0) return;
-      std::lock_guard<Sperre> l(FA.FMutex);
-      FA.FWeiter -= FAngerechnet;
-      FA.FSignal.notify_all();
-    }
-    Vorhalt(const Vorhalt&) = delete;
-    Vorhalt& operator=(const Vorhalt&) = delete;
-    void Lesen(size_t n) {
-      FGelesen += n;
-      if (FGelesen <= FA.FFreiWeiter || FA.AnDerReihe(FI)) return;
-      std::unique_lock<Sperre> l(FA.FMutex);
-      FA.FSignal.wait(l, [&] {
-        return FA.FAbbruch || FA.FReihe == FI || FA.FKnapp ||
-               FA.FWeiter + n <= kWeiterGemeinsam;
-      });
-      if (FA.FAbbruch) throw Abbruch();
-      if (FA.FReihe == FI) return;
-      if (FA.FKnapp) throw Zurueck();
-      FA.FWeiter += n;
-      FAngerechnet += n;
-    }
-
-   private:
-    Ablauf& FA;
-    const uint64_t FI;
-    uint64_t FGelesen = 0, FAngerechnet = 0;
-  };
 
   // The n / 2 units of n bytes of UTF-16 in the file's order: the bytes
   // themselves where the file's byte order is the processor's (and p on a
@@ -423,38 +338,10 @@ class Ablauf {
     return FArt.quelle == Quelle::Utf16LE ? x | (y << 8) : (x << 8) | y;
   }
 
-  // The bytes of piece i, the next after those given out: small where the
-  // lines found so far were many for the bytes read, so that the lines of a
-  // piece fit what it may keep (Stueckausgabe::kGrenze).
-  void Zuteilen(uint64_t i) {
-    Stueckstand& st = Stand(i);
-    const uint64_t gelesen = FEingabe.load(std::memory_order_relaxed);
-    const uint64_t zeilen = FAusgabe.load(std::memory_order_relaxed);
-    uint64_t groesse = FKlein;
-    if (gelesen >= 8 * FKlein)
-      groesse = zeilen == 0 ? FGross
-                            : std::max<uint64_t>(FKlein, std::min<uint64_t>(
-                                                             FGross, Stueckausgabe::kGrenze / 2 *
-                                                                         gelesen / zeilen));
-    groesse += groesse % 2;
-    st.von = FAnfang;
-    st.bis = std::min(FAnfang + groesse, FGroesse);
-    st.letzter = st.bis == FGroesse;
-    FAnfang = st.bis;
-    if (st.letzter) FAnzahl = std::min(FAnzahl, i + 1);
-  }
-
   // Piece i: read, pictured, put in order, checked.
-  void Stueck(uint64_t i, std::vector<uint8_t>& puffer, std::vector<uint8_t>& weiter,
-              std::vector<char16_t>& einheiten) {
-    uint64_t s, e;
-    bool letzter;
-    {
-      std::lock_guard<Sperre> l(FMutex);
-      s = Stand(i).von;
-      e = Stand(i).bis;
-      letzter = Stand(i).letzter;
-    }
+  void Stueck(uint64_t i, const Stueckbytes& bytes, Puffer& puffer) {
+    const uint64_t s = bytes.von, e = bytes.bis;
+    const bool letzter = bytes.letzter;
     const size_t vor = i > 0 ? FBreite : 0;
     const size_t lang = static_cast<size_t>(e - s) + vor;
     // The buffer grows (and is written) only as far as the pieces reach,
@@ -463,22 +350,23 @@ class Ablauf {
     // would otherwise map every fresh page twice, the second time flushing
     // the address caches of every processor this process runs on. The
     // check reads a little beyond the bytes it scans there.
-    if (puffer.size() < lang + grenzen::kVorortRand) puffer.resize(lang + grenzen::kVorortRand);
-    const size_t n = FLeser.LiesAb(s - vor, puffer.data(), lang);
+    if (puffer.stueck.size() < lang + grenzen::kVorortRand) puffer.stueck.resize(lang + grenzen::kVorortRand);
+    const size_t n = FLeser.LiesAb(s - vor, puffer.stueck.data(), lang);
     // A file that changes its size while it is read is not loaded.
     if (n != lang) Veraendert();
     const size_t eigen = static_cast<size_t>(e - s);  // the piece's own bytes
     Stueckbild bild;
-    const int32_t vorher = vor > 0 ? LetzteEinheit(puffer.data(), vor) : -1;
+    const int32_t vorher = vor > 0 ? LetzteEinheit(puffer.stueck.data(), vor) : -1;
     if (FBreite == 1) {
-      bild = Bilden<uint8_t>(puffer.data() + vor, eigen, vorher, s, 1, FArt.auf, FArt.zu);
+      bild = Bilden<uint8_t>(puffer.stueck.data() + vor, eigen, vorher, s, 1, FArt.auf, FArt.zu);
     } else {
-      bild = Bilden<char16_t>(Einheiten(puffer.data() + vor, eigen, einheiten), eigen / 2, vorher,
+      bild = Bilden<char16_t>(Einheiten(puffer.stueck.data() + vor, eigen, puffer.einheiten), eigen / 2, vorher,
                               s, 2, FAuf, FZu);
     }
 
-    Stueckstand st;
+    Einordnung st;
     {
+      Wecker w;
       std::unique_lock<Sperre> l(FMutex);
       Stueckstand& stand = Stand(i);
       // Checked again after a failure to get memory: pictured already.
@@ -486,21 +374,26 @@ class Ablauf {
         FEingabe.fetch_add(eigen, std::memory_order_relaxed);
         stand.bild = bild;
         stand.gebildet = true;
-        Einordnen();
+        Einordnen(i, w);
       }
-      FEingeordnet.wait(l, [&] { return FAbbruch || stand.eingeordnet; });
-      if (FAbbruch) throw Abbruch();
-      st = stand;
+      if (!w.Leer() || !stand.eingeordnet.load(std::memory_order_relaxed)) {
+        l.unlock();
+        w.Jetzt();
+        KurzAbwarten(stand.eingeordnet, FReihe.AbbruchMerker());
+        l.lock();
+      }
+      FReihe.Warten(i, l, [&] { return stand.eingeordnet.load(std::memory_order_relaxed); });
+      st = stand.einordnung;
     }
 
-    Stueckausgabe ausgabe(*this, i);
+    Stueckausgabe ausgabe(FReihe, i, puffer.zeilen);
     uint64_t befunde = 0;
     bool offenDanach = false;
     if (st.pruefen || st.nurGueltig) {
-      const uint64_t anfang = i == 0 ? s : st.bild.erster;
-      const uint8_t* eigenAb = puffer.data() + vor + (anfang - s);
+      const uint64_t anfang = i == 0 ? s : bild.erster;
+      const uint8_t* eigenAb = puffer.stueck.data() + vor + (anfang - s);
       const size_t eigenRest = eigen - static_cast<size_t>(anfang - s);
-      const int32_t letzte = LetzteEinheit(puffer.data(), n);
+      const int32_t letzte = LetzteEinheit(puffer.stueck.data(), n);
       if (st.pruefen) {
         Pruefer pruefer(FAuf, FZu, FCp, FLog, ausgabe, &FLeser,
                         FGrenzen.HappenBis(FPrueferHappen));
@@ -508,7 +401,7 @@ class Ablauf {
         auto fuettern = [&](const uint8_t* p, size_t k) { return pruefer.Uebernehmen(p, k); };
         // The piece's own bytes are scanned where they were read.
         if (pruefer.UebernehmenVorort(eigenAb, eigenRest))
-          Weiterlesen(i, nullptr, 0, e, letzter, letzte, fuettern, weiter, einheiten);
+          Weiterlesen(i, nullptr, 0, e, letzter, letzte, fuettern, puffer);
         pruefer.Abschliessen();
         befunde = pruefer.Befunde();
         offenDanach = pruefer.Offen();
@@ -519,11 +412,11 @@ class Ablauf {
           return true;
         };
         const bool amEnde =
-            Weiterlesen(i, eigenAb, eigenRest, e, letzter, letzte, fuettern, weiter, einheiten);
+            Weiterlesen(i, eigenAb, eigenRest, e, letzter, letzte, fuettern, puffer);
         if (amEnde && !gueltig.Abschliessen([](char16_t) {})) UngueltigeZeichen();
       }
     }
-    Beenden(i, ausgabe.Behalten(), befunde, st.pruefen, offenDanach);
+    ausgabe.Fertig(Stueckergebnis{befunde, st.pruefen, offenDanach});
   }
 
   // Feeds the n bytes p and then the file from byte `ab` on, up to the first
@@ -532,23 +425,23 @@ class Ablauf {
   // was reached.
   template <class Fuettern>
   bool Weiterlesen(uint64_t i, const uint8_t* p, size_t n, uint64_t ab, bool bisEnde,
-                   int32_t vorher, Fuettern& fuettern, std::vector<uint8_t>& weiter,
-                   std::vector<char16_t>& einheiten) {
+                   int32_t vorher, Fuettern& fuettern, Puffer& puffer) {
+    std::vector<uint8_t>& weiter = puffer.weiter;
     if (n > 0 && !fuettern(p, n)) return false;
     if (weiter.size() < FPrueferHappen) weiter.resize(FPrueferHappen);
     // Most lines end soon after the piece: a little is read first, more
     // each time none ends.
     size_t lesen = std::min<size_t>(weiter.size(), kErstesWeiterlesen);
-    Vorhalt vorhalt(*this, i);
+    Vorhalt vorhalt(FVorhalt, i);
     for (;;) {
-      if (FAbbruch) throw Abbruch();
+      if (FReihe.Abgebrochen()) throw Abbruch();
       vorhalt.Lesen(lesen);
       const size_t k = FLeser.LiesAb(ab, weiter.data(), lesen);
       lesen = std::min(weiter.size(), 2 * lesen);
       if (k == 0) return true;
       if (ab + k > FGroesse) Veraendert();
       if (!bisEnde) {
-        const uint64_t q = Zeilenanfang(weiter.data(), k, ab, vorher, einheiten);
+        const uint64_t q = Zeilenanfang(weiter.data(), k, ab, vorher, puffer.einheiten);
         if (q != Stueckbild::kKein) {
           fuettern(weiter.data(), static_cast<size_t>(q - ab));
           return false;
@@ -567,184 +460,63 @@ class Ablauf {
     throw ELadefehler(u"Die Datei wurde während des Lesens verändert");
   }
 
-  // Puts the pieces pictured in order: each gets its line and state.
-  void Einordnen() {
-    const uint64_t vorn = FVorn, anzahl = FAnzahl;
-    while (FVorn < FNaechstes && Stand(FVorn).gebildet) {
-      Stueckstand& st = Stand(FVorn);
-      const Stueckbild& b = st.bild;
-      const bool anfang = b.erster != Stueckbild::kKein;
-      if (FVorn == 0) {
-        st.pruefen = true;
-      } else if (anfang && !FNullGesehen && (b.null == Stueckbild::kKein || b.erster <= b.null)) {
-        st.pruefen = true;
-        st.zeile = FZeilen + 1;
-        st.offen = b.kopf(FZustand);
-      } else if (anfang && FArt.quelle == Quelle::Utf8Streng) {
-        st.nurGueltig = true;
+  // Puts the pieces pictured in order, from the first not in order on,
+  // while their pictures are there (`selbst`: the caller's piece, whose
+  // thread does not wait); their threads learn what they check (woken by
+  // `w`).
+  void Einordnen(uint64_t selbst, Wecker& w) {
+    for (uint64_t k = FEinordner.Eingeordnet(); k < FFenster.Naechstes() && Stand(k).gebildet;
+         k = FEinordner.Eingeordnet()) {
+      Stueckstand& st = Stand(k);
+      st.einordnung = FEinordner.Naechstes(st.bild);
+      st.eingeordnet.store(true, std::memory_order_release);
+      if (st.einordnung.letztes) {
+        FFenster.EndeNach(k);
+        FReihe.Anzahl(FFenster.Anzahl());
+        FNehmen.notify_all();
       }
-      if (!FNullGesehen) {
-        FZeilen += b.zeilenanfaenge;
-        FZustand = b.ganz(FZustand);
-        if (b.null != Stueckbild::kKein) {
-          FNullGesehen = true;
-          // Only UTF-8 with its mark is read on, for its check.
-          if (FArt.quelle != Quelle::Utf8Streng) FAnzahl = std::min(FAnzahl, FVorn + 1);
-        }
-      }
-      st.eingeordnet = true;
-      ++FVorn;
+      if (k != selbst) FReihe.Wecken(k, w);
     }
-    if (FVorn != vorn) FEingeordnet.notify_all();
-    if (FAnzahl != anzahl) FSignal.notify_all();
   }
 
-  // Piece i is checked: its lines go on now when it is at the turn, else
-  // they wait (or, beyond what may wait, its thread waits for the turn).
-  void Beenden(uint64_t i, std::string& behalten, uint64_t befunde, bool geprueft,
-               bool offenDanach) {
-    std::unique_lock<Sperre> l(FMutex);
-    if (FReihe != i && FGeparkt + behalten.size() > kGeparkt) {
-      FSignal.wait(l, [&] { return FAbbruch || FReihe == i; });
-      if (FAbbruch) throw Abbruch();
-    }
-    if (FReihe == i && !behalten.empty()) {
-      l.unlock();
-      Ausgeben(i, behalten);
-      behalten.clear();
-      l.lock();
-    }
-    Stueckstand& st = Stand(i);
-    FGeparkt += behalten.size();
-    st.ausgabe = std::move(behalten);
-    st.befunde = befunde;
-    st.geprueft = geprueft;
-    st.offenDanach = offenDanach;
-    st.fertig = true;
-    if (FReihe == i) Abtreten(l);
-  }
-
-  // The piece at the turn is done: it and the done pieces after it hand on
-  // their lines, and the turn goes to the first piece not done.
-  void Abtreten(std::unique_lock<Sperre>& l) {
-    while (FReihe < FAnzahl && Stand(FReihe).fertig) {
-      Stueckstand& st = Stand(FReihe);
-      std::string zeilen = std::move(st.ausgabe);
-      FGeparkt -= zeilen.size();
-      FBefunde += st.befunde;
-      if (st.geprueft) FEndeOffen = st.offenDanach;
-      if (!zeilen.empty()) {
-        l.unlock();
-        // The lines of a piece done cannot be made again: a failure here
-        // ends the check.
-        try {
-          Ausgeben(FReihe, zeilen);
-        } catch (...) {
-          Abbrechen(std::current_exception());
-          throw Abbruch();
-        }
-        l.lock();
-      }
-      st = Stueckstand();
-      ++FReihe;
-      FReiheAtomar.store(FReihe, std::memory_order_release);
-    }
-    FSignal.notify_all();
-    if (FReihe >= FAnzahl) FGesamt.notify_all();
-  }
-
-  static constexpr size_t kGeparkt = 1u << 20;           // the lines waiting at most, of all pieces
+  static constexpr size_t kGeparkt = 1u << 20;  // the lines waiting at most, of all pieces
+  // The pieces out at a time, per thread: a thread that is slow with the
+  // piece at the turn (the system gave its processor to another) holds up
+  // the others only once the window is full.
+  static constexpr unsigned kFensterJeFaden = 16;
   // Read on beyond the pieces not at the turn: what all may read freely,
   // shared among the threads, and what all together may hold beyond it.
   static constexpr size_t kWeiterFrei = 1u << 20;
   static constexpr size_t kWeiterGemeinsam = 2u << 20;
   static constexpr unsigned kVersuche = 50;  // checks of a piece where memory runs short
-  static constexpr size_t kGross = 512 << 10;            // the largest pieces
   static constexpr size_t kErstesWeiterlesen = 4 << 10;  // after a piece, for its last line
 
   const char16_t FAuf, FZu;
   const Systemcodepage& FCp;
   const Logkodierer& FLog;
-  Befundsenke& FSenke;
   Nachleser& FLeser;
   const Textart FArt;
   const unsigned FBreite;
-  const size_t FKlein, FGross;  // the pieces' sizes
   const size_t FPrueferHappen;  // what a piece's check is fed at a time
   const Grenzen FGrenzen;       // its limits beyond that
   const uint64_t FGroesse;
-  uint64_t FAnfang;  // the first byte not given out in a piece
-  // The pieces to do: known once the last is given out, fewer once a
-  // U+0000 ends the text.
-  uint64_t FAnzahl = ~uint64_t{0};
-  const uint64_t FFenster;
-  std::vector<Stueckstand> FStaende;
-  const unsigned FFaeden;
-  const size_t FFreiWeiter;  // what a piece may read on freely
 
   Sperre FMutex;
-  Bedingung FSignal;
-  Bedingung FEingeordnet;  // a piece was put in order
-  Bedingung FGesamt;       // the check ended (or failed)
-  uint64_t FNaechstes = 0;  // the next piece to take
-  unsigned FLebend = 0;     // threads of the check not ended
-  unsigned FAktiv = 0;      // pieces being checked
-  unsigned FErlaubt;        // threads that may check a piece at once
-  size_t FWeiter = 0;       // read on beyond the free part, by pieces not at the turn
-  uint64_t FReihe = 0;      // the piece whose lines are due
-  std::atomic<uint64_t> FReiheAtomar{0};
-  uint64_t FVorn = 0;  // the next piece to put in order
-  uint64_t FZeilen = 0;
-  bool FZustand = false;
-  bool FNullGesehen = false;
-  size_t FGeparkt = 0;
-  std::atomic<bool> FAbbruch{false};  // also read between the reads of a piece
-  std::atomic<bool> FKnapp{false};    // memory ran short
+  Bedingung FNehmen;  // a piece may be taken (or none is left)
+  Bedingung FGesamt;  // the check ended (or failed), or a thread of it
+  Stueckfenster FFenster;
+  std::vector<Stueckstand> FStaende;
+  const unsigned FFaeden;
+  Einordner FEinordner;
+  Ausgabereihe FReihe;
+  Vorhaltkasse FVorhalt;
+  unsigned FLebend = 0;   // threads of the check not ended
+  unsigned FAktiv = 0;    // pieces being checked
+  unsigned FErlaubt;      // threads that may check a piece at once
   bool FFertig = false;
-  std::exception_ptr FFehler;
-  uint64_t FBefunde = 0;
-  bool FEndeOffen = false;
-  // Bytes read (for the display, too) and log bytes made, for the size of
-  // the pieces.
-  std::atomic<uint64_t> FEingabe{0}, FAusgabe{0};
-  std::atomic<bool> FVoll{false};
+  // Bytes read, for the display and the size of the pieces.
+  std::atomic<uint64_t> FEingabe{0};
 };
-
-void Stueckausgabe::Anhaengen(const std::string& zeilen) {
-  FAblauf.Gemacht(zeilen.size());
-  if (!FDirekt && FAblauf.AnDerReihe(FStueck)) Direkt();
-  if (FDirekt) {
-    Weiter(zeilen);
-    return;
-  }
-  if (FBehalten.empty()) FBehalten.reserve(kGrenze + Logzeilen::kPortion + 1024);
-  FBehalten += zeilen;
-  if (FBehalten.size() >= kGrenze) {
-    FAblauf.WarteAufReihe(FStueck);
-    Direkt();
-  }
-}
-
-void Stueckausgabe::Direkt() {
-  Weiter(FBehalten);
-  FBehalten.clear();
-  FDirekt = true;
-}
-
-void Stueckausgabe::Weiter(const std::string& zeilen) {
-  const uint64_t schon = FAblauf.Ausgegeben(FStueck);
-  const size_t weg =
-      FGemacht < schon ? static_cast<size_t>(std::min<uint64_t>(schon - FGemacht, zeilen.size()))
-                       : 0;
-  if (weg == 0)
-    FAblauf.Ausgeben(FStueck, zeilen);
-  else if (weg < zeilen.size())
-    FAblauf.Ausgeben(FStueck, zeilen.substr(weg));
-  FGemacht += zeilen.size();
-}
-
-bool Stueckausgabe::Voll() const { return FAblauf.Voll(); }
-bool Stueckausgabe::MitStelle() const { return FAblauf.MitStelle(); }
 
 }  // namespace
 

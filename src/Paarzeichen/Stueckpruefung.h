@@ -10,6 +10,10 @@
 // checked whole by one Pruefer, so columns and excerpts are those of the
 // check in one go. The log lines of the pieces reach the sink in file order;
 // a piece whose lines are not yet due keeps them up to a limit, then waits.
+// The parts: the pieces handed out (Stueckfenster.h), the order pass
+// (Einordnung.h), the ordered commit (Ausgabereihe.h), reading on beyond
+// a piece (Vorhalt.h); here the threads that take, read, picture and check
+// the pieces.
 //
 // The pieces are read by `Nachleser::LiesAb`, which must allow calls from
 // several threads at once.

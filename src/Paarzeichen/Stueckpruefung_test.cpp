@@ -143,6 +143,7 @@ TEST(Stueckpruefung, Faedenzahl) {
   } faelle[] = {
       {0, 8, 0},
       {(1u << 20) - 1, 8, 0},
+      {(4u << 20) - 1, 8, 1},    // below two: the check in one go
       {4u << 20, 8, 2},          // one thread per 2 MiB
       {1ull << 30, 8, 8},        // no more than processors
       {1ull << 30, 64, Stueckpruefung::kHoechstens},
