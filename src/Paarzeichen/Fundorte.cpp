@@ -165,6 +165,12 @@ class FundorteVon final : public Fundorte {
     return Ort();
   }
 
+  void Nach(uint64_t zeile, uint64_t byte) override {
+    FZeile = zeile;
+    FPos = byte >= FMarke ? (byte - FMarke) / sizeof(E) : 0;
+    FSpalte = FAnzeige = 0;
+  }
+
  private:
   static constexpr uint64_t kKein = ~uint64_t{0};
 

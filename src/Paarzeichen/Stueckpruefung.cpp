@@ -212,7 +212,10 @@ class Ablauf {
   // calls this, so one at a time.
   void Ausgeben(uint64_t i, const std::string& zeilen) {
     if (zeilen.empty()) return;
-    FSenke.Anhaengen(zeilen);
+    if (FUmgeformt)
+      FSenke.Umgeformt(zeilen);
+    else
+      FSenke.Anhaengen(zeilen);
     Stand(i).ausgegeben += zeilen.size();
     FVoll.store(FSenke.Voll(), std::memory_order_relaxed);
   }
@@ -493,6 +496,11 @@ class Ablauf {
     }
 
     Stueckausgabe ausgabe(*this, i);
+    // A sink that turns the lines into its own text does so here, on the
+    // piece's thread.
+    const std::unique_ptr<Befundsenke> umformer =
+        FUmgeformt ? FSenke.Umformer(ausgabe) : nullptr;
+    Befundsenke& senke = umformer ? *umformer : ausgabe;
     uint64_t befunde = 0;
     bool offenDanach = false;
     if (st.pruefen || st.nurGueltig) {
@@ -501,7 +509,7 @@ class Ablauf {
       const size_t eigenRest = eigen - static_cast<size_t>(anfang - s);
       const int32_t letzte = LetzteEinheit(puffer.data(), n);
       if (st.pruefen) {
-        Pruefer pruefer(FAuf, FZu, FCp, FLog, ausgabe, &FLeser, FPrueferHappen);
+        Pruefer pruefer(FAuf, FZu, FCp, FLog, senke, &FLeser, FPrueferHappen);
         pruefer.Teilstueck(FArt, anfang, st.zeile, st.offen);
         auto fuettern = [&](const uint8_t* p, size_t k) { return pruefer.Uebernehmen(p, k); };
         // The piece's own bytes are scanned where they were read.
@@ -705,6 +713,7 @@ class Ablauf {
   // the pieces.
   std::atomic<uint64_t> FEingabe{0}, FAusgabe{0};
   std::atomic<bool> FVoll{false};
+  const bool FUmgeformt = FSenke.Umformend();  // the pieces' lines are turned on their threads
 };
 
 void Stueckausgabe::Anhaengen(const std::string& zeilen) {
