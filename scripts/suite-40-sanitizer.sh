@@ -33,13 +33,14 @@ ctest --test-dir "$bau" --no-tests=error --output-on-failure -j"$(nproc)" </dev/
 tests/fehler/fehler.sh "$bau/paarzeichen"
 
 # The parts with threads of their own, the findings written while the check
-# runs and the check of a large file in pieces, under ThreadSanitizer: their
-# unit tests, and the program itself with a log beyond memory, whose input
+# runs and the check of a large file in pieces (also with the list form's
+# lines made on the pieces' threads), under ThreadSanitizer: their unit
+# tests, and the program itself with a log beyond memory, whose input
 # is checked in pieces (a report ends it with exit code 96).
 tsan=build-tsan
 cmake -S . -B "$tsan" -DCMAKE_BUILD_TYPE=Debug \
   -DCMAKE_CXX_FLAGS="-fsanitize=thread -O1 -g" -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=thread" >/dev/null
 cmake --build "$tsan" -j"$(nproc)" --target paarzeichen_tests paarzeichen_e2e
 TSAN_OPTIONS=halt_on_error=1:exitcode=96 "$tsan/paarzeichen_tests" \
-  --gtest_filter='Hintergrunddatei*:Befundspeicher*:PrueferDifferenz.InStuecken*:Stueckpruefung.Speicher*:Ausgabereihe*:Vorhalt*' </dev/null
+  --gtest_filter='Hintergrunddatei*:Befundspeicher*:PrueferDifferenz.InStuecken*:Stueckpruefung.Speicher*:Ausgabereihe*:Vorhalt*:Listenausgabe.OrteUndMeldungen*' </dev/null
 TSAN_OPTIONS=halt_on_error=1:exitcode=96 "$tsan/paarzeichen_e2e" --gtest_filter='GrosserLog*' </dev/null

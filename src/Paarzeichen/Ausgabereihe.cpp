@@ -8,7 +8,10 @@ namespace zk {
 
 void Ausgabereihe::Zug::Ausgeben(const std::string& zeilen) {
   if (zeilen.empty()) return;
-  FReihe->FSenke.Anhaengen(zeilen);
+  if (FReihe->FUmgeformt)
+    FReihe->FSenke.Umgeformt(zeilen);
+  else
+    FReihe->FSenke.Anhaengen(zeilen);
   FReihe->Ort(FStueck).ausgegeben += zeilen.size();
   FReihe->FVoll.store(FReihe->FSenke.Voll(), std::memory_order_relaxed);
 }
@@ -18,6 +21,7 @@ uint64_t Ausgabereihe::Zug::Ausgegeben() const { return FReihe->Ort(FStueck).aus
 Ausgabereihe::Ausgabereihe(Befundsenke& senke, Sperre& sperre, Bedingung& frei,
                            Bedingung& durch, uint64_t fenster, size_t geparkt)
     : FSenke(senke),
+      FUmgeformt(senke.Umformend()),
       FSperre(sperre),
       FFrei(frei),
       FDurch(durch),

@@ -159,6 +159,11 @@ class Ausgabereihe {
   // The sink's.
   bool Voll() const { return FVoll.load(std::memory_order_relaxed); }
   bool MitStelle() const { return FSenke.MitStelle(); }
+  // For the lines of one piece: the sink's own that turns them on the
+  // piece's thread (nullptr: they go on as they are).
+  std::unique_ptr<Befundsenke> Umformer(Befundsenke& ziel) {
+    return FUmgeformt ? FSenke.Umformer(ziel) : nullptr;
+  }
 
   // Log bytes made by the pieces, at the turn or not (for their size).
   void Gemacht(size_t n) { FGemacht.fetch_add(n, std::memory_order_relaxed); }
@@ -189,6 +194,7 @@ class Ausgabereihe {
   void AlleWecken();
 
   Befundsenke& FSenke;
+  const bool FUmgeformt;  // the pieces' lines come turned (Befundsenke::Umformer)
   Sperre& FSperre;
   Bedingung& FFrei;
   Bedingung& FDurch;

@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 
 namespace zk {
@@ -24,6 +25,19 @@ class Befundsenke {
   // byte of the finding's character in the file, where the check knows it.
   // The log never has it.
   virtual bool MitStelle() const { return false; }
+  // For the check in pieces: a sink that turns log lines into a text of its
+  // own (Umformend) may do so on the threads of the pieces. Umformer gives
+  // the sink for one piece's log lines; it writes what they become to `ziel`
+  // as it goes. What reaches `ziel` comes to Umgeformt in file order,
+  // unchanged. Otherwise (the default) the pieces' log lines come to
+  // Anhaengen. The end message (a pair open at the end) always comes to
+  // Anhaengen, after them. Umformer may be called on several threads at once.
+  virtual bool Umformend() const { return false; }
+  virtual std::unique_ptr<Befundsenke> Umformer(Befundsenke& ziel) {
+    (void)ziel;
+    return nullptr;
+  }
+  virtual void Umgeformt(const std::string& text) { (void)text; }
 };
 
 // The file under check read again: for an excerpt longer than memory holds.

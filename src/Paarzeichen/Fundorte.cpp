@@ -122,7 +122,9 @@ class FundorteVon final : public Fundorte {
         FTabelle(art.quelle == Quelle::Einzelbyte ? &FCp.tabelle : nullptr),
         FAuf(Folge(auf)),
         FZu(Folge(zu)),
-        FGleich(auf == zu) {}
+        FGleich(auf == zu),
+        FAufZeichen(auf),
+        FZuZeichen(zu) {}
 
   Fundort Finde(uint64_t zeile, uint64_t spalte, uint64_t byte) override {
     const uint64_t k = byte != kUnbekannt && byte >= FMarke ? (byte - FMarke) / sizeof(E) : kKein;
@@ -147,7 +149,11 @@ class FundorteVon final : public Fundorte {
     // The end of the text: its first U+0000, else the file's end.
     const uint64_t ende = Textende();
     uint64_t o = kKein;
-    if (FGleich) {
+    if (FUtf8 && (FAufZeichen == kErsatz || FZuZeichen == kErsatz)) {
+      // U+FFFD is also what an invalid sequence stands for: the text is read
+      // character by character.
+      o = OffenerGelesen(ende);
+    } else if (FGleich) {
       o = Rueckwaerts(ende, FAuf);
     } else {
       const uint64_t zu = Rueckwaerts(ende, FZu);
@@ -163,6 +169,12 @@ class FundorteVon final : public Fundorte {
     FSpalte = FAnzeige = 0;
     while (FPos < o) Weiter(Lesen(FPos));
     return Ort();
+  }
+
+  void Nach(uint64_t zeile, uint64_t byte) override {
+    FZeile = zeile;
+    FPos = byte >= FMarke ? (byte - FMarke) / sizeof(E) : 0;
+    FSpalte = FAnzeige = 0;
   }
 
  private:
@@ -340,6 +352,22 @@ class FundorteVon final : public Fundorte {
     return kKein;
   }
   // The first place in [von, ende) where `folge` stands.
+  // The opening character that stayed open before unit `ende`, from the
+  // characters of the text as the check decodes them.
+  uint64_t OffenerGelesen(uint64_t ende) {
+    uint64_t o = kKein;
+    for (uint64_t k = 0; k < ende;) {
+      const Zeichen z = Lesen(k);
+      if (z.einheiten == 0) break;
+      if (z.c == FAufZeichen && (FGleich || o == kKein))
+        o = k;
+      else if (z.c == FZuZeichen)
+        o = kKein;
+      k += z.einheiten;
+    }
+    return o;
+  }
+
   uint64_t Vorwaerts(uint64_t von, uint64_t ende, const std::vector<E>& folge) {
     for (uint64_t k = von; k + folge.size() <= ende; ++k)
       if (FU(k) == static_cast<int32_t>(folge[0]) && Steht(k, folge)) return k;
@@ -353,6 +381,8 @@ class FundorteVon final : public Fundorte {
   const std::array<char16_t, 256>* const FTabelle;
   const std::vector<E> FAuf, FZu;
   const bool FGleich;
+  const char16_t FAufZeichen, FZuZeichen;
+  static constexpr char32_t kErsatz = 0xFFFD;
   // Where the search stands: unit FPos of line FZeile, after FSpalte UTF-16
   // units and FAnzeige display columns of its line.
   uint64_t FPos = 0, FZeile = 0, FSpalte = 0, FAnzeige = 0;

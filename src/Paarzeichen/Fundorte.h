@@ -34,6 +34,10 @@ class Fundorte {
   // first after the last closing one (with the same character for both:
   // the last one). Called once, after the findings.
   virtual Fundort Offener() = 0;
+  // Before Offener, in place of the findings: the last finding was the
+  // character at byte `byte` in line `zeile` (found by another Fundorte, on
+  // a piece of the file); Offener counts the lines from there.
+  virtual void Nach(uint64_t zeile, uint64_t byte) = 0;
 };
 
 // For the file read by `leser`, with the pair `auf`, `zu`; files without a

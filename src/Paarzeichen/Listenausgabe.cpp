@@ -111,6 +111,47 @@ Listensenke::Listensenke(Listenformat format, const Text& name, char16_t auf, ch
 
 Listensenke::~Listensenke() = default;
 
+// The lines of one piece: made by a Listensenke of their own, which writes
+// them on to the piece's sink.
+class Listensenke::Stueckliste : public Befundsenke, private Textziel {
+ public:
+  Stueckliste(Listensenke& ganz, Befundsenke& ziel)
+      : FGanz(ganz),
+        FZiel(ziel),
+        FListe(ganz.FFormat, Text(), ganz.FAufZeichen, ganz.FZuZeichen, ganz.FCp, ganz.FLeser,
+               *this, false) {
+    FListe.FName = ganz.FName;
+  }
+  ~Stueckliste() override {
+    if (FListe.FBefunde > 0) FGanz.NachStueck(FListe.FLetzter);
+  }
+  void Anhaengen(const std::string& zeilen) override { FListe.Anhaengen(zeilen); }
+  bool Voll() const override { return FZiel.Voll(); }
+  bool MitStelle() const override { return true; }
+
+ private:
+  void Schreibe(const char* p, size_t n) override {
+    FText.assign(p, n);
+    FZiel.Anhaengen(FText);
+  }
+
+  Listensenke& FGanz;
+  Befundsenke& FZiel;
+  Listensenke FListe;
+  std::string FText;
+};
+
+std::unique_ptr<Befundsenke> Listensenke::Umformer(Befundsenke& ziel) {
+  return std::unique_ptr<Befundsenke>(new Stueckliste(*this, ziel));
+}
+
+void Listensenke::NachStueck(const Fundort& letzter) {
+  std::lock_guard<Sperre> l(FStuecke);
+  if (FNachStuecken && letzter.versatz <= FStueckLetzter.versatz) return;
+  FNachStuecken = true;
+  FStueckLetzter = letzter;
+}
+
 void Listensenke::Anhaengen(const std::string& zeilen) {
   const char* p = zeilen.data();
   const char* const ende = p + zeilen.size();
@@ -224,6 +265,7 @@ size_t Listensenke::KopfFertig(const char* kopf, size_t n) {
   if (!FLeise) {
     if (!FOrte) FOrte = NeueFundorte(FLeser, FAufZeichen, FZuZeichen, FCp);
     const Fundort ort = FOrte->Finde(zeile - 1, spalte, byte);
+    FLetzter = ort;
     Kopf(ort, auf ? "auf" : "zu", auf ? FAuf : FZu, auf ? FZu : FAuf);
     if (FFormat == Listenformat::Json)
       FAus += '"';
@@ -263,6 +305,10 @@ void Listensenke::EndeFertig(const char* zeile, size_t n) {
   ++FBefunde;
   if (FLeise) return;
   if (!FOrte) FOrte = NeueFundorte(FLeser, FAufZeichen, FZuZeichen, FCp);
+  {
+    std::lock_guard<Sperre> l(FStuecke);
+    if (FNachStuecken) FOrte->Nach(FStueckLetzter.zeile, FStueckLetzter.versatz);
+  }
   const Fundort ort = FOrte->Offener();
   Kopf(ort, "offen", FAuf, FZu);
   if (FFormat == Listenformat::Json) {

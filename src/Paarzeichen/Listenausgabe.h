@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 
+#include "../ZkUtils/ZkSperre.h"
 #include "../ZkUtils/ZkText.h"
 #include "Fundorte.h"
 #include "Befundsenke.h"
@@ -48,9 +49,19 @@ class Listensenke : public Befundsenke {
   void Anhaengen(const std::string& zeilen) override;
   bool Voll() const override { return FLeise && FBefunde > 0; }
   bool MitStelle() const override { return !FLeise; }
+  // The lines of the pieces are made on their threads (but quietly: then
+  // nothing is made).
+  bool Umformend() const override { return !FLeise; }
+  std::unique_ptr<Befundsenke> Umformer(Befundsenke& ziel) override;
+  void Umgeformt(const std::string& text) override { FZiel.Schreibe(text.data(), text.size()); }
   uint64_t Befunde() const { return FBefunde; }
 
  private:
+  class Stueckliste;
+  // The last finding of a piece's lines (a Stueckliste at its end): the
+  // end message's line is counted from the last of them.
+  void NachStueck(const Fundort& letzter);
+
   enum class Stand { Kopf, Nachricht, NachCR };
   // The head of a finding's line (its place and the message's fixed
   // beginning) at kopf[0, n): its line's head written; returns where its
@@ -83,6 +94,10 @@ class Listensenke : public Befundsenke {
   char FZurueckByte = 0;
   std::string FAus;  // lines not yet written
   uint64_t FBefunde = 0;
+  Fundort FLetzter;  // the place of the last finding of these lines
+  Sperre FStuecke;   // for the last finding of the pieces'
+  bool FNachStuecken = false;
+  Fundort FStueckLetzter;
 };
 
 }  // namespace zk

@@ -387,6 +387,10 @@ class Ablauf {
     }
 
     Stueckausgabe ausgabe(FReihe, i, puffer.zeilen);
+    // A sink that turns the lines into its own text does so here, on the
+    // piece's thread.
+    const std::unique_ptr<Befundsenke> umformer = FReihe.Umformer(ausgabe);
+    Befundsenke& senke = umformer ? *umformer : ausgabe;
     uint64_t befunde = 0;
     bool offenDanach = false;
     if (st.pruefen || st.nurGueltig) {
@@ -395,7 +399,7 @@ class Ablauf {
       const size_t eigenRest = eigen - static_cast<size_t>(anfang - s);
       const int32_t letzte = LetzteEinheit(puffer.stueck.data(), n);
       if (st.pruefen) {
-        Pruefer pruefer(FAuf, FZu, FCp, FLog, ausgabe, &FLeser,
+        Pruefer pruefer(FAuf, FZu, FCp, FLog, senke, &FLeser,
                         FGrenzen.HappenBis(FPrueferHappen));
         pruefer.Teilstueck(FArt, anfang, st.zeile, st.offen);
         auto fuettern = [&](const uint8_t* p, size_t k) { return pruefer.Uebernehmen(p, k); };
