@@ -285,6 +285,30 @@ TEST_P(Listenausgabe, Formate) {
             "\"gefunden\":\">\",\"erwartet\":\"<\",\"auszug\":\"\\\"<\\\" >>\"}\n");
 }
 
+// U+FFFD as one of the pair: an invalid sequence stands for it as well, so
+// the pair left open is the one among the characters as the check decodes
+// them, not among the bytes of U+FFFD.
+TEST_P(Listenausgabe, ErsatzzeichenOffen) {
+  const struct {
+    std::string text;
+    char16_t auf, zu;
+    uint64_t spalte, versatz;
+  } faelle[] = {
+      {" \xC3", 0xFFFD, 0xFFFF, 2, 1},
+      {"\xC3 a \xEF\xBF\xBF \xFF b", 0xFFFD, 0xFFFF, 10, 8},
+      {"\xFF \xEF\xBF\xBD \xFF", 0xFFFD, 0xFFFD, 8, 6},
+      {"< \xC3 <", u'<', 0xFFFD, 8, 4},
+  };
+  for (const auto& f : faelle) {
+    const std::vector<std::string> z =
+        Zeilen(Liste(GetParam().g, f.text, f.auf, f.zu, Listenformat::Json, 0));
+    ASSERT_EQ(z.size(), 1u) << testing::PrintToString(f.text);
+    EXPECT_EQ(JsonWort(z[0], "art"), "offen") << z[0];
+    EXPECT_EQ(JsonZahl(z[0], "spalte"), f.spalte) << z[0];
+    EXPECT_EQ(JsonZahl(z[0], "versatz"), f.versatz) << z[0];
+  }
+}
+
 // Quiet: nothing written, and the sink full at the first finding.
 TEST(Listensenke, Leise) {
   const std::string text = "<<\n>>\n";
