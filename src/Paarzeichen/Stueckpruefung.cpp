@@ -195,6 +195,26 @@ class Ablauf {
     return !nichts;
   }
 
+  // True when the second line starts more than kErsteZeile bytes into the
+  // text: a line that long is checked by one thread all the same, and
+  // pieces of it would only be read twice (for their pictures and by that
+  // thread).
+  bool ErsteZeileLang() const {
+    std::vector<uint8_t> puffer(Stueckpruefung::kStueck);
+    std::vector<char16_t> einheiten;
+    int32_t vorher = -1;
+    const uint64_t grenze = FArt.marke + kErsteZeile;
+    for (uint64_t ab = FArt.marke; ab <= grenze;) {
+      const size_t n = FLeser.LiesAb(ab, puffer.data(), puffer.size()) / FBreite * FBreite;
+      if (n == 0) return false;
+      const uint64_t q = Zeilenanfang(puffer.data(), n, ab, vorher, einheiten);
+      if (q != Stueckbild::kKein) return q > grenze;
+      vorher = LetzteEinheit(puffer.data(), n);
+      ab += n;
+    }
+    return true;
+  }
+
   uint64_t Befunde() const { return FReihe.Befunde(); }
   bool OffenAmEnde() const { return FReihe.OffenAmEnde(); }
 
@@ -494,6 +514,7 @@ class Ablauf {
   static constexpr size_t kWeiterGemeinsam = 2u << 20;
   static constexpr unsigned kVersuche = 50;  // checks of a piece where memory runs short
   static constexpr size_t kErstesWeiterlesen = 4 << 10;  // after a piece, for its last line
+  static constexpr uint64_t kErsteZeile = 4u << 20;       // a first line this long: in one go
 
   const char16_t FAuf, FZu;
   const Systemcodepage& FCp;
@@ -555,7 +576,7 @@ bool Stueckpruefung::Pruefen(uint64_t groesse, unsigned faeden, size_t stueck,
   } catch (const std::bad_alloc&) {
     return false;
   }
-  if (!ablauf->Laufen(gelesen)) return false;
+  if (ablauf->ErsteZeileLang() || !ablauf->Laufen(gelesen)) return false;
   // The file must still be the one opened: a read at its end compares.
   uint8_t danach;
   if (FLeser.LiesAb(groesse, &danach, 1) != 0)

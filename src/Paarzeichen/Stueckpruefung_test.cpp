@@ -172,6 +172,34 @@ TEST(Stueckpruefung, Utf8HinterDemTextendeGeprueft) {
   }
 }
 
+// A file whose first line goes on beyond 4 MiB is checked in one go (one
+// thread checks that line in any case); one whose first line ends just
+// before, in pieces. Bytes and UTF-16, the line end a CR LF cut where the
+// first read ends.
+TEST(Stueckpruefung, LangeErsteZeileInEinemZug) {
+  const size_t mib4 = 4u << 20;
+  const struct {
+    std::string datei;
+    bool inStuecken;
+  } faelle[] = {
+      {std::string(mib4 - 1, 'x') + "\n" + std::string(mib4, 'y'), true},
+      {std::string(mib4, 'x') + "\n" + std::string(mib4, 'y'), false},
+      {std::string((64 << 10) - 1, 'x') + "\r\n" + std::string(mib4, 'y'), true},
+      {"\xFF\xFE"s + std::string(2 * (mib4 / 2 - 2), 'x') + "\n\0"s + std::string(mib4, 'y'),
+       true},
+      {"\xFF\xFE"s + std::string(mib4, 'x') + "\n\0"s + std::string(mib4, 'y'), false},
+  };
+  const Utf8Logkodierer log;
+  const Systemcodepage cp = Systemcodepage::Utf8();
+  for (const auto& f : faelle) {
+    SCOPED_TRACE(f.datei.size());
+    Sammler senke;
+    Speichernachleser leser(reinterpret_cast<const uint8_t*>(f.datei.data()), f.datei.size());
+    Stueckpruefung s(u'<', u'>', cp, log, senke, leser);
+    EXPECT_EQ(s.Pruefen(f.datei.size(), 3, 64 << 10, [](uint64_t) {}), f.inStuecken);
+  }
+}
+
 // A file whose size is not the one it had when it was opened (it grew or
 // shrank meanwhile) is not loaded, wherever the pieces meet the change.
 TEST(Stueckpruefung, DateiAendertIhreGroesse) {
