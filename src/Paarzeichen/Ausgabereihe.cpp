@@ -174,14 +174,8 @@ void Ausgabereihe::Abtreten(std::unique_lock<Sperre>& l, Wecker& w) {
 
 void Stueckausgabe::Anhaengen(const std::string& zeilen) {
   FReihe.Gemacht(zeilen.size());
-  if (!FZug) {
-    FZug = FReihe.Versuchen(FStueck);
-    // At the turn: what was kept goes on, and every later line at once.
-    if (FZug) {
-      Weiter(*FZug, FBehalten);
-      FBehalten.clear();
-    }
-  }
+  // At the turn: what was kept goes on, and every later line at once.
+  if (!FZug && (FZug = FReihe.Versuchen(FStueck))) BehaltenWeiter();
   if (FZug) {
     Weiter(*FZug, zeilen);
     return;
@@ -190,9 +184,13 @@ void Stueckausgabe::Anhaengen(const std::string& zeilen) {
   FBehalten += zeilen;
   if (FBehalten.size() >= kGrenze) {
     FZug = FReihe.Warten(FStueck);
-    Weiter(*FZug, FBehalten);
-    FBehalten.clear();
+    BehaltenWeiter();
   }
+}
+
+void Stueckausgabe::BehaltenWeiter() {
+  Weiter(*FZug, FBehalten);
+  FBehalten.clear();
 }
 
 void Stueckausgabe::Weiter(Ausgabereihe::Zug& zug, const std::string& zeilen) {

@@ -237,6 +237,8 @@ class Stueckausgabe : public Befundsenke {
   // At the turn: lines to the sink, but for those an earlier check of the
   // piece handed on.
   void Weiter(Ausgabereihe::Zug& zug, const std::string& zeilen);
+  // With the turn just had: the lines kept so far go on.
+  void BehaltenWeiter();
 
   Ausgabereihe& FReihe;
   const uint64_t FStueck;

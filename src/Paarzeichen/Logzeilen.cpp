@@ -70,7 +70,7 @@ void Logzeilen::AuszugKodiert(const uint8_t* p, size_t n) {
 const uint8_t* Logzeilen::Nachlesen(uint64_t von, size_t n) {
   if (FNachPuffer.size() < n) FNachPuffer.resize(n);
   if (FLeser->LiesAb(von, FNachPuffer.data(), n) != n)
-    throw ELadefehler(u"Die Datei wurde während des Lesens verändert");
+    throw EDateiVeraendert();
   return FNachPuffer.data();
 }
 

@@ -370,18 +370,19 @@ class Ablauf {
     // would otherwise map every fresh page twice, the second time flushing
     // the address caches of every processor this process runs on. The
     // check reads a little beyond the bytes it scans there.
-    if (puffer.stueck.size() < lang + grenzen::kVorortRand) puffer.stueck.resize(lang + grenzen::kVorortRand);
+    if (puffer.stueck.size() < lang + grenzen::kVorortRand)
+      puffer.stueck.resize(lang + grenzen::kVorortRand);
     const size_t n = FLeser.LiesAb(s - vor, puffer.stueck.data(), lang);
     // A file that changes its size while it is read is not loaded.
-    if (n != lang) Veraendert();
+    if (n != lang) throw EDateiVeraendert();
     const size_t eigen = static_cast<size_t>(e - s);  // the piece's own bytes
     Stueckbild bild;
     const int32_t vorher = vor > 0 ? LetzteEinheit(puffer.stueck.data(), vor) : -1;
     if (FBreite == 1) {
       bild = Bilden<uint8_t>(puffer.stueck.data() + vor, eigen, vorher, s, 1, FArt.auf, FArt.zu);
     } else {
-      bild = Bilden<char16_t>(Einheiten(puffer.stueck.data() + vor, eigen, puffer.einheiten), eigen / 2, vorher,
-                              s, 2, FAuf, FZu);
+      bild = Bilden<char16_t>(Einheiten(puffer.stueck.data() + vor, eigen, puffer.einheiten),
+                              eigen / 2, vorher, s, 2, FAuf, FZu);
     }
 
     Einordnung st;
@@ -463,7 +464,7 @@ class Ablauf {
       const size_t k = FLeser.LiesAb(ab, weiter.data(), lesen);
       lesen = std::min(weiter.size(), 2 * lesen);
       if (k == 0) return true;
-      if (ab + k > FGroesse) Veraendert();
+      if (ab + k > FGroesse) throw EDateiVeraendert();
       if (!bisEnde) {
         const uint64_t q = Zeilenanfang(weiter.data(), k, ab, vorher, puffer.einheiten);
         if (q != Stueckbild::kKein) {
@@ -478,10 +479,6 @@ class Ablauf {
       if (k % FBreite != 0) return true;  // an odd byte is the end of the file
       ab += k;
     }
-  }
-
-  [[noreturn]] static void Veraendert() {
-    throw ELadefehler(u"Die Datei wurde während des Lesens verändert");
   }
 
   // Puts the pieces pictured in order, from the first not in order on,
@@ -580,7 +577,7 @@ bool Stueckpruefung::Pruefen(uint64_t groesse, unsigned faeden, size_t stueck,
   // The file must still be the one opened: a read at its end compares.
   uint8_t danach;
   if (FLeser.LiesAb(groesse, &danach, 1) != 0)
-    throw ELadefehler(u"Die Datei wurde während des Lesens verändert");
+    throw EDateiVeraendert();
   FBefunde = ablauf->Befunde();
   if (ablauf->OffenAmEnde()) {
     Logzeilen ende(FAuf, FZu, FLog, FSenke);

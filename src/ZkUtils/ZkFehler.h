@@ -44,6 +44,12 @@ class EUngueltigeZeichen : public ELadefehler {
   EUngueltigeZeichen() : ELadefehler(u"Die Datei enthält ungültige Zeichen") {}
 };
 
+// The file changed while it was read (its size, or what is read again).
+class EDateiVeraendert : public ELadefehler {
+ public:
+  EDateiVeraendert() : ELadefehler(u"Die Datei wurde während des Lesens verändert") {}
+};
+
 // The log file could not be created or written.
 class ESpeicherfehler : public EZkFehler {
  public:

@@ -288,7 +288,8 @@ class PosixLesedatei : public Lesedatei {
       if (k < 0) throw ELadefehler(Systemmeldung(errno));
       FGelesen += static_cast<uint64_t>(k);
       // A file that changes its size while it is read is not loaded.
-      if (FGroesse > 0 && (FGelesen > FGroesse || (k == 0 && FGelesen != FGroesse))) Veraendert();
+      if (FGroesse > 0 && (FGelesen > FGroesse || (k == 0 && FGelesen != FGroesse)))
+        throw EDateiVeraendert();
       if (k == 0 || static_cast<size_t>(k) < n) Vergleichen();
       return static_cast<size_t>(k);
     }
@@ -309,9 +310,6 @@ class PosixLesedatei : public Lesedatei {
   void Unveraendert() const override { Vergleichen(); }
 
  private:
-  [[noreturn]] static void Veraendert() {
-    throw ELadefehler(u"Die Datei wurde während des Lesens verändert");
-  }
   // At the end of the file: it must still be the file that was opened,
   // of the size and times it had then.
   void Vergleichen() const {
@@ -321,7 +319,7 @@ class PosixLesedatei : public Lesedatei {
     if (jetzt.geraet != FStand.geraet || jetzt.knoten != FStand.knoten ||
         jetzt.groesse != FStand.groesse || !Gleich(jetzt.geaendert, FStand.geaendert) ||
         !Gleich(jetzt.umgestellt, FStand.umgestellt))
-      Veraendert();
+      throw EDateiVeraendert();
   }
 
   int FFd;

@@ -310,7 +310,7 @@ class Win32Lesedatei : public Lesedatei {
       throw ELadefehler(Systemmeldung(::GetLastError()));
     FGelesen += gelesen;
     // A file that changes its size while it is read is not loaded.
-    if (FGelesen > FGroesse || (gelesen == 0 && FGelesen != FGroesse)) Veraendert();
+    if (FGelesen > FGroesse || (gelesen == 0 && FGelesen != FGroesse)) throw EDateiVeraendert();
     if (gelesen < verlangt) Vergleichen();
     return gelesen;
   }
@@ -361,15 +361,12 @@ class Win32Lesedatei : public Lesedatei {
     return h;
   }
 
-  [[noreturn]] static void Veraendert() {
-    throw ELadefehler(u"Die Datei wurde während des Lesens verändert");
-  }
   // At the end of the file: it must still be the file that was opened,
   // of the size and times it had then.
   void Vergleichen() const {
     Dateistand jetzt;
     if (!StandLesen(FH, jetzt)) throw ELadefehler(Systemmeldung(::GetLastError()));
-    if (!(jetzt == FStand)) Veraendert();
+    if (!(jetzt == FStand)) throw EDateiVeraendert();
   }
 
   const HANDLE FH;
