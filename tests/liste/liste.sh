@@ -78,6 +78,35 @@ fall leise-fehler 2 "" "paarzeichen: fehlt: Die Datei existiert nicht\n" $P -q a
 fall volle-ausgabe 2 "" "paarzeichen: Standardausgabe: Auf dem Ger\xc3\xa4t ist kein Speicherplatz mehr verf\xc3\xbcgbar\n" \
   bash -c "$P -f gnu a.txt > /dev/full"
 
+# A text with the UTF-8 mark and an invalid byte far into it gives no
+# finding and status 2, on one CPU as on all, quiet or not.
+{ printf '\xef\xbb\xbf'; yes '> x' | head -n 1500000; printf '\xff'; } > spaet.txt
+SPAET='paarzeichen: spaet.txt: Ung\xc3\xbcltige UTF-8-Folge bei Versatz 6000003 (Byte 6000004)\n'
+erste_cpu=$(taskset -pc $$ | sed 's/.*: //; s/[,-].*//')
+fall spaet-ungueltig-1cpu 2 "" "$SPAET" taskset -c "$erste_cpu" $P -f gnu spaet.txt
+fall spaet-ungueltig-alle 2 "" "$SPAET" $P -f gnu spaet.txt
+fall spaet-ungueltig-leise-1cpu 2 "" "$SPAET" taskset -c "$erste_cpu" $P -q spaet.txt
+fall spaet-ungueltig-leise-alle 2 "" "$SPAET" $P -q spaet.txt
+
+# A named pipe whose writer comes later is waited for and read to its end.
+mkfifo rohr
+(sleep 0.5; timeout 20 bash -c "printf 'x > y\\n' > rohr") &
+fall fifo-spaeter-schreiber 1 'rohr:1:3: ">" statt "<" gefunden: "x > y"\n' "" timeout 20 $P -f gnu rohr
+wait
+
+# A stream's text ends at its first U+0000: nothing after it is copied, so a
+# copy limited to 1 MB (ulimit -f) takes a pipe with 30 MB after it. Without
+# the U+0000 the copy fails, and its error names TMPDIR.
+fall strom-null 1 '(Standardeingabe):1:3: ">" statt "<" gefunden: "a > b"\n' "" \
+  bash -c "(printf 'a > b\\n\\0'; yes x | head -c 30000000) | (ulimit -f 1000; $P -f gnu -)"
+fall strom-null-utf16 1 '(Standardeingabe):1:1: ">" statt "<" gefunden: ">\xc4\x80"\n' "" \
+  bash -c "(printf '\\xff\\xfe>\\x00\\x00\\x01\\x00\\x00'; yes x | head -c 30000000) | (ulimit -f 1000; $P -f gnu -)"
+fall strom-voll 2 "" "paarzeichen: (Standardeingabe): Der Datenstrom kann nicht nach TMPDIR (\"$ordner\") kopiert werden: Die Datei ist zu gro\xc3\x9f\n" \
+  bash -c "yes x | head -c 3000000 | (ulimit -f 1000; TMPDIR=$ordner $P -f gnu -)"
+fall dev-zero 0 "" "" timeout 20 $P -f gnu /dev/zero
+fall tmpdir-fehlt 2 "" 'paarzeichen: (Standardeingabe): Der Datenstrom kann nicht nach TMPDIR ("/nonexistent") kopiert werden: Die Datei existiert nicht\n' \
+  bash -c "printf 'x >\\n' | TMPDIR=/nonexistent $P -f gnu -"
+
 # A reader that goes away: the program ends quietly, as grep does.
 for i in $(seq 1 3000); do printf '<<\n'; done > viele.txt
 fall pipe-zu 0 'viele.txt:1:2: "<" statt ">" gefunden: "<<"\n' "" bash -c "$P -f gnu viele.txt viele.txt | head -1"
