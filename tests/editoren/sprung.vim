@@ -1,10 +1,12 @@
-" Run by editoren.sh: `:compiler paarzeichen`, `:make` over g:datei, then
+" Run by editoren.sh: `:compiler paarzeichen`, g:datei opened and checked as
+" the README says (`:make -- %:S`, whatever its name holds), then
 " `:cc N` for every entry of the quickfix list, one line each into g:aus:
 " LINE:CHARACTER:CHAR-UNDER-CURSOR:ENCODING, CHARACTER counted from 1 in
 " characters (composing ones on their own), as the test's table counts them.
 set nomore
 compiler paarzeichen
-silent execute 'make' fnameescape(g:datei)
+execute 'edit' fnameescape(g:datei)
+silent make -- %:S
 let s:zeilen = []
 for s:nr in range(1, len(getqflist()))
   execute 'silent cc' s:nr
