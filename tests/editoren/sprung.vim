@@ -4,8 +4,9 @@
 " LINE:CHARACTER:CHAR-UNDER-CURSOR:ENCODING, CHARACTER counted from 1 in
 " characters (composing ones on their own), as the test's table counts them.
 set nomore
-compiler paarzeichen
+" The compiler's settings are the buffer's own: the file's buffer first.
 execute 'edit' fnameescape(g:datei)
+compiler paarzeichen
 silent make -- %:S
 let s:zeilen = []
 for s:nr in range(1, len(getqflist()))
