@@ -118,6 +118,10 @@ fall label-fehler 2 "" "paarzeichen: kaputt.txt: Ung\xc3\xbcltige UTF-8-Folge be
 fall label-leer 2 "" 'paarzeichen: Der Name der Standardeingabe (--label) ist leer\nAufruf: paarzeichen [OPTION]... [--] DATEI...  (mehr mit: paarzeichen --help)\n' \
   $P --label= -
 
+# The help is output like any other: a full device is an error.
+fall hilfe-volle-ausgabe 2 "" "paarzeichen: Standardausgabe: Auf dem Ger\xc3\xa4t ist kein Speicherplatz mehr verf\xc3\xbcgbar\n" \
+  bash -c "$P --help > /dev/full"
+
 # The help's examples, typed into a POSIX shell in a folder with the files
 # they name (a git repository for `git show`): none is refused.
 if command -v git >/dev/null; then
