@@ -160,6 +160,10 @@ void Standardausgabe(const char* p, size_t n);
 void Standardfehler(const std::string& text);
 // How many files the process may have open at once (RLIMIT_NOFILE).
 unsigned DateienHoechstens();
+// True when `name`, as given, names an entry of the file system: a file, a
+// folder, anything else, a link even to nothing (lstat). Whether several
+// operands are files (IstListenform).
+bool Vorhanden(const Text& name);
 #endif
 
 }  // namespace plattform

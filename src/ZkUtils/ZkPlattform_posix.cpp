@@ -831,5 +831,10 @@ bool IstAusgabedatei(const Text& name) {
   return false;
 }
 
+bool Vorhanden(const Text& name) {
+  struct stat st;
+  return !name.empty() && ::lstat(Bytes(name).c_str(), &st) == 0;
+}
+
 }  // namespace plattform
 }  // namespace zk
