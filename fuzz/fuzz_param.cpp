@@ -2,10 +2,10 @@
 // input (separated by U+0000) and on the arguments of a command line split
 // as Windows does: the same result as the reference, every entry non-empty,
 // trimmed and in command-line order.
+#include "Plattform/Zeichensatz.h"
 #include "Referenz.h"
 #include "ZkParameter/ZkKommandozeile.h"
 #include "ZkParameter/ZkParameter.h"
-#include "ZkUtils/ZkPlattform.h"
 
 using referenz::Text;
 

@@ -1,9 +1,9 @@
 // The POSIX argument rule on arguments taken from the input (separated by
 // U+0000): the same result as the reference, every entry non-empty, trimmed,
 // whole and in command-line order; "--" is never delivered as a switch.
+#include "Plattform/Zeichensatz.h"
 #include "Referenz.h"
 #include "ZkParameter/ZkParameter.h"
-#include "ZkUtils/ZkPlattform.h"
 
 using referenz::Text;
 

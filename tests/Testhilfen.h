@@ -12,8 +12,8 @@
 #include <string>
 
 #include "Paarzeichen/Pruefer.h"
+#include "Plattform/Logdatei.h"
 #include "ZkUtils/ZkFehler.h"
-#include "ZkUtils/ZkPlattform.h"
 
 namespace zk {
 

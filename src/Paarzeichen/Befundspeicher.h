@@ -12,7 +12,7 @@
 #include <memory>
 #include <string>
 
-#include "../ZkUtils/ZkPlattform.h"
+#include "../Plattform/Logdatei.h"
 #include "Befundsenke.h"
 
 namespace zk {

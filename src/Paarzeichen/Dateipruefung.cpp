@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "../Plattform/Betriebsmittel.h"
+#include "../Plattform/Zeichensatz.h"
 #include "../ZkUtils/ZkKodierung.h"
 #include "Pruefer.h"
 #include "Stueckpruefung.h"
@@ -26,7 +28,7 @@ Pruefergebnis PruefeDatei(plattform::Lesedatei& datei, Nachleser& nachleser, cha
   const unsigned faeden = Faedenzahl(datei.Groesse(), prozessoren);
   if (faeden >= 2) {
     Stueckpruefung stuecke(auf, zu, plattform::Codepage(), plattform::LogKodierung(), senke,
-                           nachleser, g);
+                           nachleser, g, plattform::SpeichergrenzenLesen());
     if (stuecke.Pruefen(datei.Groesse(), faeden, Stueckpruefung::kStueck, gelesen)) {
       ergebnis.fehlerhaft = stuecke.Fehlerhaft();
       return ergebnis;

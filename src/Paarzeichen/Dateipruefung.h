@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <functional>
 
-#include "../ZkUtils/ZkPlattform.h"
+#include "../Plattform/Dateien.h"
 #include "Befundsenke.h"
 #include "Grenzen.h"
 

@@ -13,8 +13,8 @@
 #include <string>
 #include <vector>
 
+#include "../Plattform/Logdatei.h"
 #include "../ZkUtils/ZkFaden.h"
-#include "../ZkUtils/ZkPlattform.h"
 
 namespace zk {
 

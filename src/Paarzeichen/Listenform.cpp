@@ -8,9 +8,12 @@
 #include <string>
 #include <vector>
 
+#include "../Plattform/Betriebsmittel.h"
+#include "../Plattform/Dateien.h"
+#include "../Plattform/Prozess.h"
+#include "../Plattform/Zeichensatz.h"
 #include "../ZkUtils/ZkFaden.h"
 #include "../ZkUtils/ZkFehler.h"
-#include "../ZkUtils/ZkPlattform.h"
 #include "Dateipruefung.h"
 
 namespace zk {

@@ -6,17 +6,24 @@
 #include <string>
 #include <system_error>
 
+#include "../Plattform/Betriebsmittel.h"
+#include "../Plattform/Dateien.h"
+#include "../Plattform/Dokument.h"
+#include "../Plattform/Logdatei.h"
+#include "../Plattform/Logort.h"
+#include "../Plattform/Prozess.h"
+#include "../Plattform/Signalton.h"
+#include "../Plattform/Zeichensatz.h"
 #include "../ZkKonsole/ZkKonsole.h"
 #include "../ZkUtils/ZkFehler.h"
 #include "../ZkUtils/ZkKodierung.h"
-#include "../ZkUtils/ZkPlattform.h"
 #include "Aufruf.h"
+#include "Befundsenke.h"
 #include "Befundspeicher.h"
 #include "Dateipruefung.h"
 #include "Fortschrittsanzeige.h"
 #include "Hintergrunddatei.h"
 #include "Listenform.h"
-#include "Befundsenke.h"
 #include "Schalter.h"
 
 namespace zk {

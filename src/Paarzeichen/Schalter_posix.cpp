@@ -1,6 +1,7 @@
 // Switches begin with "-"; the shell has split the arguments. The exit
 // status follows grep, diff and cmp: 0 fine, 1 findings, 2 trouble.
-#include "../ZkUtils/ZkPlattform.h"
+#include "../Plattform/Prozess.h"
+#include "../Plattform/Zeichensatz.h"
 #include "Schalter.h"
 
 namespace zk {

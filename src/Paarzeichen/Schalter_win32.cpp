@@ -1,7 +1,8 @@
 // Switches begin with "/", anywhere in an argument. The exit code is 0 for
 // every end the program handles itself.
+#include "../Plattform/Prozess.h"
+#include "../Plattform/Zeichensatz.h"
 #include "../ZkParameter/ZkKommandozeile.h"
-#include "../ZkUtils/ZkPlattform.h"
 #include "Schalter.h"
 
 namespace zk {

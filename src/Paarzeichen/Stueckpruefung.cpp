@@ -11,10 +11,6 @@
 #include <string>
 #include <vector>
 
-#ifndef _WIN32
-#include <sys/resource.h>
-#endif
-
 #include "../Blockverfahren/Blockverfahren.h"
 #include "../ZkUtils/ZkFaden.h"
 #include "../ZkUtils/ZkFehler.h"
@@ -47,30 +43,20 @@ unsigned Faedenzahl(uint64_t groesse, unsigned prozessoren) {
       std::min<uint64_t>({nachGroesse, prozessoren, Stueckpruefung::kHoechstens}));
 }
 
-namespace {
-
-// The threads a limit of the process's address space (ulimit -v) or of its
-// data (ulimit -d) leaves room for: each takes its stack and buffers and, on
-// long lines, a share of what is read on; the first megabytes are what the
-// program and the check in one go take (the address space with the
-// libraries' code).
-unsigned FaedenImAdressraum(unsigned faeden) {
-#ifndef _WIN32
+unsigned FaedenImSpeicher(unsigned faeden, const plattform::Speichergrenzen& speicher) {
   constexpr uint64_t kJeFaden = 2u << 20;
   const struct {
-    int art;
+    uint64_t raum;
     uint64_t sockel;
-  } grenzen[] = {{RLIMIT_AS, 32u << 20}, {RLIMIT_DATA, 20u << 20}};
+  } grenzen[] = {{speicher.adressraum, 32u << 20}, {speicher.daten, 20u << 20}};
   for (const auto& g : grenzen) {
-    struct rlimit grenze;
-    if (::getrlimit(g.art, &grenze) != 0 || grenze.rlim_cur == RLIM_INFINITY) continue;
-    const uint64_t raum = grenze.rlim_cur;
-    const uint64_t n = raum > g.sockel ? (raum - g.sockel) / kJeFaden : 0;
+    const uint64_t n = g.raum > g.sockel ? (g.raum - g.sockel) / kJeFaden : 0;
     faeden = static_cast<unsigned>(std::min<uint64_t>(n, faeden));
   }
-#endif
   return faeden;
 }
+
+namespace {
 
 // The buffers of a thread of the check, used for each piece it takes: the
 // piece's bytes, what is read on beyond it, its UTF-16 units in the
@@ -544,8 +530,15 @@ class Ablauf {
 
 Stueckpruefung::Stueckpruefung(char16_t auf, char16_t zu, const Systemcodepage& cp,
                                const Logkodierer& log, Befundsenke& senke, Nachleser& leser,
-                               const Grenzen& g)
-    : FAuf(auf), FZu(zu), FCp(cp), FLog(log), FSenke(senke), FLeser(leser), FGrenzen(g) {}
+                               const Grenzen& g, const plattform::Speichergrenzen& speicher)
+    : FAuf(auf),
+      FZu(zu),
+      FCp(cp),
+      FLog(log),
+      FSenke(senke),
+      FLeser(leser),
+      FGrenzen(g),
+      FSpeicher(speicher) {}
 
 bool Stueckpruefung::Pruefen(uint64_t groesse, unsigned faeden, size_t stueck,
                              const std::function<void(uint64_t)>& gelesen) {
@@ -558,7 +551,7 @@ bool Stueckpruefung::Pruefen(uint64_t groesse, unsigned faeden, size_t stueck,
   // A mark with a single byte after it (a load failure) too.
   // Where the address space is limited, fewer threads; below two, the
   // check in one go.
-  const unsigned raum = FaedenImAdressraum(faeden);
+  const unsigned raum = FaedenImSpeicher(faeden, FSpeicher);
   if (raum < faeden && raum < 2) return false;
   faeden = raum;
   if ((!art.byteweise && !utf16) || groesse <= art.marke + 1 || faeden < 1) return false;

@@ -23,8 +23,9 @@
 #include <cstdint>
 #include <functional>
 
-#include "../ZkUtils/ZkKodierung.h"
 #include "../Blockverfahren/Stueckbild.h"
+#include "../Plattform/Betriebsmittel.h"
+#include "../ZkUtils/ZkKodierung.h"
 #include "Befundsenke.h"
 #include "Grenzen.h"
 
@@ -43,22 +44,32 @@ Stueckbild Bilden(const E* u, size_t n, int32_t vorher, uint64_t ab, unsigned br
 // processor and kHoechstens; fewer than two means the check in one go.
 unsigned Faedenzahl(uint64_t groesse, unsigned prozessoren);
 
+// The threads, of `faeden`, that the limits of the process's memory leave
+// room for: each takes its stack and buffers and, on long lines, a share of
+// what is read on; the first megabytes are what the program and the check
+// in one go take (the address space with the libraries' code).
+unsigned FaedenImSpeicher(unsigned faeden, const plattform::Speichergrenzen& speicher);
+
 class Stueckpruefung {
  public:
   static constexpr unsigned kHoechstens = 16;
   // The pieces (bytes); also the Happen fed to the Pruefer of each.
   static constexpr size_t kStueck = 64 << 10;
 
-  // `g`: the limits of the pieces' checks (their Happen at most kStueck).
+  // `g`: the limits of the pieces' checks (their Happen at most kStueck);
+  // `speicher`: those of the process's memory, as the program read them
+  // (plattform::SpeichergrenzenLesen).
   Stueckpruefung(char16_t auf, char16_t zu, const Systemcodepage& cp, const Logkodierer& log,
-                 Befundsenke& senke, Nachleser& leser, const Grenzen& g = Grenzen());
+                 Befundsenke& senke, Nachleser& leser, const Grenzen& g = Grenzen(),
+                 const plattform::Speichergrenzen& speicher = plattform::Speichergrenzen());
 
   // Checks the file of `groesse` bytes (its size at opening) on `faeden`
   // threads in pieces of `stueck` bytes. `gelesen` is called on the calling
   // thread from time to time with the bytes read since its last call.
   // False, and nothing done, when the text cannot be checked in pieces, or
-  // no thread can start or get its buffers, or a limit of the address space
-  // leaves room for fewer than two: then the check in one go must do it.
+  // no thread can start or get its buffers, or the limits of the memory
+  // leave room for fewer than two (FaedenImSpeicher): then the check in one
+  // go must do it.
   // Where threads or memory run short later, fewer threads go on; only
   // where none can, std::bad_alloc. Throws ELadefehler as the Pruefer, also
   // when the file changed while it was read (Nachleser::LiesAb at its end
@@ -77,6 +88,7 @@ class Stueckpruefung {
   Befundsenke& FSenke;
   Nachleser& FLeser;
   const Grenzen FGrenzen;
+  const plattform::Speichergrenzen FSpeicher;
   uint64_t FBefunde = 0;
 };
 

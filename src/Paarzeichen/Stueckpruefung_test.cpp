@@ -152,6 +152,66 @@ TEST(Stueckpruefung, Faedenzahl) {
   for (const auto& f : faelle) EXPECT_EQ(Faedenzahl(f.groesse, f.prozessoren), f.faeden);
 }
 
+// The threads the limits of the process's memory leave room for: 2 MiB
+// each above the first 32 MiB of the address space and the first 20 MiB of
+// the data; the tighter limit counts, none where there is none.
+TEST(Stueckpruefung, FaedenImSpeicher) {
+  constexpr uint64_t kMiB = 1u << 20, kKeine = plattform::Speichergrenzen::kKeine;
+  const struct {
+    uint64_t adressraum, daten;
+    unsigned faeden, raum;
+  } faelle[] = {
+      {kKeine, kKeine, 16, 16},
+      {kKeine, kKeine, 3, 3},
+      {0, kKeine, 8, 0},
+      {32 * kMiB, kKeine, 8, 0},  // no more than the program takes
+      {34 * kMiB - 1, kKeine, 8, 0},
+      {34 * kMiB, kKeine, 8, 1},
+      {42 * kMiB, kKeine, 8, 5},
+      {42 * kMiB, kKeine, 4, 4},  // no more than asked for
+      {kKeine, 20 * kMiB, 8, 0},
+      {kKeine, 26 * kMiB, 8, 3},
+      {42 * kMiB, 26 * kMiB, 8, 3},  // the tighter limit
+      {36 * kMiB, 26 * kMiB, 8, 2},
+  };
+  for (const auto& f : faelle) {
+    plattform::Speichergrenzen speicher;
+    speicher.adressraum = f.adressraum;
+    speicher.daten = f.daten;
+    EXPECT_EQ(FaedenImSpeicher(f.faeden, speicher), f.raum) << f.adressraum << " / " << f.daten;
+  }
+}
+
+// The limits handed to the check in pieces are kept to: where they leave
+// room for fewer than two threads, it leaves the file to the check in one
+// go; with room for two it checks in pieces, with the same log.
+TEST(Stueckpruefung, HaeltSichAnDieSpeichergrenzen) {
+  std::string datei;
+  while (datei.size() < (6u << 20)) datei += "a <b> c > d <\n";
+  const Utf8Logkodierer log;
+  const Systemcodepage cp = Systemcodepage::Utf8();
+  Speichernachleser leser(reinterpret_cast<const uint8_t*>(datei.data()), datei.size());
+  Sammler ohne;
+  Stueckpruefung frei(u'<', u'>', cp, log, ohne, leser);
+  ASSERT_TRUE(frei.Pruefen(datei.size(), 3, 64 << 10, [](uint64_t) {}));
+  const struct {
+    uint64_t adressraum;
+    bool inStuecken;
+  } faelle[] = {{33u << 20, false}, {36u << 20, true}};
+  for (const auto& f : faelle) {
+    SCOPED_TRACE(f.adressraum);
+    plattform::Speichergrenzen speicher;
+    speicher.adressraum = f.adressraum;
+    Sammler senke;
+    Stueckpruefung s(u'<', u'>', cp, log, senke, leser, Grenzen(), speicher);
+    EXPECT_EQ(s.Pruefen(datei.size(), 3, 64 << 10, [](uint64_t) {}), f.inStuecken);
+    if (f.inStuecken) {
+      EXPECT_EQ(senke.FBytes, ohne.FBytes);
+      EXPECT_EQ(s.Befunde(), frei.Befunde());
+    }
+  }
+}
+
 // UTF-8 with its mark is checked to its end, also behind a U+0000 and in a
 // piece that begins with one: an invalid byte there fails the load.
 TEST(Stueckpruefung, Utf8HinterDemTextendeGeprueft) {

@@ -1,7 +1,9 @@
 #include "ZkKonsole.h"
 
+#include "../Plattform/Dateien.h"
+#include "../Plattform/Prozess.h"
+#include "../Plattform/Zeichensatz.h"
 #include "../ZkUtils/ZkFehler.h"
-#include "../ZkUtils/ZkPlattform.h"
 
 namespace zk {
 

@@ -10,7 +10,6 @@
 #include <vector>
 
 #include "../ZkUtils/ZkFehler.h"
-#include "../ZkUtils/ZkPlattform.h"
 
 namespace zk {
 namespace {

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "../ZkUtils/ZkPlattform.h"
+#include "../Plattform/Zeichensatz.h"
 
 namespace zk {
 namespace {

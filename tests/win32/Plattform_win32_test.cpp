@@ -9,19 +9,16 @@
 #include <thread>
 #include <vector>
 
+#include "Plattform/Dateien.h"
+#include "Plattform/Dokument.h"
+#include "Plattform/Logdatei.h"
+#include "Plattform/Prozess.h"
+#include "Plattform/Zeichensatz.h"
 #include "ZkKonsole/ZkKonsole.h"
 #include "ZkUtils/ZkFaden.h"
 #include "ZkUtils/ZkFehler.h"
 #include "ZkUtils/ZkKodierung.h"
-#include "ZkUtils/ZkPlattform.h"
 #include "ZkUtils/ZkSperre.h"
-
-namespace zk {
-namespace plattform {
-// The parameter text handed to the shell for the log (ZkPlattform_win32.cpp).
-Text DokumentParameter(const Text& datei);
-}  // namespace plattform
-}  // namespace zk
 
 namespace {
 
