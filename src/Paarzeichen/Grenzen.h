@@ -1,8 +1,10 @@
 // The limits of the check: how much it takes at a time, how a long line is
 // followed and how much of it is kept. The program runs with the usual
-// values (Grenzen{}); the tests and the fuzz targets pass tiny ones
+// values (Grenzen()); the tests and the fuzz targets pass tiny ones
 // (grenzen::kKlein) as well, so that short inputs reach the buffer
-// management and the ways of lines of hundreds of MB.
+// management and the ways of lines of hundreds of MB. Other limits are the
+// usual ones with a field changed by name (Grenzen().MitKappe(256)): they
+// cannot be given by position.
 #pragma once
 
 #include <algorithm>
@@ -11,6 +13,10 @@
 namespace zk {
 
 struct Grenzen {
+  // The usual limits. (A constructor of its own, so that no brace list can
+  // give the fields by position.)
+  constexpr Grenzen() {}
+
   // The bytes fed to a Pruefer at a time at most (a Happen): the size of the
   // pieces its caller should read.
   size_t happen = 1 << 20;
@@ -24,10 +30,20 @@ struct Grenzen {
   // most; beyond, those with the same excerpt are found again in the file.
   size_t warten = 64 << 10;
 
+  // The same limits with one of them set to n.
+  constexpr Grenzen MitHappen(size_t n) const { return Mit(&Grenzen::happen, n); }
+  constexpr Grenzen MitViele(size_t n) const { return Mit(&Grenzen::viele, n); }
+  constexpr Grenzen MitSchritt(size_t n) const { return Mit(&Grenzen::schritt, n); }
+  constexpr Grenzen MitKappe(size_t n) const { return Mit(&Grenzen::kappe, n); }
+  constexpr Grenzen MitWarten(size_t n) const { return Mit(&Grenzen::warten, n); }
+
   // The same limits with Happen of at most h bytes.
-  Grenzen HappenBis(size_t h) const {
+  Grenzen HappenBis(size_t h) const { return MitHappen(std::min(happen, h)); }
+
+ private:
+  constexpr Grenzen Mit(size_t Grenzen::*feld, size_t n) const {
     Grenzen g = *this;
-    g.happen = std::min(happen, h);
+    g.*feld = n;
     return g;
   }
 };
@@ -37,7 +53,8 @@ namespace grenzen {
 // Tiny limits: a Happen of 64 bytes, a line followed beyond 3 findings
 // waiting every 16 units, 256 bytes of it kept, 4 findings waiting one by
 // one.
-constexpr Grenzen kKlein{64, 3, 16, 256, 4};
+constexpr Grenzen kKlein =
+    Grenzen().MitHappen(64).MitViele(3).MitSchritt(16).MitKappe(256).MitWarten(4);
 
 // The bytes after those given to Pruefer::UebernehmenVorort that must be
 // readable: the scan in place reads up to this far beyond its units.
