@@ -1,7 +1,6 @@
 #include "Paarzeichen.h"
 
 #include <atomic>
-#include <cstdlib>
 #include <new>
 #include <string>
 #include <system_error>
@@ -30,29 +29,39 @@ namespace zk {
 
 namespace {
 
-// The state of the run.
-Text Indatei;
-Text Logdatei;
-Text Logordner;  // made when the log is written; empty: its folder must exist
-Text AufZeichen;
-Text ZuZeichen;
-bool Fehlerhaft = false;
-uint32_t Fehlermodus = 0;
-Ausgang Ende = Ausgang::Fehler;
+// The error mode that keeps the system from asking the user, for as long
+// as it is held; the one before is set again at its end.
+class Fehlermodus {
+ public:
+  Fehlermodus() : FAlt(plattform::FehlermodusAus()) {}
+  ~Fehlermodus() { plattform::FehlermodusSetzen(FAlt); }
+  Fehlermodus(const Fehlermodus&) = delete;
+  Fehlermodus& operator=(const Fehlermodus&) = delete;
+
+ private:
+  const uint32_t FAlt;
+};
+
+// The state of one run, made by Hauptprogramm and handed down to each step.
+struct Lauf {
+  Text indatei;
+  Text logdatei;
+  Text logordner;  // made when the log is written; empty: its folder must exist
+  Text aufZeichen;
+  Text zuZeichen;
+  bool fehlerhaft = false;
+  Ausgang ende = Ausgang::Fehler;
+  // Set for the whole run, on every way out.
+  const Fehlermodus fehlermodus;
+};
 
 const char16_t* const kJahre = u"2009-2019";
 const char16_t* const kVersion = u"V1.01";
 
-void FehlermodusZurueck() { plattform::FehlermodusSetzen(Fehlermodus); }
-
-void Initialisiere() {
-  Indatei.clear();
+void Initialisiere(Lauf& lauf) {
   const plattform::Logort ort = plattform::LogortBestimmen();
-  Logdatei = ort.datei;
-  Logordner = ort.anzulegen;
-  AufZeichen.clear();
-  ZuZeichen.clear();
-  Fehlerhaft = false;
+  lauf.logdatei = ort.datei;
+  lauf.logordner = ort.anzulegen;
   SchreibeZeile(u"");
   Programmkopf(kJahre, kVersion);
   SchreibeZeile(u"");
@@ -78,15 +87,15 @@ void ZeigeHilfe(bool mitSignal) {
   SchreibeZeile(u"");
 }
 
-bool LeseParameter() {
+bool LeseParameter(Lauf& lauf) {
   TParamClass parameter = ParameterLesen();
   if (parameter.ParameterCount() > 0) {
     if (IstHilfeschalter(parameter.Parameter(1))) {
       ZeigeHilfe(false);
-      Ende = Ausgang::Ok;
+      lauf.ende = Ausgang::Ok;
     } else if (IstVersionsschalter(parameter.Parameter(1))) {
       // The header, written already, is the version.
-      Ende = Ausgang::Ok;
+      lauf.ende = Ausgang::Ok;
     } else {
       ZeigeHilfe(true);
       SchreibeZeile(Formatiere(u"Der Parameter \"%s\" existiert nicht!", {parameter.Parameter(1)}));
@@ -94,10 +103,10 @@ bool LeseParameter() {
     return false;
   }
   if (parameter.DateienCount() > 0) {
-    Indatei = parameter.Dateien(1);
-    if (plattform::DateiExistiert(Indatei)) {
-      AufZeichen = parameter.DateienCount() >= 2 ? parameter.Dateien(2).substr(0, 1) : u"<";
-      ZuZeichen = parameter.DateienCount() >= 3 ? parameter.Dateien(3).substr(0, 1) : u">";
+    lauf.indatei = parameter.Dateien(1);
+    if (plattform::DateiExistiert(lauf.indatei)) {
+      lauf.aufZeichen = parameter.DateienCount() >= 2 ? parameter.Dateien(2).substr(0, 1) : u"<";
+      lauf.zuZeichen = parameter.DateienCount() >= 3 ? parameter.Dateien(3).substr(0, 1) : u">";
       // A character of two code units, or a byte that is no character of
       // the argument's encoding, could never match: it is refused.
       for (int k = 2; k <= 3 && k <= parameter.DateienCount(); ++k) {
@@ -112,7 +121,7 @@ bool LeseParameter() {
       return true;
     }
     plattform::Signalton();
-    SchreibeZeile(Formatiere(u"Die Indatei \"%s\" existiert nicht!", {Indatei}));
+    SchreibeZeile(Formatiere(u"Die Indatei \"%s\" existiert nicht!", {lauf.indatei}));
     return false;
   }
   ZeigeHilfe(true);
@@ -120,44 +129,45 @@ bool LeseParameter() {
   return false;
 }
 
-void ZeigeErgebnis(Befundspeicher& befunde) {
-  SchreibeZeile(Fehlerhaft ? u"Fehler!" : u"OK.");
+void ZeigeErgebnis(Lauf& lauf, Befundspeicher& befunde) {
+  const Text& logdatei = lauf.logdatei;
+  SchreibeZeile(lauf.fehlerhaft ? u"Fehler!" : u"OK.");
   SchreibeZeile(u"");
-  if (!Fehlerhaft) {
-    SchreibeZeile(Formatiere(u"Die Datei \"%s\" ist OK!", {Indatei}));
-    Ende = Ausgang::Ok;
+  if (!lauf.fehlerhaft) {
+    SchreibeZeile(Formatiere(u"Die Datei \"%s\" ist OK!", {lauf.indatei}));
+    lauf.ende = Ausgang::Ok;
     return;
   }
   plattform::Signalton();
-  SchreibeZeile(Formatiere(u"Die Datei \"%s\" ist fehlerhaft!", {Indatei}));
+  SchreibeZeile(Formatiere(u"Die Datei \"%s\" ist fehlerhaft!", {lauf.indatei}));
   try {
     // The log would write over the program's own output.
-    if (plattform::IstAusgabedatei(Logdatei)) throw ESpeicherfehler(u"Die Logdatei ist die Ausgabe");
-    if (!Logordner.empty()) plattform::OrdnerAnlegen(Logordner);
+    if (plattform::IstAusgabedatei(logdatei)) throw ESpeicherfehler(u"Die Logdatei ist die Ausgabe");
+    if (!lauf.logordner.empty()) plattform::OrdnerAnlegen(lauf.logordner);
     // The findings go into a new file beside the log, which takes its
     // place; where that would change what the old log is, it is written
     // over here.
-    if (!befunde.Einsetzen(Logdatei)) {
-      auto log = plattform::ErzeugeZumSchreiben(Logdatei);
+    if (!befunde.Einsetzen(logdatei)) {
+      auto log = plattform::ErzeugeZumSchreiben(logdatei);
       befunde.Ausgeben(*log);
       log->Schliessen();
     }
     // The question runs in the program's only thread again: a signal at it
     // reaches the thread that waits for the key.
     befunde.Freigeben();
-    if (plattform::DateiExistiert(Logdatei)) {
+    if (plattform::DateiExistiert(logdatei)) {
       Schreibe(Formatiere(u"Soll die Logdatei \"%s\" mit WordPad gestartet werden, (J/N)? ",
-                          {Logdatei}));
+                          {logdatei}));
       char16_t antwort = Auswahl(u"jn", u'j', 0x1B);
       SchreibeZeile(u"");
       if (antwort == u'J')
-        plattform::StarteDokument(nullptr, u"WordPad", Logdatei, u"", u"open", 1);
+        plattform::StarteDokument(nullptr, u"WordPad", logdatei, u"", u"open", 1);
     }
-    Ende = Ausgang::Befunde;
+    lauf.ende = Ausgang::Befunde;
   } catch (...) {
-    Ende = Ausgang::Fehler;
+    lauf.ende = Ausgang::Fehler;
     SchreibeZeile(
-        Formatiere(u"Es trat ein Fehler beim Speichern der Logdatei \"%s\" auf!", {Logdatei}));
+        Formatiere(u"Es trat ein Fehler beim Speichern der Logdatei \"%s\" auf!", {logdatei}));
   }
 }
 
@@ -180,32 +190,33 @@ class Befundweg : public Befundsenke {
 
 // Reads the file in pieces into the check; the findings go to `ziel`.
 // A large file is checked in pieces on several threads.
-void LadeUndPruefe(Befundsenke& ziel) {
+void LadeUndPruefe(Lauf& lauf, Befundsenke& ziel) {
   Befundweg befunde(ziel);
-  auto datei = plattform::OeffneZumLesen(Indatei);
+  auto datei = plattform::OeffneZumLesen(lauf.indatei);
   Dateinachleser nachleser(*datei);
   Fortschrittsanzeige anzeige(datei->Groesse());
-  Fehlerhaft = zk::PruefeDatei(*datei, nachleser, AufZeichen[0], ZuZeichen[0], befunde,
-                               plattform::Prozessoren(), [&](uint64_t n) { anzeige.Gelesen(n); })
-                   .fehlerhaft;
+  lauf.fehlerhaft =
+      zk::PruefeDatei(*datei, nachleser, lauf.aufZeichen[0], lauf.zuZeichen[0], befunde,
+                      plattform::Prozessoren(), [&](uint64_t n) { anzeige.Gelesen(n); })
+          .fehlerhaft;
   anzeige.Beenden();
 }
 
-void PruefeDatei() {
+void PruefeDatei(Lauf& lauf) {
   try {
     // The findings beyond what memory holds are written on a thread of
     // their own while the check goes on. The store begins with the log's
     // own beginning, so that its bytes are the log.
-    Befundspeicher befunde([] {
+    Befundspeicher befunde([&lauf] {
       return std::unique_ptr<plattform::Zwischendatei>(
-          new Hintergrunddatei(plattform::ErzeugeLogentwurf(Logdatei)));
+          new Hintergrunddatei(plattform::ErzeugeLogentwurf(lauf.logdatei)));
     });
     befunde.Anhaengen(plattform::LogKodierung().Vorspann());
-    SchreibeZeile(Formatiere(u"Prüfe \"%s\" und \"%s\":", {AufZeichen, ZuZeichen}));
-    LadeUndPruefe(befunde);
-    Schreibe(Formatiere(u"Prüfe Datei \"%s\"...", {Indatei}));
-    plattform::AttributeNormal(Logdatei);
-    ZeigeErgebnis(befunde);
+    SchreibeZeile(Formatiere(u"Prüfe \"%s\" und \"%s\":", {lauf.aufZeichen, lauf.zuZeichen}));
+    LadeUndPruefe(lauf, befunde);
+    Schreibe(Formatiere(u"Prüfe Datei \"%s\"...", {lauf.indatei}));
+    plattform::AttributeNormal(lauf.logdatei);
+    ZeigeErgebnis(lauf, befunde);
   } catch (const std::bad_alloc&) {
     // Not the file's failure: where no memory is left for even the check
     // in one go, the run says so.
@@ -213,15 +224,16 @@ void PruefeDatei() {
   } catch (const std::system_error&) {
     throw;
   } catch (...) {
-    Ende = Ausgang::Fehler;
+    lauf.ende = Ausgang::Fehler;
     plattform::Signalton();
     SchreibeZeile(u"");
-    SchreibeZeile(Formatiere(u"Es trat ein Fehler beim Laden der Indatei \"%s\" auf!", {Indatei}));
+    SchreibeZeile(
+        Formatiere(u"Es trat ein Fehler beim Laden der Indatei \"%s\" auf!", {lauf.indatei}));
   }
 }
 
-void FehlerZeigen(const std::string& klasse, const Text& nachricht) {
-  Ende = Ausgang::Fehler;
+void FehlerZeigen(Lauf& lauf, const std::string& klasse, const Text& nachricht) {
+  lauf.ende = Ausgang::Fehler;
   plattform::Signalton();
   SchreibeZeile(u"");
   SchreibeZeile(T(klasse.c_str()) + u": " + nachricht);
@@ -235,19 +247,17 @@ int Hauptprogramm() {
   if (IstListenform(plattform::Argumente(), plattform::Vorhanden))
     return Listenform(ListenaufrufLesen(plattform::Argumente()));
 #endif
-  Ende = Ausgang::Fehler;
+  Lauf lauf;
   try {
     try {
-      Fehlermodus = plattform::FehlermodusAus();
-      std::atexit(FehlermodusZurueck);
-      Initialisiere();
-      if (LeseParameter()) PruefeDatei();
+      Initialisiere(lauf);
+      if (LeseParameter(lauf)) PruefeDatei(lauf);
     } catch (const EZkFehler& e) {
-      FehlerZeigen(e.Klasse(), e.Nachricht());
+      FehlerZeigen(lauf, e.Klasse(), e.Nachricht());
     } catch (const std::bad_alloc&) {
-      FehlerZeigen("EOutOfMemory", u"Zu wenig Arbeitsspeicher");
+      FehlerZeigen(lauf, "EOutOfMemory", u"Zu wenig Arbeitsspeicher");
     } catch (const std::exception& e) {
-      FehlerZeigen("Exception", T(e.what()));
+      FehlerZeigen(lauf, "Exception", T(e.what()));
     }
     Konsole().Leeren();
   } catch (const EZkFehler& e) {
@@ -258,7 +268,7 @@ int Hauptprogramm() {
     plattform::MeldeFehler(u"Exception: Unbekannter Fehler");
     return Exitstatus(Ausgang::Ausgabefehler);
   }
-  return Exitstatus(Ende);
+  return Exitstatus(lauf.ende);
 }
 
 }  // namespace zk
