@@ -8,10 +8,7 @@ namespace zk {
 
 void Ausgabereihe::Zug::Ausgeben(const std::string& zeilen) {
   if (zeilen.empty()) return;
-  if (FReihe->FUmgeformt)
-    FReihe->FSenke.Umgeformt(zeilen);
-  else
-    FReihe->FSenke.Anhaengen(zeilen);
+  FReihe->FSenke.Anhaengen(zeilen);
   FReihe->Ort(FStueck).ausgegeben += zeilen.size();
   FReihe->FVoll.store(FReihe->FSenke.Voll(), std::memory_order_relaxed);
 }
@@ -21,7 +18,6 @@ uint64_t Ausgabereihe::Zug::Ausgegeben() const { return FReihe->Ort(FStueck).aus
 Ausgabereihe::Ausgabereihe(Befundsenke& senke, Sperre& sperre, Bedingung& frei,
                            Bedingung& durch, uint64_t fenster, size_t geparkt)
     : FSenke(senke),
-      FUmgeformt(senke.Umformend()),
       FSperre(sperre),
       FFrei(frei),
       FDurch(durch),
@@ -143,7 +139,13 @@ void Ausgabereihe::Abtreten(std::unique_lock<Sperre>& l, Wecker& w) {
     std::string zeilen = std::move(p.zeilen);
     FGeparkt -= zeilen.size();
     FBefunde += p.ergebnis.befunde;
-    if (p.ergebnis.geprueft) FEndeOffen = p.ergebnis.offenDanach;
+    if (p.ergebnis.geprueft) {
+      FEndeOffen = p.ergebnis.offenDanach;
+      if (!FEndeOffen)
+        FOffener = Offenort();
+      else if (p.ergebnis.offener.bekannt)
+        FOffener = p.ergebnis.offener;
+    }
     if (!zeilen.empty()) {
       l.unlock();
       w.Jetzt();

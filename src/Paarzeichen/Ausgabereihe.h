@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "../ZkUtils/ZkSperre.h"
+#include "Befund.h"
 #include "Befundsenke.h"
 
 namespace zk {
@@ -38,6 +39,9 @@ struct Stueckergebnis {
   uint64_t befunde = 0;
   bool geprueft = false;     // its lines were checked: `offenDanach` holds
   bool offenDanach = false;  // a pair open after its last line
+  // Where the printer wants places: the opening character then open, where
+  // it is in the piece (else it is in one before).
+  Offenort offener;
 };
 
 // Wake-ups decided under the lock and given once it is let go (declared
@@ -158,12 +162,7 @@ class Ausgabereihe {
 
   // The sink's.
   bool Voll() const { return FVoll.load(std::memory_order_relaxed); }
-  bool MitStelle() const { return FSenke.MitStelle(); }
-  // For the lines of one piece: the sink's own that turns them on the
-  // piece's thread (nullptr: they go on as they are).
-  std::unique_ptr<Befundsenke> Umformer(Befundsenke& ziel) {
-    return FUmgeformt ? FSenke.Umformer(ziel) : nullptr;
-  }
+  const Befunddruck* Druck() const { return FSenke.Druck(); }
 
   // Log bytes made by the pieces, at the turn or not (for their size).
   void Gemacht(size_t n) { FGemacht.fetch_add(n, std::memory_order_relaxed); }
@@ -173,6 +172,7 @@ class Ausgabereihe {
   // open after the last line checked.
   uint64_t Befunde() const { return FBefunde; }
   bool OffenAmEnde() const { return FEndeOffen; }
+  const Offenort& Offener() const { return FOffener; }
 
  private:
   struct Platz {
@@ -194,7 +194,6 @@ class Ausgabereihe {
   void AlleWecken();
 
   Befundsenke& FSenke;
-  const bool FUmgeformt;  // the pieces' lines come turned (Befundsenke::Umformer)
   Sperre& FSperre;
   Bedingung& FFrei;
   Bedingung& FDurch;
@@ -212,6 +211,7 @@ class Ausgabereihe {
   std::atomic<uint64_t> FGemacht{0};
   uint64_t FBefunde = 0;
   bool FEndeOffen = false;
+  Offenort FOffener;
 };
 
 // The log lines of one piece, as its Pruefer hands them on: to the sink
@@ -227,7 +227,7 @@ class Stueckausgabe : public Befundsenke {
   }
   void Anhaengen(const std::string& zeilen) override;
   bool Voll() const override { return FReihe.Voll(); }
-  bool MitStelle() const override { return FReihe.MitStelle(); }
+  const Befunddruck* Druck() const override { return FReihe.Druck(); }
   // The piece is checked: Ausgabereihe::Fertig with what it kept.
   void Fertig(const Stueckergebnis& ergebnis) {
     FReihe.Fertig(FStueck, FZug, FBehalten, ergebnis);

@@ -153,6 +153,11 @@ uint64_t JsonZahl(const std::string& zeile, const std::string& name) {
   EXPECT_NE(p, std::string::npos) << name;
   return p == std::string::npos ? 0 : std::stoull(zeile.substr(p + name.size() + 3));
 }
+std::string JsonKurz(const std::string& text) {
+  std::string aus;
+  JsonText(text.data(), text.size(), aus);
+  return aus;
+}
 std::string JsonWort(const std::string& zeile, const std::string& name) {
   const size_t p = zeile.find("\"" + name + "\":\"");
   if (p == std::string::npos) return "";
@@ -168,7 +173,7 @@ std::string Liste(const Grenzen& g, const std::string& bytes, char16_t auf, char
   Speichernachleser leser(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
   Textsammler ziel;
   const Systemcodepage cp = Systemcodepage::Utf8();  // the check in pieces keeps it by reference
-  Listensenke senke(format, name, auf, zu, cp, leser, ziel, false);
+  Listensenke senke(format, name, auf, zu, ziel, false);
   const Utf8Logkodierer log;
   bool fertig = false;
   if (stueck) {
@@ -309,36 +314,48 @@ TEST_P(Listenausgabe, ErsatzzeichenOffen) {
   }
 }
 
-// Quiet: nothing written, and the sink full at the first finding.
+// Quiet: nothing written, and the sink full once a finding's line came.
 TEST(Listensenke, Leise) {
-  const std::string text = "<<\n>>\n";
-  Speichernachleser leser(reinterpret_cast<const uint8_t*>(text.data()), text.size());
-  Textsammler ziel;
-  Listensenke senke(Listenformat::Gnu, u"t", u'<', u'>', Systemcodepage::Utf8(), leser, ziel, true);
-  EXPECT_FALSE(senke.Voll());
-  senke.Anhaengen("Zeile 1, Spalte 2: \"<\" statt \">\" gefunden: \"<<\"\r\n");
-  EXPECT_TRUE(senke.Voll());
-  EXPECT_EQ(ziel.text, "");
+  for (const std::string text : {"<<\n>>\n", "<a>\n", "a <\n"}) {
+    Speichernachleser leser(reinterpret_cast<const uint8_t*>(text.data()), text.size());
+    Textsammler ziel;
+    Listensenke senke(Listenformat::Gnu, u"t", u'<', u'>', ziel, true);
+    EXPECT_EQ(senke.Druck(), nullptr);
+    const Utf8Logkodierer log;
+    Pruefer p(u'<', u'>', Systemcodepage::Utf8(), log, senke, &leser);
+    p.Uebernehmen(reinterpret_cast<const uint8_t*>(text.data()), text.size());
+    p.Abschliessen();
+    EXPECT_EQ(senke.Voll(), p.Fehlerhaft()) << text;
+    EXPECT_EQ(ziel.text, "");
+  }
 }
 
-// Log lines that come in parts, as long ones do: the same output.
-TEST(Listensenke, ZeilenInTeilen) {
-  const std::string text = "ab <c <d e\n>>\n";
-  const std::string log =
-      "Zeile 1, Spalte 7: \"<\" statt \">\" gefunden: \"ab <c <d e\"\r\n"
-      "Zeile 2, Spalte 2: \">\" statt \"<\" gefunden: \">>\"\r\n";
-  Speichernachleser leser(reinterpret_cast<const uint8_t*>(text.data()), text.size());
-  for (size_t teil = 1; teil <= log.size(); ++teil) {
-    Textsammler ziel;
-    Listensenke senke(Listenformat::Json, u"t", u'<', u'>', Systemcodepage::Utf8(), leser, ziel,
-                      false);
-    for (size_t a = 0; a < log.size(); a += teil) senke.Anhaengen(log.substr(a, teil));
-    EXPECT_EQ(ziel.text,
-              "{\"datei\":\"t\",\"zeile\":1,\"spalte\":7,\"versatz\":6,\"art\":\"auf\","
-              "\"gefunden\":\"<\",\"erwartet\":\">\",\"auszug\":\"ab <c <d e\"}\n"
-              "{\"datei\":\"t\",\"zeile\":2,\"spalte\":2,\"versatz\":12,\"art\":\"zu\","
-              "\"gefunden\":\">\",\"erwartet\":\"<\",\"auszug\":\">>\"}\n")
-        << teil;
+// An excerpt read again from the file in pieces (the tiny limits): each
+// piece escaped as the format wants, the same as the excerpt in memory.
+TEST(Listensenke, AuszugInTeilen) {
+  std::string w;
+  for (int i = 0; i < 300; ++i) w += i % 7 == 0 ? "\"" : i % 11 == 0 ? "\\" : i % 13 == 0 ? "%" : "w";
+  const std::string text = "a " + w + " <" + w + " <" + w + "\n>>" + w + "\n";
+  const std::string auszug = w + " <" + w + " <" + w;
+  const std::string zweite = std::to_string(6 + 2 * w.size());  // the column: its byte + 1
+  std::string json, github;
+  JsonText(auszug.data(), auszug.size(), json);
+  GithubDaten(auszug.data(), auszug.size(), github);
+  std::string github2;
+  GithubDaten((">>" + w).data(), w.size() + 2, github2);
+  for (const Grenzen& g : {Grenzen(), grenzen::kKlein}) {
+    EXPECT_EQ(Liste(g, text, u'<', u'>', Listenformat::Json, 0),
+              "{\"datei\":\"t.txt\",\"zeile\":1,\"spalte\":" + zweite + ",\"versatz\":" +
+                  std::to_string(5 + 2 * w.size()) +
+                  ",\"art\":\"auf\",\"gefunden\":\"<\",\"erwartet\":\">\",\"auszug\":\"" + json +
+                  "\"}\n{\"datei\":\"t.txt\",\"zeile\":2,\"spalte\":2,\"versatz\":" +
+                  std::to_string(text.find(">>") + 1) +
+                  ",\"art\":\"zu\",\"gefunden\":\">\",\"erwartet\":\"<\",\"auszug\":\"" +
+                  JsonKurz(">>" + w) + "\"}\n");
+    EXPECT_EQ(Liste(g, text, u'<', u'>', Listenformat::Github, 0),
+              "::error file=t.txt,line=1,col=" + zweite + "::\"<\" statt \">\" gefunden: \"" +
+                  github + "\"\n::error file=t.txt,line=2,col=2::\">\" statt \"<\" gefunden: \"" +
+                  github2 + "\"\n");
   }
 }
 
@@ -357,7 +374,7 @@ TEST(Anzeigebreite, Zeichen) {
   EXPECT_EQ(NachZeichen(8, U'\t'), 16u);
 }
 
-TEST(Fundorte, ErsteUngueltigeFolge) {
+TEST(Textart, ErsteUngueltigeFolge) {
   const struct {
     std::string bytes;
     uint64_t stelle;

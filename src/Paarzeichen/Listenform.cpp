@@ -12,6 +12,8 @@
 #include "../ZkUtils/ZkFehler.h"
 #include "../ZkUtils/ZkPlattform.h"
 #include "Dateipruefung.h"
+#include "Listenausgabe.h"
+#include "Textart.h"
 
 namespace zk {
 
@@ -193,8 +195,7 @@ class Listenlauf {
       Dateiausgabe ausgabe(FFolge, i);
       auto datei = plattform::OeffneListendatei(name, eingabe);
       Dateinachleser nachleser(*datei);
-      Listensenke senke(FAufruf.format, anzeige, FAufruf.auf, FAufruf.zu, plattform::Codepage(),
-                        nachleser, ausgabe, FAufruf.leise);
+      Listensenke senke(FAufruf.format, anzeige, FAufruf.auf, FAufruf.zu, ausgabe, FAufruf.leise);
       // A large file takes the threads that are free, and gives them back.
       Leihe dazu(FVorrat, datei->Groesse() >= (4u << 20) ? 15 : 0);
       Pruefergebnis e;
