@@ -133,9 +133,9 @@ std::vector<Ort> Modell(const std::vector<Zeichenstelle>& z, char16_t auf, char1
   return orte;
 }
 
-class Textsammler : public zk::Textziel {
+class Textsammler : public zk::Befundsenke {
  public:
-  void Schreibe(const char* p, size_t n) override { text.append(p, n); }
+  void Anhaengen(const std::string& zeilen) override { text += zeilen; }
   std::string text;
 };
 

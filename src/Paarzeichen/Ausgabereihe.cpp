@@ -16,8 +16,10 @@ void Ausgabereihe::Zug::Ausgeben(const std::string& zeilen) {
 uint64_t Ausgabereihe::Zug::Ausgegeben() const { return FReihe->Ort(FStueck).ausgegeben; }
 
 Ausgabereihe::Ausgabereihe(Befundsenke& senke, Sperre& sperre, Bedingung& frei,
-                           Bedingung& durch, uint64_t fenster, size_t geparkt)
+                           Bedingung& durch, uint64_t fenster, size_t geparkt,
+                           Befundsenke* fehlerziel)
     : FSenke(senke),
+      FFehlerziel(fehlerziel),
       FSperre(sperre),
       FFrei(frei),
       FDurch(durch),
@@ -146,13 +148,15 @@ void Ausgabereihe::Abtreten(std::unique_lock<Sperre>& l, Wecker& w) {
       else if (p.ergebnis.offener.bekannt)
         FOffener = p.ergebnis.offener;
     }
-    if (!zeilen.empty()) {
+    std::string fehler = std::move(p.ergebnis.fehler);
+    if (!zeilen.empty() || (FFehlerziel && !fehler.empty())) {
       l.unlock();
       w.Jetzt();
       // The lines of a piece done cannot be made again: a failure here
       // ends the check.
       try {
         Zug(*this, FReihe).Ausgeben(zeilen);
+        if (FFehlerziel && !fehler.empty()) FFehlerziel->Anhaengen(fehler);
       } catch (...) {
         Abbrechen(std::current_exception());
         throw Abbruch();

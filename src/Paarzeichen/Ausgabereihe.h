@@ -1,5 +1,6 @@
-// The ordered commit of the check in pieces: each piece's log lines reach
-// the sink in file order. The sink is reached only through a Zug, the turn
+// The ordered commit: the lines of the pieces of one file (the check in
+// pieces), or of the files of one call (the list form), reach the sink in
+// their order. Here a piece is either. The sink is reached only through a Zug, the turn
 // of one piece, which Ausgabereihe gives only to the piece at the turn; the
 // piece at the turn, when done, hands on the lines of the done pieces after
 // it and passes the turn. A piece that is not at the turn keeps its lines
@@ -42,6 +43,9 @@ struct Stueckergebnis {
   // Where the printer wants places: the opening character then open, where
   // it is in the piece (else it is in one before).
   Offenort offener;
+  // A line for the second sink (Ausgabereihe: `fehlerziel`) after the
+  // piece's lines: a file of the list form that failed.
+  std::string fehler;
 };
 
 // Wake-ups decided under the lock and given once it is let go (declared
@@ -93,9 +97,10 @@ class Ausgabereihe {
   // `geparkt`: the bytes all pieces not at the turn may park at most.
   // `frei` is woken once for each piece the turn passes (a place of the
   // window is free), `durch` when every piece is out or the check failed;
-  // both belong to `sperre`.
+  // both belong to `sperre`. `fehlerziel` takes each piece's
+  // Stueckergebnis::fehler at its turn, after its lines.
   Ausgabereihe(Befundsenke& senke, Sperre& sperre, Bedingung& frei, Bedingung& durch,
-               uint64_t fenster, size_t geparkt);
+               uint64_t fenster, size_t geparkt, Befundsenke* fehlerziel = nullptr);
 
   // Without the lock: the turn, when piece i has it.
   std::optional<Zug> Versuchen(uint64_t i) {
@@ -194,6 +199,7 @@ class Ausgabereihe {
   void AlleWecken();
 
   Befundsenke& FSenke;
+  Befundsenke* const FFehlerziel;
   Sperre& FSperre;
   Bedingung& FFrei;
   Bedingung& FDurch;

@@ -198,7 +198,7 @@ std::unique_ptr<Befunddruck> NeuerListendruck(Listenformat format, const Text& n
 }
 
 Listensenke::Listensenke(Listenformat format, const Text& name, char16_t auf, char16_t zu,
-                         Textziel& ziel, bool leise)
+                         Befundsenke& ziel, bool leise)
     : FDruck(leise ? nullptr : NeuerListendruck(format, name, auf, zu)),
       FZiel(ziel),
       FLeise(leise) {}
@@ -210,7 +210,7 @@ void Listensenke::Anhaengen(const std::string& zeilen) {
   if (FLeise)
     FGeschrieben = true;
   else
-    FZiel.Schreibe(zeilen.data(), zeilen.size());
+    FZiel.Anhaengen(zeilen);
 }
 
 }  // namespace zk

@@ -16,13 +16,6 @@ namespace zk {
 
 enum class Listenformat { Gnu, Json, Github };
 
-// Where the lines of the list form go.
-class Textziel {
- public:
-  virtual ~Textziel() = default;
-  virtual void Schreibe(const char* p, size_t n) = 0;
-};
-
 // The text of a JSON string (without its quotes) for a file name: UTF-8,
 // and each byte that is not part of valid UTF-8 (held as U+DC80 to U+DCFF,
 // AusBytesVerlustfrei) as the escape \udcXX, so that the bytes can be had
@@ -41,13 +34,13 @@ std::unique_ptr<Befunddruck> NeuerListendruck(Listenformat format, const Text& n
                                               char16_t zu);
 
 // The sink of one file's check in the list form: its lines, as the printer
-// of `format` makes them, go to `ziel`. `leise`: the log's lines, which are
+// of `format` makes them, go on to `ziel`. `leise`: the log's lines, which are
 // cheaper, are made and dropped, and the sink is full at the first finding
 // (the check may stop).
 class Listensenke : public Befundsenke {
  public:
-  Listensenke(Listenformat format, const Text& name, char16_t auf, char16_t zu, Textziel& ziel,
-              bool leise);
+  Listensenke(Listenformat format, const Text& name, char16_t auf, char16_t zu,
+              Befundsenke& ziel, bool leise);
   ~Listensenke() override;
 
   void Anhaengen(const std::string& zeilen) override;
@@ -56,7 +49,7 @@ class Listensenke : public Befundsenke {
 
  private:
   const std::unique_ptr<Befunddruck> FDruck;  // null when `leise`
-  Textziel& FZiel;
+  Befundsenke& FZiel;
   const bool FLeise;
   std::atomic<bool> FGeschrieben{false};
 };

@@ -133,9 +133,9 @@ std::vector<Erwartet> Modell(const Text_& t, char32_t auf, char32_t zu) {
 
 // ---- the program's side ----
 
-class Textsammler : public Textziel {
+class Textsammler : public Befundsenke {
  public:
-  void Schreibe(const char* p, size_t n) override { text.append(p, n); }
+  void Anhaengen(const std::string& zeilen) override { text += zeilen; }
   std::string text;
 };
 

@@ -442,7 +442,7 @@ class Ablauf {
         if (amEnde && !gueltig.Abschliessen([](char16_t) {})) UngueltigeZeichen();
       }
     }
-    ausgabe.Fertig(Stueckergebnis{befunde, st.pruefen, offenDanach, offener});
+    ausgabe.Fertig(Stueckergebnis{befunde, st.pruefen, offenDanach, offener, {}});
   }
 
   // Feeds the n bytes p and then the file from byte `ab` on, up to the first
