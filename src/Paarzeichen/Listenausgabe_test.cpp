@@ -314,6 +314,35 @@ TEST_P(Listenausgabe, ErsatzzeichenOffen) {
   }
 }
 
+// The display column after invalid UTF-8: each byte of an invalid sequence
+// (a maximal subpart) is 4 columns, as editors show it (<e2><82>, \342\202),
+// on the file's bytes and where UTF-8 is decoded (a pair beyond ASCII); a
+// U+FFFD that is in the text is one column.
+TEST_P(Listenausgabe, UngueltigeFolgenVierSpaltenJeByte) {
+  const struct {
+    std::string text;
+    char16_t auf, zu;
+    uint64_t spalte, versatz;
+  } faelle[] = {
+      {"\xE2\x82>", u'<', u'>', 9, 2},          // a sequence of two bytes cut off
+      {"\xF0\x9F\x98>", u'<', u'>', 13, 3},     // of three bytes
+      {"a\xE2\x82 \xC3>", u'<', u'>', 15, 5},   // two, a blank, one
+      {"a\xFF\xFE\t>", u'<', u'>', 17, 4},      // two single bytes, then a tab
+      {"\xE2\x82\xC2\xBB", u'\xAB', u'\xBB', 9, 2},  // decoded: U+FFFD of two bytes
+      {"\xF0\x9F\x98\xC2\xBB", u'\xAB', u'\xBB', 13, 3},
+      {"\xEF\xBF\xBD\xC2\xBB", u'\xAB', u'\xBB', 2, 3},  // U+FFFD in the text
+  };
+  for (const auto& f : faelle) {
+    for (size_t stueck : {size_t{0}, size_t{16}}) {
+      const std::vector<std::string> z =
+          Zeilen(Liste(GetParam().g, f.text, f.auf, f.zu, Listenformat::Json, stueck));
+      ASSERT_EQ(z.size(), 1u) << testing::PrintToString(f.text);
+      EXPECT_EQ(JsonZahl(z[0], "spalte"), f.spalte) << z[0];
+      EXPECT_EQ(JsonZahl(z[0], "versatz"), f.versatz) << z[0];
+    }
+  }
+}
+
 // Quiet: nothing written, and the sink full once a finding's line came.
 TEST(Listensenke, Leise) {
   for (const std::string text : {"<<\n>>\n", "<a>\n", "a <\n"}) {
@@ -365,6 +394,7 @@ TEST(Anzeigebreite, Zeichen) {
     unsigned breite;
   } faelle[] = {{U'a', 1},    {U'~', 1},    {0x01, 2},     {0x1B, 2},    {0x7F, 2},
                 {0x80, 4},    {0x9F, 4},    {0xA0, 1},     {U'ä', 1},    {0x00AD, 1},
+                {0x02FF, 1},  {0x0300, 0},  {0x036F, 0},  {0x0370, 1},
                 {0x0301, 0},  {0x200B, 0},  {0xFEFF, 0},   {0x1100, 2},  {U'中', 2},
                 {0xFF21, 2},  {0x3000, 2},  {0xAC00, 2},   {0x1D11E, 1}, {0x1F600, 2},
                 {0x20000, 2}, {0x10FFFD, 1}, {0xE0001, 0}, {0x0E31, 0},  {0x0E32, 1}};
