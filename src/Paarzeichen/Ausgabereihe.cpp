@@ -161,6 +161,8 @@ void Ausgabereihe::Abtreten(std::unique_lock<Sperre>& l, Wecker& w) {
         Abbrechen(std::current_exception());
         throw Abbruch();
       }
+      // Freed without the lock: the memory is another thread's.
+      std::string().swap(zeilen);
       l.lock();
     }
     p.fertig = false;
@@ -186,7 +188,7 @@ void Stueckausgabe::Anhaengen(const std::string& zeilen) {
     Weiter(*FZug, zeilen);
     return;
   }
-  if (FBehalten.empty()) FBehalten.reserve(kGrenze + Logzeilen::kPortion + 1024);
+  if (FBehalten.empty() && FVorab) FBehalten.reserve(kGrenze + Logzeilen::kPortion + 1024);
   FBehalten += zeilen;
   if (FBehalten.size() >= kGrenze) {
     FZug = FReihe.Warten(FStueck);

@@ -220,15 +220,18 @@ class Ausgabereihe {
   Offenort FOffener;
 };
 
-// The log lines of one piece, as its Pruefer hands them on: to the sink
-// once the piece is at the turn, until then kept in `behalten` (a buffer of
-// the thread, used again for each piece it takes), up to kGrenze; beyond it
-// the piece waits for its turn.
+// The lines of one piece, as its Pruefer hands them on: to the sink once
+// the piece is at the turn, until then kept in `behalten` (a buffer of the
+// thread, used again for each piece it takes), up to kGrenze; beyond it the
+// piece waits for its turn. With `vorab`, the buffer is made for kGrenze at
+// once (pieces of a file, which mostly fill it); without, it grows with the
+// lines (the files of the list form, mostly small: a large buffer parked
+// with a few lines for each would cost each thread a new one every file).
 class Stueckausgabe : public Befundsenke {
  public:
   static constexpr size_t kGrenze = 256 << 10;
-  Stueckausgabe(Ausgabereihe& reihe, uint64_t stueck, std::string& behalten)
-      : FReihe(reihe), FStueck(stueck), FBehalten(behalten) {
+  Stueckausgabe(Ausgabereihe& reihe, uint64_t stueck, std::string& behalten, bool vorab = true)
+      : FReihe(reihe), FStueck(stueck), FBehalten(behalten), FVorab(vorab) {
     FBehalten.clear();
   }
   void Anhaengen(const std::string& zeilen) override;
@@ -251,6 +254,7 @@ class Stueckausgabe : public Befundsenke {
   std::optional<Ausgabereihe::Zug> FZug;
   uint64_t FGemacht = 0;  // bytes at the turn, handed on or left out
   std::string& FBehalten;
+  const bool FVorab;
 };
 
 }  // namespace zk

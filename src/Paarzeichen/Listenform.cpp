@@ -115,15 +115,25 @@ class Listenlauf {
 
  private:
   // The next file to check, once the window has room for it; false when
-  // none is left (or the order failed).
+  // none is left (or the order failed). Without the lock while it has room.
   bool Naechste(size_t& datei) {
-    std::unique_lock<Sperre> l(FSperre);
-    while (!FReihe.Abgebrochen() && FNaechste < FAufruf.dateien.size() &&
-           FNaechste >= FReihe.Reihe() + FFenster)
-      FFrei.wait(l);
-    if (FReihe.Abgebrochen() || FNaechste >= FAufruf.dateien.size()) return false;
-    datei = FNaechste++;
-    return true;
+    const size_t dateien = FAufruf.dateien.size();
+    for (;;) {
+      size_t n = FNaechste.load(std::memory_order_relaxed);
+      if (n >= dateien) return false;
+      if (n < FReihe.Reihe() + FFenster) {
+        if (!FNaechste.compare_exchange_weak(n, n + 1, std::memory_order_relaxed)) continue;
+        datei = n;
+        return true;
+      }
+      // The turn moves under the lock, and wakes `frei` for each file it
+      // passes: any thread woken takes the next one.
+      std::unique_lock<Sperre> l(FSperre);
+      while (!FReihe.Abgebrochen() && (n = FNaechste.load()) < dateien &&
+             n >= FReihe.Reihe() + FFenster)
+        FFrei.wait(l);
+      if (FReihe.Abgebrochen()) return false;
+    }
   }
 
   void Pruefen(size_t i, std::string& behalten) {
@@ -131,7 +141,7 @@ class Listenlauf {
     const bool eingabe = name == u"-";
     const Text anzeige = eingabe ? Text(kStandardeingabe) : name;
     std::string fehler;
-    Stueckausgabe ausgabe(FReihe, i, behalten);
+    Stueckausgabe ausgabe(FReihe, i, behalten, false);
     try {
       auto datei = plattform::OeffneListendatei(name, eingabe);
       Dateinachleser nachleser(*datei);
@@ -190,7 +200,7 @@ class Listenlauf {
   Bedingung FFrei, FDurch;
   const uint64_t FFenster;
   Ausgabereihe FReihe;
-  size_t FNaechste = 0;  // the next file handed out
+  std::atomic<size_t> FNaechste{0};  // the next file handed out
   Fadenvorrat FVorrat;
   std::atomic<bool> FFehler{false}, FBefunde{false};
 };
