@@ -30,6 +30,15 @@ class Befunddruck {
   virtual void Schluss(std::string& aus) const = 0;
   // The line of the opening character still open at the end of the text.
   virtual void Offen(const Offenort& ort, std::string& aus) const = 0;
+  // The usual line at once: finding b with its excerpt p[0, n), short
+  // ASCII, written whole at q, which has room for Raum() + n bytes; returns
+  // its length, or 0 where the excerpt needs the parts (it has a byte the
+  // format escapes).
+  virtual size_t Ganz(const Befund& b, const char* p, size_t n, char* q) const {
+    (void)b, (void)p, (void)n, (void)q;
+    return 0;
+  }
+  virtual size_t Raum() const { return 0; }
 };
 
 class Befundsenke {

@@ -1,5 +1,6 @@
 #include "Listenausgabe.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "../ZkUtils/ZkFehler.h"
@@ -106,17 +107,124 @@ class Listendruck : public Befunddruck {
   std::string FEnde;      // '"<" am Ende gefunden ohne abschließendes ">"!'
 };
 
+// A fixed text of a line, copied in place: a short one by a copy of fixed
+// size (the room after it is there, Zeilendruck::Raum).
+class Festtext {
+ public:
+  static constexpr size_t kKurz = 48;
+  Festtext& operator=(const std::string& s) {
+    FText = s;
+    std::memcpy(FKurz, s.data(), std::min(s.size(), kKurz));
+    return *this;
+  }
+  char* Kopie(char* q) const {
+    if (FText.size() <= kKurz)
+      std::memcpy(q, FKurz, kKurz);
+    else
+      std::memcpy(q, FText.data(), FText.size());
+    return q + FText.size();
+  }
+  size_t Raum() const { return std::max(FText.size(), kKurz); }
+  const std::string& Text() const { return FText; }
+
+ private:
+  std::string FText;
+  char FKurz[kKurz] = {};
+};
+
+// The decimal digits of n at q (room for 20); returns the place after them.
+char* Dezimal(uint64_t n, char* q) {
+  size_t l = 1;
+  for (uint64_t g = 10; l < 20 && n >= g; g *= 10) ++l;
+  for (size_t i = l; i-- > 0; n /= 10) q[i] = static_cast<char>('0' + n % 10);
+  return q + l;
+}
+
+// The line of a finding: fixed texts around its line, its display column
+// and, in json, its byte; so laid out for Ganz, which writes the usual line
+// in place, and the parts, which append.
+class Zeilendruck : public Listendruck {
+ public:
+  using Listendruck::Listendruck;
+  void Kopf(const Befund& b, std::string& aus) const override {
+    Ort(b.zeile, b.anzeige, b.versatz, FArt[b.aufZeichen ? 1 : 0], aus);
+  }
+  void Offen(const Offenort& ort, std::string& aus) const override {
+    Ort(ort.zeile, ort.anzeige, ort.versatz, FArt[2], aus);
+    aus += FOffenSchluss;
+  }
+  size_t Ganz(const Befund& b, const char* p, size_t n, char* q) const override {
+    if (FMitEscape)
+      for (size_t i = 0; i < n; ++i)
+        if (FEscape[static_cast<unsigned char>(p[i])]) return 0;
+    char* const q0 = q;
+    q = Dezimal(b.zeile + 1, FVorZeile.Kopie(q));
+    q = Dezimal(b.anzeige, FVorSpalte.Kopie(q));
+    if (FMitVersatz) q = Dezimal(b.versatz, FVorVersatz.Kopie(q));
+    q = FArt[b.aufZeichen ? 1 : 0].Kopie(q);
+    std::memcpy(q, p, n);
+    return static_cast<size_t>(FSchluss.Kopie(q + n) - q0);
+  }
+  size_t Raum() const override {
+    return FVorZeile.Raum() + FVorSpalte.Raum() + FVorVersatz.Raum() + 3 * 20 +
+           std::max(FArt[0].Raum(), FArt[1].Raum()) + FSchluss.Raum();
+  }
+  void Schluss(std::string& aus) const override { aus += FSchluss.Text(); }
+
+ protected:
+  // The bytes of an excerpt the format writes other than they are.
+  void Escapes(bool (*escape)(unsigned char)) {
+    for (int c = 0; c < 256; ++c) {
+      FEscape[c] = escape(static_cast<unsigned char>(c));
+      FMitEscape = FMitEscape || FEscape[c];
+    }
+  }
+
+  Festtext FVorZeile, FVorSpalte, FVorVersatz;
+  bool FMitVersatz = false;
+  // After the numbers up to the excerpt: of a closing [0] and an opening
+  // [1] character found, and of the one open at the end [2].
+  Festtext FArt[3];
+  Festtext FSchluss;          // after the excerpt
+  std::string FOffenSchluss;  // the end of the line of the one open at the end
+
+ private:
+  void Ort(uint64_t zeile, uint64_t anzeige, uint64_t versatz, const Festtext& art,
+           std::string& aus) const {
+    aus += FVorZeile.Text();
+    Dezimal(zeile + 1, aus);
+    aus += FVorSpalte.Text();
+    Dezimal(anzeige, aus);
+    if (FMitVersatz) {
+      aus += FVorVersatz.Text();
+      Dezimal(versatz, aus);
+    }
+    aus += art.Text();
+  }
+
+  bool FEscape[256] = {};
+  bool FMitEscape = false;
+};
+
 // A place and a message: file:line:column: message (gnu), or a workflow
 // command of a CI service, ::error file=…,line=…,col=…::message (github),
 // whose message is escaped.
-class Meldungsdruck final : public Listendruck {
+class Meldungsdruck final : public Zeilendruck {
  public:
   Meldungsdruck(Listenformat format, const Text& name, char16_t auf, char16_t zu)
-      : Listendruck(format, name, auf, zu), FGithub(format == Listenformat::Github) {}
-  void Kopf(const Befund& b, std::string& aus) const override {
-    Ort(b.zeile, b.anzeige, aus);
-    const std::string& m = FMitte[b.aufZeichen ? 1 : 0];
-    Auszug(m.data(), m.size(), aus);
+      : Zeilendruck(format, name, auf, zu), FGithub(format == Listenformat::Github) {
+    FVorZeile = (FGithub ? "::error file=" : "") + FName + (FGithub ? ",line=" : ":");
+    FVorSpalte = std::string(FGithub ? ",col=" : ":");
+    const std::string nach = FGithub ? "::" : ": ";
+    for (int k = 0; k < 3; ++k) {
+      std::string t = nach;
+      const std::string& m = k < 2 ? FMitte[k] : FEnde;
+      Auszug(m.data(), m.size(), t);
+      FArt[k] = t;
+    }
+    FSchluss = std::string("\"\n");
+    FOffenSchluss = "\n";
+    if (FGithub) Escapes([](unsigned char c) { return c == '%' || c == '\r' || c == '\n'; });
   }
   void Auszug(const char* p, size_t n, std::string& aus) const override {
     if (FGithub)
@@ -124,68 +232,37 @@ class Meldungsdruck final : public Listendruck {
     else
       aus.append(p, n);
   }
-  void Schluss(std::string& aus) const override { aus += "\"\n"; }
-  void Offen(const Offenort& ort, std::string& aus) const override {
-    Ort(ort.zeile, ort.anzeige, aus);
-    Auszug(FEnde.data(), FEnde.size(), aus);
-    aus += '\n';
-  }
 
  private:
-  void Ort(uint64_t zeile, uint64_t anzeige, std::string& aus) const {
-    // The file, the line and the column between the texts of the format.
-    static const char* const kTexte[2][4] = {{"", ":", ":", ": "},
-                                             {"::error file=", ",line=", ",col=", "::"}};
-    const char* const* t = kTexte[FGithub ? 1 : 0];
-    aus += t[0];
-    aus += FName;
-    aus += t[1];
-    Dezimal(zeile + 1, aus);
-    aus += t[2];
-    Dezimal(anzeige, aus);
-    aus += t[3];
-  }
-
   const bool FGithub;
 };
 
 // One JSON object a line, the excerpt as a string (null for the character
 // open at the end).
-class Jsondruck final : public Listendruck {
+class Jsondruck final : public Zeilendruck {
  public:
-  using Listendruck::Listendruck;
-  void Kopf(const Befund& b, std::string& aus) const override {
-    Ort(b.zeile, b.anzeige, b.versatz, b.aufZeichen ? "auf" : "zu", b.aufZeichen, aus);
-    aus += '"';
+  Jsondruck(Listenformat format, const Text& name, char16_t auf, char16_t zu)
+      : Zeilendruck(format, name, auf, zu) {
+    FVorZeile = "{\"datei\":\"" + FName + "\",\"zeile\":";
+    FVorSpalte = std::string(",\"spalte\":");
+    FVorVersatz = std::string(",\"versatz\":");
+    FMitVersatz = true;
+    const char* const arten[3] = {"zu", "auf", "offen"};
+    for (int k = 0; k < 3; ++k) {
+      const std::string& gefunden = k == 0 ? FZu : FAuf;
+      const std::string& erwartet = k == 0 ? FAuf : FZu;
+      std::string t = ",\"art\":\"" + std::string(arten[k]) + "\",\"gefunden\":\"";
+      JsonText(gefunden.data(), gefunden.size(), t);
+      t += "\",\"erwartet\":\"";
+      JsonText(erwartet.data(), erwartet.size(), t);
+      t += k < 2 ? "\",\"auszug\":\"" : "\",\"auszug\":";
+      FArt[k] = t;
+    }
+    FSchluss = std::string("\"}\n");
+    FOffenSchluss = "null}\n";
+    Escapes([](unsigned char c) { return c == '"' || c == '\\' || c < 0x20 || c == 0x7F; });
   }
   void Auszug(const char* p, size_t n, std::string& aus) const override { JsonText(p, n, aus); }
-  void Schluss(std::string& aus) const override { aus += "\"}\n"; }
-  void Offen(const Offenort& ort, std::string& aus) const override {
-    Ort(ort.zeile, ort.anzeige, ort.versatz, "offen", true, aus);
-    aus += "null}\n";
-  }
-
- private:
-  void Ort(uint64_t zeile, uint64_t anzeige, uint64_t versatz, const char* art, bool auf,
-           std::string& aus) const {
-    aus += "{\"datei\":\"";
-    aus += FName;
-    aus += "\",\"zeile\":";
-    Dezimal(zeile + 1, aus);
-    aus += ",\"spalte\":";
-    Dezimal(anzeige, aus);
-    aus += ",\"versatz\":";
-    Dezimal(versatz, aus);
-    aus += ",\"art\":\"";
-    aus += art;
-    aus += "\",\"gefunden\":\"";
-    const std::string& gefunden = auf ? FAuf : FZu;
-    const std::string& erwartet = auf ? FZu : FAuf;
-    JsonText(gefunden.data(), gefunden.size(), aus);
-    aus += "\",\"erwartet\":\"";
-    JsonText(erwartet.data(), erwartet.size(), aus);
-    aus += "\",\"auszug\":";
-  }
 };
 
 }  // namespace

@@ -15,7 +15,8 @@ Logzeilen::Logzeilen(char16_t auf, char16_t zu, const Logkodierer& log, Befundse
       FLog(log),
       FSenke(senke),
       FLogUtf8(dynamic_cast<const Utf8Logkodierer*>(&log) != nullptr),
-      FDruck(senke.Druck()) {
+      FDruck(senke.Druck()),
+      FDruckRaum(FDruck ? FDruck->Raum() : 0) {
   auto mitte = [&](char16_t gefunden, char16_t statt) {
     Text t = Formatiere(u": \"%s\" statt \"%s\" gefunden: \"", {Text(1, gefunden), Text(1, statt)});
     std::string s;

@@ -166,6 +166,7 @@ class Logzeilen {
   Befundsenke& FSenke;
   const bool FLogUtf8;  // the log is UTF-8: well-formed UTF-8 goes in unchanged
   const Befunddruck* const FDruck;  // the sink's printer; null: the log's
+  const size_t FDruckRaum;          // its Raum()
   std::string FGedruckt;            // what it wrote, before it is appended
   bool FUtf8 = false;
   const std::array<char16_t, 256>* FTabelle = nullptr;
@@ -291,13 +292,20 @@ void Logzeilen::AuszugUndSchluss(const E* p, size_t n, bool ascii) {
 template <class E>
 void Logzeilen::Gedruckt(const Befund& b, const E* z) {
   if (b.nachlesen) return BefundNachgelesen(b);
-  FGedruckt.clear();
-  FDruck->Kopf(b, FGedruckt);
-  Anhaengen(FGedruckt);
   size_t a = static_cast<size_t>(b.von), e = static_cast<size_t>(b.bis);
   while (a < e && z[a] <= 0x20) ++a;
   while (e > a && z[e - 1] <= 0x20) --e;
-  AuszugUndSchluss(z + a, e - a, b.ascii);
+  const size_t n = e - a;
+  if (sizeof(E) == 1 && n <= kKurz && (b.ascii || AllesAscii(z + a, n))) {
+    // The usual line at once, where the printer can.
+    const size_t l =
+        FDruck->Ganz(b, reinterpret_cast<const char*>(z + a), n, Platz(FDruckRaum + n));
+    if (l > 0) return Geschrieben(l);
+  }
+  FGedruckt.clear();
+  FDruck->Kopf(b, FGedruckt);
+  Anhaengen(FGedruckt);
+  AuszugUndSchluss(z + a, n, b.ascii);
 }
 
 }  // namespace zk
