@@ -46,7 +46,8 @@
 #             beside rg -n '[<>]' and grep -n '[<>]' over the same files; the
 #             dense file (d) of 256 MiB as dense.txt (so that a gnu line is
 #             about as long as a log line), -f gnu beside the interactive form
-#             writing its log
+#             writing its log; the floors: cat of the small files into a file,
+#             dd of as many bytes as the gnu lines of the dense file
 #   checkbrack, perl
 #             the slow tools in the warm rows of (a)–(e): checkbrack from the
 #             hxtools and bench/referenz.pl (the same check written plainly,
@@ -531,16 +532,24 @@ if [ -n "${gewaehlt[funde]:-}" ]; then
   mit_vorher "5.000 Dateien, etwa 115 Funde je Datei, in eine Datei" rg \
     "paarzeichen -f gnu=cd $arbeit/funde && $pz -f gnu f*.txt >$arbeit/liste.aus; [ \$? = 1 ]" \
     "rg=cd $arbeit/funde && rg -n '[<>]' f*.txt >$arbeit/liste.aus" \
-    "grep=cd $arbeit/funde && grep -n '[<>]' f*.txt >$arbeit/liste.aus"
+    "grep=cd $arbeit/funde && grep -n '[<>]' f*.txt >$arbeit/liste.aus" \
+    "paarzeichen -q=cd $arbeit/funde && $pz -q f*.txt; [ \$? = 1 ]" \
+    "cat (Boden)=cd $arbeit/funde && cat f*.txt >$arbeit/liste.aus"
   rm -rf "$arbeit/funde"
   m=$((256 / teiler))
   [ "$m" -ge 1 ] || m=1
   echo "Erzeuge (d) ($m MiB) als dense.txt ..." >&2
   "$arbeit/korpus" dicht "$arbeit/dense.txt" "$m"
   cat "$arbeit/dense.txt" >/dev/null
+  (cd "$arbeit" && "$pz" -f gnu dense.txt >"$arbeit/liste.aus") || [ $? = 1 ]
+  gnubytes=$(stat -c %s "$arbeit/liste.aus")
+  notizen+="dense.txt: $(wc -l <"$arbeit/liste.aus") Funde, $gnubytes Bytes gnu-Zeilen"$'\n'
+  # The floor of the list form's write: as many bytes into a new file (as
+  # the warm row of (d) has it for the log).
   mit_vorher "(d) dense.txt, 256 MiB, in eine Datei" interaktiv \
     "interaktiv=cd $arbeit && $pz dense.txt </dev/null >/dev/null; [ \$? -le 1 ]" \
-    "paarzeichen -f gnu=cd $arbeit && $pz -f gnu dense.txt >$arbeit/liste.aus; [ \$? = 1 ]"
+    "paarzeichen -f gnu=cd $arbeit && $pz -f gnu dense.txt >$arbeit/liste.aus; [ \$? = 1 ]" \
+    "dd (Boden)=dd if=/dev/zero of=$arbeit/liste.aus bs=64K count=$gnubytes iflag=count_bytes"
   rm -f "$arbeit/dense.txt"
 fi
 
