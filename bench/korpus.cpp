@@ -9,6 +9,8 @@
 //   riesig          DATEI MiB   one line of words, 5 findings after 4 GiB
 //   viele           ORDNER N    N files of markup of 1 to 10 KB (f000001.txt ...), a
 //                               finding in every tenth
+//   vieledicht      ORDNER N    N files of 1 to 10 KB (f000001.txt ...): markup lines
+//                               and "a -> b" lists, about 115 findings a file
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -177,25 +179,28 @@ void Markup(const char* name, uint64_t groesse, int art) {
 }
 
 // Lists of arrows: every "->" is a closing character without an opening one.
+// A line of one to `hoechstens` "a -> b" items, each a finding.
+void Listenzeile(std::string& text, uint32_t hoechstens) {
+  const uint32_t n = 1 + Zufall(hoechstens);
+  for (uint32_t k = 0; k < n; ++k) {
+    if (k) text += ", ";
+    text += kAscii[24 + Zufall(40)];
+    if (Zufall(2)) {
+      text += ' ';
+      text += kAscii[24 + Zufall(40)];
+    }
+    text += " -> ";
+    text += std::to_string(100000 + Zufall(900000));
+  }
+  text += '\n';
+}
+
 void Dicht(const char* name, uint64_t groesse) {
   Ausgabe aus(name);
   std::string stueck;
   while (aus.Geschrieben() < groesse) {
     stueck.clear();
-    while (stueck.size() < (1u << 16)) {
-      int n = 1 + Zufall(5);
-      for (int k = 0; k < n; ++k) {
-        if (k) stueck += ", ";
-        stueck += kAscii[24 + Zufall(40)];
-        if (Zufall(2)) {
-          stueck += ' ';
-          stueck += kAscii[24 + Zufall(40)];
-        }
-        stueck += " -> ";
-        stueck += std::to_string(100000 + Zufall(900000));
-      }
-      stueck += '\n';
-    }
+    while (stueck.size() < (1u << 16)) Listenzeile(stueck, 5);
     aus.Schreibe(stueck);
   }
   aus.Schliessen();
@@ -254,21 +259,43 @@ void Riesig(const char* name, uint64_t groesse) {
 }
 
 // Many small files, as a source tree or a folder of documents has them.
-void Viele(const char* ordner, uint64_t anzahl) {
+// N files of 1 to 10 KB, f000001.txt ...: `fuellen(i, groesse, text)`
+// writes at least `groesse` bytes of file i.
+template <class Fuellen>
+void Kleine(const char* ordner, uint64_t anzahl, Fuellen fuellen) {
   for (uint64_t i = 1; i <= anzahl; ++i) {
     char name[64];
     std::snprintf(name, sizeof name, "/f%06llu.txt", static_cast<unsigned long long>(i));
     Ausgabe aus((std::string(ordner) + name).c_str());
     const uint64_t groesse = 1000 + Zufall(9001);
-    const uint64_t fund = i % 10 == 0 ? Zufall(static_cast<uint32_t>(groesse)) : ~uint64_t{0};
     std::string text;
+    fuellen(i, groesse, text);
+    aus.Schreibe(text);
+    aus.Schliessen();
+  }
+}
+
+void Viele(const char* ordner, uint64_t anzahl) {
+  Kleine(ordner, anzahl, [](uint64_t i, uint64_t groesse, std::string& text) {
+    const uint64_t fund = i % 10 == 0 ? Zufall(static_cast<uint32_t>(groesse)) : ~uint64_t{0};
     while (text.size() < groesse) {
       text += Markupzeile(kAscii, text.size() <= fund && fund < text.size() + 80);
       text += '\n';
     }
-    aus.Schreibe(text);
-    aus.Schliessen();
-  }
+  });
+}
+
+void VieleDicht(const char* ordner, uint64_t anzahl) {
+  Kleine(ordner, anzahl, [](uint64_t, uint64_t groesse, std::string& text) {
+    while (text.size() < groesse) {
+      if (Zufall(2)) {
+        text += Markupzeile(kAscii, false);
+        text += '\n';
+      } else {
+        Listenzeile(text, 3);
+      }
+    }
+  });
 }
 
 }  // namespace
@@ -281,6 +308,7 @@ int main(int argc, char** argv) {
   std::string art = argv[1];
   uint64_t groesse = std::strtoull(argv[3], nullptr, 10) << 20;
   if (art == "viele") Viele(argv[2], std::strtoull(argv[3], nullptr, 10));
+  else if (art == "vieledicht") VieleDicht(argv[2], std::strtoull(argv[3], nullptr, 10));
   else if (art == "markup") Markup(argv[2], groesse, 0);
   else if (art == "markup8") Markup(argv[2], groesse, 1);
   else if (art == "markup16") Markup(argv[2], groesse, 2);

@@ -11,7 +11,7 @@
 
 #include "Blockverfahren/Blockverfahren.h"
 #include "Paarzeichen/Anzeigebreite.h"
-#include "Paarzeichen/Fundorte.h"
+#include "Paarzeichen/Textart.h"
 #include "Paarzeichen/Listenausgabe.h"
 #include "Paarzeichen/Pruefer.h"
 #include "Paarzeichen/Stueckpruefung.h"
@@ -133,9 +133,9 @@ std::vector<Ort> Modell(const std::vector<Zeichenstelle>& z, char16_t auf, char1
   return orte;
 }
 
-class Textsammler : public zk::Textziel {
+class Textsammler : public zk::Befundsenke {
  public:
-  void Schreibe(const char* p, size_t n) override { text.append(p, n); }
+  void Anhaengen(const std::string& zeilen) override { text += zeilen; }
   std::string text;
 };
 
@@ -176,7 +176,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* daten, size_t groesse) {
   Textsammler ziel;
   bool geladen = true;
   {
-    zk::Listensenke senke(zk::Listenformat::Json, u"t", auf, zu, cp, leser, ziel, false);
+    zk::Listensenke senke(zk::Listenformat::Json, u"t", auf, zu, ziel, false);
     bool inStuecken = false;
     try {
       if (wahl & 1) {

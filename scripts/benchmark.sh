@@ -39,6 +39,15 @@
 #             100,000 such files through find -print0 | xargs -0, beside grep -c
 #             the same way (it must complete without an error); file (a) in
 #             the list form beside the interactive form (its log) and wc -l
+#   funde     the list form where most of the time goes into its lines, every
+#             output into a file (GNU grep stops at its first match when its
+#             output is /dev/null): 5,000 files of 1 to 10 KB with about 115
+#             findings each (bench/korpus.cpp vieledicht), -f gnu in one call
+#             beside rg -n '[<>]' and grep -n '[<>]' over the same files; the
+#             dense file (d) of 256 MiB as dense.txt (so that a gnu line is
+#             about as long as a log line), -f gnu beside the interactive form
+#             writing its log; the floors: cat of the small files into a file,
+#             dd of as many bytes as the gnu lines of the dense file
 #   checkbrack, perl
 #             the slow tools in the warm rows of (a)–(e): checkbrack from the
 #             hxtools and bench/referenz.pl (the same check written plainly,
@@ -56,6 +65,9 @@
 #   RUNDEN=N       runs per tool and row (default 5)
 #   MIB_TEILER=N   every file N times smaller (in whole MiB, at least 1), to
 #                  try the script out; the figures then mean little
+#   VORHER=PROGRAMM  an older build of paarzeichen, taking turns with this one
+#                  in the rows of liste and funde ("vorher"), for a change
+#                  measured before and after in one run
 #
 # The tools take turns within a row. Before every run the logs are removed
 # and sync runs, so that no old log is replaced and no write-back of the
@@ -80,13 +92,13 @@ jobs=$(nproc)
 dateien_alle=(a b c d e g)
 declare -A gewaehlt=()
 if [ $# -eq 0 ]; then
-  for w in "${dateien_alle[@]}" kalt taskset wine liste checkbrack perl; do gewaehlt[$w]=1; done
+  for w in "${dateien_alle[@]}" kalt taskset wine liste funde checkbrack perl; do gewaehlt[$w]=1; done
 fi
 for w in "$@"; do
   case $w in
-    a | b | c | d | e | g | kalt | taskset | wine | liste | checkbrack | perl) gewaehlt[$w]=1 ;;
+    a | b | c | d | e | g | kalt | taskset | wine | liste | funde | checkbrack | perl) gewaehlt[$w]=1 ;;
     *)
-      echo "Unbekannte Auswahl: $w (Dateien a b c d e g, Zeilen kalt taskset wine liste, Werkzeuge checkbrack perl)"
+      echo "Unbekannte Auswahl: $w (Dateien a b c d e g, Zeilen kalt taskset wine liste funde, Werkzeuge checkbrack perl)"
       exit 2
       ;;
   esac
@@ -97,7 +109,7 @@ case $teiler in '' | *[!0-9]* | 0) echo "MIB_TEILER: eine Zahl ab 1"; exit 2 ;; 
 benoetigt=(/usr/bin/time c++ md5sum)
 [ -n "${gewaehlt[checkbrack]:-}" ] && benoetigt+=(checkbrack)
 [ -n "${gewaehlt[perl]:-}" ] && benoetigt+=(perl)
-[ -n "${gewaehlt[liste]:-}" ] && benoetigt+=(rg grep xargs)
+[ -n "${gewaehlt[liste]:-}${gewaehlt[funde]:-}" ] && benoetigt+=(rg grep xargs)
 for werkzeug in "${benoetigt[@]}"; do
   command -v "$werkzeug" >/dev/null || { echo "Es fehlt: $werkzeug (scripts/install-deps.sh)"; exit 1; }
 done
@@ -137,7 +149,7 @@ for k in a d; do
   [ -n "${gewaehlt[taskset]:-}" ] && zeilen[$k]+="taskset "
   [ -n "${gewaehlt[wine]:-}" ] && zeilen[$k]+="wine "
 done
-if [ ${#zeilen[@]} -eq 0 ] && [ -z "${gewaehlt[liste]:-}" ]; then
+if [ ${#zeilen[@]} -eq 0 ] && [ -z "${gewaehlt[liste]:-}${gewaehlt[funde]:-}" ]; then
   printf '%s' "$notizen"
   echo "Nichts zu messen."
   exit 0
@@ -154,6 +166,11 @@ aufraeumen() {
 }
 trap aufraeumen EXIT
 cp build-perf/paarzeichen "$arbeit/"
+vorher=
+if [ -n "${VORHER:-}" ]; then
+  cp "$VORHER" "$arbeit/vorher"
+  vorher=$arbeit/vorher
+fi
 # The log beside the program's copy; its exit status (1 for findings) is no
 # failure of the measurement.
 export PAARZEICHEN_LOG="$arbeit/paarzeichen.log"
@@ -217,7 +234,7 @@ declare -A anzeige=([paarzeichen]="paarzeichen" [wc]="wc -l" [cat]="cat > /dev/n
                     [lesen]="nur lesen wie die Prüfung (bench/lesen.cpp)"
                     [linux0]="paarzeichen (Linux), 6 Bytes" [wine0]="Paarzeichen.exe (Wine), 6 Bytes")
 logdateien=("$arbeit/paarzeichen.log" "$arbeit/wine/Paarzeichen.log" "$arbeit/referenz.log"
-            "$arbeit/schreiben.out")
+            "$arbeit/schreiben.out" "$arbeit/liste.aus")
 
 # One run: exit status, wall time in seconds (from the shell's clock), user
 # and system time, peak RSS in KiB.
@@ -461,6 +478,21 @@ messe_liste() {  # titel bezug name=befehl...
       "$(awk -v r="${rss[$w]}" 'BEGIN { print r / 1024 }')" "${status[$w]% }")"
   done
 }
+# A row of the list form with the older build beside this one (VORHER): the
+# same command with "$pz" in its place, named "vorher ...".
+mit_vorher() {  # titel bezug name=befehl...
+  local titel=$1 bezug=$2 a
+  shift 2
+  local befehle=()
+  for a in "$@"; do
+    befehle+=("$a")
+    if [ -n "$vorher" ] && [[ $a == paarzeichen* || $a == interaktiv* ]]; then
+      befehle+=("vorher ${a%%=*}=${a#*=}")
+      befehle[-1]=${befehle[-1]//$pz/$vorher}
+    fi
+  done
+  messe_liste "$titel" "$bezug" "${befehle[@]}"
+}
 if [ -n "${gewaehlt[liste]:-}" ]; then
   pz=$arbeit/paarzeichen
   mkdir "$arbeit/viele" "$arbeit/hundert"
@@ -468,12 +500,12 @@ if [ -n "${gewaehlt[liste]:-}" ]; then
   "$arbeit/korpus" viele "$arbeit/viele" 5000
   "$arbeit/korpus" viele "$arbeit/hundert" $((100000 / teiler))
   cat "$arbeit"/viele/* >/dev/null
-  messe_liste "5.000 Dateien, 1–10 KB" grep \
+  mit_vorher "5.000 Dateien, 1–10 KB" grep \
     "paarzeichen -f gnu=cd $arbeit/viele && $pz -f gnu f*.txt >/dev/null" \
     "grep=cd $arbeit/viele && grep -c '<' f*.txt >/dev/null" \
     "rg=cd $arbeit/viele && rg -c '<' f*.txt >/dev/null"
   find "$arbeit/hundert" -type f -exec cat {} + >/dev/null
-  messe_liste "100.000 Dateien, find -print0, xargs -0" grep \
+  mit_vorher "100.000 Dateien, find -print0, xargs -0" grep \
     "paarzeichen -f gnu=find $arbeit/hundert -name '*.txt' -print0 | xargs -0 $pz -f gnu >$arbeit/hundert.aus 2>$arbeit/hundert.err; s=\$?; [ ! -s $arbeit/hundert.err ] && [ \$s = 0 -o \$s = 123 ]" \
     "grep=find $arbeit/hundert -name '*.txt' -print0 | xargs -0 grep -c '<' >/dev/null"
   notizen+="100.000 Dateien: $(wc -l <"$arbeit/hundert.aus") Funde, Fehlerausgabe $(stat -c %s "$arbeit/hundert.err") Bytes (Exit 0: ohne Fehler durchgelaufen)"$'\n'
@@ -483,18 +515,49 @@ if [ -n "${gewaehlt[liste]:-}" ]; then
   echo "Erzeuge (a) ($m MiB) für die Listenform ..." >&2
   "$arbeit/korpus" markup "$arbeit/a.txt" "$m"
   cat "$arbeit/a.txt" >/dev/null
-  messe_liste "(a) 1 GiB, Listenform" "interaktiv" \
+  mit_vorher "(a) 1 GiB, Listenform" "interaktiv" \
     "interaktiv=$pz $arbeit/a.txt </dev/null >/dev/null; [ \$? -le 1 ]" \
     "paarzeichen -f gnu=$pz -f gnu $arbeit/a.txt >/dev/null; [ \$? -le 1 ]" \
     "wc -l=wc -l $arbeit/a.txt >/dev/null"
   rm -f "$arbeit/a.txt"
+fi
+if [ -n "${gewaehlt[funde]:-}" ]; then
+  pz=$arbeit/paarzeichen
+  mkdir "$arbeit/funde"
+  echo "Erzeuge 5.000 kleine Dateien mit vielen Funden ..." >&2
+  "$arbeit/korpus" vieledicht "$arbeit/funde" 5000
+  cat "$arbeit"/funde/* >/dev/null
+  (cd "$arbeit/funde" && "$pz" -f gnu f*.txt >"$arbeit/liste.aus") || [ $? = 1 ]
+  notizen+="5.000 Dateien mit Funden: $(du -sb "$arbeit/funde" | cut -f1) Bytes, $(wc -l <"$arbeit/liste.aus") Funde, $(stat -c %s "$arbeit/liste.aus") Bytes gnu-Zeilen"$'\n'
+  mit_vorher "5.000 Dateien, etwa 115 Funde je Datei, in eine Datei" rg \
+    "paarzeichen -f gnu=cd $arbeit/funde && $pz -f gnu f*.txt >$arbeit/liste.aus; [ \$? = 1 ]" \
+    "rg=cd $arbeit/funde && rg -n '[<>]' f*.txt >$arbeit/liste.aus" \
+    "grep=cd $arbeit/funde && grep -n '[<>]' f*.txt >$arbeit/liste.aus" \
+    "paarzeichen -q=cd $arbeit/funde && $pz -q f*.txt; [ \$? = 1 ]" \
+    "cat (Boden)=cd $arbeit/funde && cat f*.txt >$arbeit/liste.aus"
+  rm -rf "$arbeit/funde"
+  m=$((256 / teiler))
+  [ "$m" -ge 1 ] || m=1
+  echo "Erzeuge (d) ($m MiB) als dense.txt ..." >&2
+  "$arbeit/korpus" dicht "$arbeit/dense.txt" "$m"
+  cat "$arbeit/dense.txt" >/dev/null
+  (cd "$arbeit" && "$pz" -f gnu dense.txt >"$arbeit/liste.aus") || [ $? = 1 ]
+  gnubytes=$(stat -c %s "$arbeit/liste.aus")
+  notizen+="dense.txt: $(wc -l <"$arbeit/liste.aus") Funde, $gnubytes Bytes gnu-Zeilen"$'\n'
+  # The floor of the list form's write: as many bytes into a new file (as
+  # the warm row of (d) has it for the log).
+  mit_vorher "(d) dense.txt, 256 MiB, in eine Datei" interaktiv \
+    "interaktiv=cd $arbeit && $pz dense.txt </dev/null >/dev/null; [ \$? -le 1 ]" \
+    "paarzeichen -f gnu=cd $arbeit && $pz -f gnu dense.txt >$arbeit/liste.aus; [ \$? = 1 ]" \
+    "dd (Boden)=dd if=/dev/zero of=$arbeit/liste.aus bs=64K count=$gnubytes iflag=count_bytes"
+  rm -f "$arbeit/dense.txt"
 fi
 
 if [ ${#zeilen[@]} -gt 0 ]; then
   echo "$tabelle"
   echo
 fi
-[ -z "${gewaehlt[liste]:-}" ] || { echo "$listentabelle"; echo; }
+[ -z "${gewaehlt[liste]:-}${gewaehlt[funde]:-}" ] || { echo "$listentabelle"; echo; }
 echo "Threads: so viele, wie der Prozess CPUs nutzen darf (nproc in derselben Umgebung), höchstens 16,"
 echo "höchstens eine je 2 MiB der Datei; unter zwei: einer."
 echo "Last nachher (1, 5, 15 min): $(cut -d' ' -f1-3 /proc/loadavg)"

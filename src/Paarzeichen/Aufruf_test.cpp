@@ -160,6 +160,11 @@ TEST(Aufruf, Fehler) {
        "Basisebene von Unicode (über U+FFFF)"},
       {A({"-p", "\xFF>", "a"}),
        "Das Zeichen \"\xFF\" kann nicht geprüft werden: es ist kein gültiges UTF-8"},
+      // Two errors: the first is the one reported.
+      {A({"-x", "--leise", "a"}), "Die Option \"-x\" gibt es nicht"},
+      {A({"--leise", "-x", "a"}), "Die Option \"--leise\" gibt es nicht"},
+      {A({"-f", "xml", "-x", "a"}), "Das Format \"xml\" gibt es nicht (gnu, json, github)"},
+      {A({"-x", "-f", "xml", "a"}), "Die Option \"-x\" gibt es nicht"},
   };
   for (const auto& f : faelle) {
     const Listenaufruf l = ListenaufrufLesen(f.argumente);

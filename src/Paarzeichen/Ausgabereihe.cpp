@@ -8,10 +8,7 @@ namespace zk {
 
 void Ausgabereihe::Zug::Ausgeben(const std::string& zeilen) {
   if (zeilen.empty()) return;
-  if (FReihe->FUmgeformt)
-    FReihe->FSenke.Umgeformt(zeilen);
-  else
-    FReihe->FSenke.Anhaengen(zeilen);
+  FReihe->FSenke.Anhaengen(zeilen);
   FReihe->Ort(FStueck).ausgegeben += zeilen.size();
   FReihe->FVoll.store(FReihe->FSenke.Voll(), std::memory_order_relaxed);
 }
@@ -19,9 +16,10 @@ void Ausgabereihe::Zug::Ausgeben(const std::string& zeilen) {
 uint64_t Ausgabereihe::Zug::Ausgegeben() const { return FReihe->Ort(FStueck).ausgegeben; }
 
 Ausgabereihe::Ausgabereihe(Befundsenke& senke, Sperre& sperre, Bedingung& frei,
-                           Bedingung& durch, uint64_t fenster, size_t geparkt)
+                           Bedingung& durch, uint64_t fenster, size_t geparkt,
+                           Befundsenke* fehlerziel)
     : FSenke(senke),
-      FUmgeformt(senke.Umformend()),
+      FFehlerziel(fehlerziel),
       FSperre(sperre),
       FFrei(frei),
       FDurch(durch),
@@ -143,18 +141,28 @@ void Ausgabereihe::Abtreten(std::unique_lock<Sperre>& l, Wecker& w) {
     std::string zeilen = std::move(p.zeilen);
     FGeparkt -= zeilen.size();
     FBefunde += p.ergebnis.befunde;
-    if (p.ergebnis.geprueft) FEndeOffen = p.ergebnis.offenDanach;
-    if (!zeilen.empty()) {
+    if (p.ergebnis.geprueft) {
+      FEndeOffen = p.ergebnis.offenDanach;
+      if (!FEndeOffen)
+        FOffener = Offenort();
+      else if (p.ergebnis.offener.bekannt)
+        FOffener = p.ergebnis.offener;
+    }
+    std::string fehler = std::move(p.ergebnis.fehler);
+    if (!zeilen.empty() || (FFehlerziel && !fehler.empty())) {
       l.unlock();
       w.Jetzt();
       // The lines of a piece done cannot be made again: a failure here
       // ends the check.
       try {
         Zug(*this, FReihe).Ausgeben(zeilen);
+        if (FFehlerziel && !fehler.empty()) FFehlerziel->Anhaengen(fehler);
       } catch (...) {
         Abbrechen(std::current_exception());
         throw Abbruch();
       }
+      // Freed without the lock: the memory is another thread's.
+      std::string().swap(zeilen);
       l.lock();
     }
     p.fertig = false;
@@ -180,7 +188,7 @@ void Stueckausgabe::Anhaengen(const std::string& zeilen) {
     Weiter(*FZug, zeilen);
     return;
   }
-  if (FBehalten.empty()) FBehalten.reserve(kGrenze + Logzeilen::kPortion + 1024);
+  if (FBehalten.empty() && FVorab) FBehalten.reserve(kGrenze + Logzeilen::kPortion + 1024);
   FBehalten += zeilen;
   if (FBehalten.size() >= kGrenze) {
     FZug = FReihe.Warten(FStueck);

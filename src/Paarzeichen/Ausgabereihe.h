@@ -1,5 +1,6 @@
-// The ordered commit of the check in pieces: each piece's log lines reach
-// the sink in file order. The sink is reached only through a Zug, the turn
+// The ordered commit: the lines of the pieces of one file (the check in
+// pieces), or of the files of one call (the list form), reach the sink in
+// their order. Here a piece is either. The sink is reached only through a Zug, the turn
 // of one piece, which Ausgabereihe gives only to the piece at the turn; the
 // piece at the turn, when done, hands on the lines of the done pieces after
 // it and passes the turn. A piece that is not at the turn keeps its lines
@@ -23,6 +24,7 @@
 #include <vector>
 
 #include "../ZkUtils/ZkSperre.h"
+#include "Befund.h"
 #include "Befundsenke.h"
 
 namespace zk {
@@ -38,6 +40,12 @@ struct Stueckergebnis {
   uint64_t befunde = 0;
   bool geprueft = false;     // its lines were checked: `offenDanach` holds
   bool offenDanach = false;  // a pair open after its last line
+  // Where the printer wants places: the opening character then open, where
+  // it is in the piece (else it is in one before).
+  Offenort offener;
+  // A line for the second sink (Ausgabereihe: `fehlerziel`) after the
+  // piece's lines: a file of the list form that failed.
+  std::string fehler;
 };
 
 // Wake-ups decided under the lock and given once it is let go (declared
@@ -89,9 +97,10 @@ class Ausgabereihe {
   // `geparkt`: the bytes all pieces not at the turn may park at most.
   // `frei` is woken once for each piece the turn passes (a place of the
   // window is free), `durch` when every piece is out or the check failed;
-  // both belong to `sperre`.
+  // both belong to `sperre`. `fehlerziel` takes each piece's
+  // Stueckergebnis::fehler at its turn, after its lines.
   Ausgabereihe(Befundsenke& senke, Sperre& sperre, Bedingung& frei, Bedingung& durch,
-               uint64_t fenster, size_t geparkt);
+               uint64_t fenster, size_t geparkt, Befundsenke* fehlerziel = nullptr);
 
   // Without the lock: the turn, when piece i has it.
   std::optional<Zug> Versuchen(uint64_t i) {
@@ -158,12 +167,7 @@ class Ausgabereihe {
 
   // The sink's.
   bool Voll() const { return FVoll.load(std::memory_order_relaxed); }
-  bool MitStelle() const { return FSenke.MitStelle(); }
-  // For the lines of one piece: the sink's own that turns them on the
-  // piece's thread (nullptr: they go on as they are).
-  std::unique_ptr<Befundsenke> Umformer(Befundsenke& ziel) {
-    return FUmgeformt ? FSenke.Umformer(ziel) : nullptr;
-  }
+  const Befunddruck* Druck() const { return FSenke.Druck(); }
 
   // Log bytes made by the pieces, at the turn or not (for their size).
   void Gemacht(size_t n) { FGemacht.fetch_add(n, std::memory_order_relaxed); }
@@ -173,6 +177,7 @@ class Ausgabereihe {
   // open after the last line checked.
   uint64_t Befunde() const { return FBefunde; }
   bool OffenAmEnde() const { return FEndeOffen; }
+  const Offenort& Offener() const { return FOffener; }
 
  private:
   struct Platz {
@@ -194,7 +199,7 @@ class Ausgabereihe {
   void AlleWecken();
 
   Befundsenke& FSenke;
-  const bool FUmgeformt;  // the pieces' lines come turned (Befundsenke::Umformer)
+  Befundsenke* const FFehlerziel;
   Sperre& FSperre;
   Bedingung& FFrei;
   Bedingung& FDurch;
@@ -212,22 +217,26 @@ class Ausgabereihe {
   std::atomic<uint64_t> FGemacht{0};
   uint64_t FBefunde = 0;
   bool FEndeOffen = false;
+  Offenort FOffener;
 };
 
-// The log lines of one piece, as its Pruefer hands them on: to the sink
-// once the piece is at the turn, until then kept in `behalten` (a buffer of
-// the thread, used again for each piece it takes), up to kGrenze; beyond it
-// the piece waits for its turn.
+// The lines of one piece, as its Pruefer hands them on: to the sink once
+// the piece is at the turn, until then kept in `behalten` (a buffer of the
+// thread, used again for each piece it takes), up to kGrenze; beyond it the
+// piece waits for its turn. With `vorab`, the buffer is made for kGrenze at
+// once (pieces of a file, which mostly fill it); without, it grows with the
+// lines (the files of the list form, mostly small: a large buffer parked
+// with a few lines for each would cost each thread a new one every file).
 class Stueckausgabe : public Befundsenke {
  public:
   static constexpr size_t kGrenze = 256 << 10;
-  Stueckausgabe(Ausgabereihe& reihe, uint64_t stueck, std::string& behalten)
-      : FReihe(reihe), FStueck(stueck), FBehalten(behalten) {
+  Stueckausgabe(Ausgabereihe& reihe, uint64_t stueck, std::string& behalten, bool vorab = true)
+      : FReihe(reihe), FStueck(stueck), FBehalten(behalten), FVorab(vorab) {
     FBehalten.clear();
   }
   void Anhaengen(const std::string& zeilen) override;
   bool Voll() const override { return FReihe.Voll(); }
-  bool MitStelle() const override { return FReihe.MitStelle(); }
+  const Befunddruck* Druck() const override { return FReihe.Druck(); }
   // The piece is checked: Ausgabereihe::Fertig with what it kept.
   void Fertig(const Stueckergebnis& ergebnis) {
     FReihe.Fertig(FStueck, FZug, FBehalten, ergebnis);
@@ -245,6 +254,7 @@ class Stueckausgabe : public Befundsenke {
   std::optional<Ausgabereihe::Zug> FZug;
   uint64_t FGemacht = 0;  // bytes at the turn, handed on or left out
   std::string& FBehalten;
+  const bool FVorab;
 };
 
 }  // namespace zk

@@ -27,7 +27,7 @@ struct Reihe {
               bool offenDanach = false) {
     std::optional<Ausgabereihe::Zug> zug = reihe.Versuchen(i);
     std::string z = zeilen;
-    reihe.Fertig(i, zug, z, Stueckergebnis{befunde, true, offenDanach});
+    reihe.Fertig(i, zug, z, Stueckergebnis{befunde, true, offenDanach, Offenort(), {}});
   }
   bool Wartet(uint64_t i) {
     std::lock_guard<Sperre> l(sperre);
@@ -146,7 +146,7 @@ TEST(Ausgabereihe, StueckausgabeWartetAufIhreReihe) {
       Stueckausgabe a(r.reihe, i, puffer);
       a.Anhaengen(std::to_string(i) + viel);  // beyond the limit: waits
       a.Anhaengen(std::to_string(i) + "\n");  // at the turn: at once
-      a.Fertig(Stueckergebnis{1, true, false});
+      a.Fertig(Stueckergebnis{1, true, false, Offenort(), {}});
     };
   };
   {
@@ -159,7 +159,7 @@ TEST(Ausgabereihe, StueckausgabeWartetAufIhreReihe) {
     Stueckausgabe null(r.reihe, 0, puffer);
     null.Anhaengen("0\n");  // at the turn: on at once
     EXPECT_EQ(r.senke.FBytes, "0\n");
-    null.Fertig(Stueckergebnis{1, true, false});
+    null.Fertig(Stueckergebnis{1, true, false, Offenort(), {}});
   }
   std::string soll = "0\n";
   for (char c : {'1', '2', '3'}) soll += c + viel + c + "\n";

@@ -1,8 +1,8 @@
 // The excerpt builder: what its two ways of making the findings of a line
-// into values (Befund) for the formatter (Logzeilen) share. The findings of
+// into values (Befund) for the printer (Logzeilen) share. The findings of
 // the current line that wait for their excerpts (Offen), the count of the
-// line's columns, and where the kept line stands in the text and in the
-// file. The ways: Kurzauszuege.h for a line that ends while all of it is in
+// line's columns (and of its display columns, for a printer that wants
+// places), and where the kept line stands in the text and in the file. The ways: Kurzauszuege.h for a line that ends while all of it is in
 // memory, Langauszuege.h for a long line, followed as it is scanned.
 #pragma once
 
@@ -11,6 +11,8 @@
 #include <vector>
 
 #include "../Blockverfahren/Blockverfahren.h"
+#include "../ZkUtils/ZkUtf8.h"
+#include "Anzeigebreite.h"
 #include "../ZkUtils/ZkKodierung.h"
 #include "Befund.h"
 #include "Bytestellen.h"
@@ -34,6 +36,7 @@ class Auszugsbau {
         zu(zu_),
         aus(aus_),
         leer(Blockfunktionen().Fuer<E>().leer),
+        orte(aus_.Orte()),
         FPuffer(puffer),
         FKarte(karte) {}
 
@@ -69,12 +72,82 @@ class Auszugsbau {
     } else {
       FSpalteBis -= schnitt;
     }
+    if (!orte) return;
+    FAnzeigeVorn = Anzeigen(FAnzeigeVorn, z, schnitt, BreitenAb(0));
+    if (FAnzeigeBis < schnitt) {
+      FAnzeigeWert = FAnzeigeVorn;
+      FAnzeigeBis = 0;
+    } else {
+      FAnzeigeBis -= schnitt;
+    }
+  }
+
+  // With `orte`: the display column of the unit at index f of the kept line
+  // z, counted on from the last one asked for (which is not after f).
+  uint64_t Anzeige(const E* z, size_t f) {
+    FAnzeigeWert = Anzeigen(FAnzeigeWert, z + FAnzeigeBis, f - FAnzeigeBis, BreitenAb(FAnzeigeBis));
+    FAnzeigeBis = f;
+    return FAnzeigeWert + 1;
+  }
+  // The display column of index f of the kept line z counted afresh from
+  // its start (the units dropped before it counted when they were).
+  uint64_t AnzeigeAb(const E* z, size_t f) const {
+    return Anzeigen(FAnzeigeVorn, z, f, BreitenAb(0)) + 1;
+  }
+  // The display column (0-based) after the n units p when they begin at
+  // display column `a`. `breiten`: their entries in the Bytestellen where
+  // the units are UTF-8 decoded (a U+FFFD of an invalid sequence), else
+  // null. As an editor shows them: each byte of an invalid UTF-8 sequence
+  // as 4 columns, a surrogate pair as its code point.
+  uint64_t Anzeigen(uint64_t a, const E* p, size_t n, const uint8_t* breiten) const {
+    if constexpr (sizeof(E) == 1) {
+      if (!aus.Utf8()) {
+        const std::array<char16_t, 256>& t = *aus.Tabelle();
+        for (size_t i = 0; i < n; ++i) a = Weiter(a, t[p[i]]);
+        return a;
+      }
+      for (size_t i = 0; i < n;) {
+        const uint8_t c = p[i];
+        if (c < 0x80) {
+          a = Weiter(a, c);
+          ++i;
+          continue;
+        }
+        char32_t cp;
+        bool ungueltig;
+        const size_t l = detail::Folge(p + i, n - i, true, &cp, &ungueltig);
+        a = ungueltig ? a + 4 * l : NachZeichen(a, cp);
+        i += l;
+      }
+    } else {
+      for (size_t i = 0; i < n; ++i) {
+        const char16_t u = p[i];
+        if (u >= 0xD800 && u <= 0xDBFF && i + 1 < n && p[i + 1] >= 0xDC00 && p[i + 1] <= 0xDFFF) {
+          a = NachZeichen(a, 0x10000 + ((static_cast<char32_t>(u) - 0xD800) << 10) +
+                                 (static_cast<char32_t>(p[i + 1]) - 0xDC00));
+          ++i;
+        } else if (breiten && (breiten[i] & Bytestellen::kUngueltig)) {
+          a += 4 * (breiten[i] & Bytestellen::kBytes);
+        } else {
+          a = Weiter(a, u);
+        }
+      }
+    }
+    return a;
+  }
+  // The entries of the Bytestellen from index i of the kept line on, where
+  // its units are UTF-8 decoded; else null.
+  const uint8_t* BreitenAb(size_t i) const {
+    return FKarte.Breitenweise() ? FKarte.stellen.Breiten(FPuffer.anfang + i) : nullptr;
   }
 
   void NeueZeile() {
     anzahl = 0;
     FSpalteBis = 0;
     FSpalteEinheiten = 0;
+    FAnzeigeBis = 0;
+    FAnzeigeWert = 0;
+    FAnzeigeVorn = 0;
   }
 
   // The place in the text of index i of the kept line, and the byte of a
@@ -83,15 +156,16 @@ class Auszugsbau {
   uint64_t Byte(uint64_t stelle) const { return FKarte.Byte(stelle, FPuffer.basis); }
   bool Nachlesbar() const { return FKarte.Nachlesbar(); }
   bool Breitenweise() const { return FKarte.Breitenweise(); }
-  // The byte of the finding at `stelle`, for a sink that wants it: where the
-  // file is read again, so that places have their bytes.
+  // The byte of the finding at `stelle`, for a printer that wants it: where
+  // the file is read again, so that places have their bytes.
   uint64_t VersatzFuer(uint64_t stelle) const {
-    return aus.MitStelle() && FKarte.Nachlesbar() ? Byte(stelle) : Befund::kKeinVersatz;
+    return orte && FKarte.Nachlesbar() ? Byte(stelle) : Befund::kKeinVersatz;
   }
 
   const E auf, zu;
   Logzeilen& aus;
   const LeerFn<E> leer;
+  const bool orte;  // the printer wants places (Logzeilen::Orte)
   // The findings of the current line: the first `anzahl`.
   std::vector<Offen> offene = std::vector<Offen>(64);
   size_t anzahl = 0;
@@ -104,6 +178,16 @@ class Auszugsbau {
   // the order of the line.
   size_t FSpalteBis = 0;
   uint64_t FSpalteEinheiten = 0;
+  // The same for the display columns (0-based) with `orte`, and those of
+  // the units dropped from the front of the line.
+  size_t FAnzeigeBis = 0;
+  uint64_t FAnzeigeWert = 0;
+  uint64_t FAnzeigeVorn = 0;
+
+  // Printable ASCII at once; the rest by its width.
+  static uint64_t Weiter(uint64_t a, char32_t c) {
+    return c >= 0x20 && c < 0x7F ? a + 1 : NachZeichen(a, c);
+  }
 };
 
 }  // namespace zk

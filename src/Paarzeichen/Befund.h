@@ -1,6 +1,6 @@
-// A finding as a value: what the scan hands to the formatter of its log line
-// (Logzeilen). Plain data, made on the stack for each finding and passed by
-// reference.
+// A finding as a value: what the scan hands to the printer of its line
+// (Logzeilen: the log's, or a format of the list form). Plain data, made on
+// the stack for each finding and passed by reference.
 #pragma once
 
 #include <cstdint>
@@ -12,7 +12,7 @@ struct Befund {
   uint64_t zeile;   // 0-based
   uint64_t spalte;  // 1-based, in UTF-16 code units
   // The byte of the finding's character in the file, where the scan knows
-  // it and the sink wants it (Befundsenke::MitStelle); else kKeinVersatz.
+  // it and the printer wants it (Logzeilen::Orte); else kKeinVersatz.
   uint64_t versatz;
   // The excerpt, not yet trimmed: the units [von, bis) of the units handed
   // over with the finding, or with `nachlesen` the bytes [von, bis) of the
@@ -23,6 +23,18 @@ struct Befund {
   bool aufZeichen;
   bool nachlesen;
   bool ascii;  // the excerpt in memory is known to be ASCII
+  // The column an editor shows the character at (Anzeigebreite.h), 1-based,
+  // where the printer wants it (Logzeilen::Orte); else 0.
+  uint64_t anzeige = 0;
+};
+
+// Where the opening character stands that is still open at the end of the
+// text, as the scan found it (for the printers that want places).
+struct Offenort {
+  bool bekannt = false;
+  uint64_t zeile = 0;    // 0-based
+  uint64_t anzeige = 0;  // the display column, 1-based
+  uint64_t versatz = 0;  // its byte in the file
 };
 
 }  // namespace zk

@@ -1,43 +1,59 @@
-// Where the check's log lines go (Befundsenke) and how it reads the file
-// again (Nachleser): the two interfaces between the check and the rest of
-// the program, below every part of the check.
+// Where the check's lines go (Befundsenke), the printers other than the
+// log's that make them (Befunddruck) and how the check reads the file again
+// (Nachleser): the interfaces between the check and the rest of the
+// program, below every part of the check.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
-#include <memory>
 #include <string>
 
+#include "Befund.h"
+
 namespace zk {
+
+// A printer of the findings other than the log's: the lines of a format of
+// the list form. Logzeilen writes the log's own lines itself (its fast
+// path); with a Befunddruck it writes each finding's line by these parts,
+// around the excerpt it trims, encodes (UTF-8) and reads again as for the
+// log. Called on the threads of the pieces at once: it keeps no state.
+class Befunddruck {
+ public:
+  virtual ~Befunddruck() = default;
+  // The line of finding b up to its excerpt (b has its byte and its display
+  // column).
+  virtual void Kopf(const Befund& b, std::string& aus) const = 0;
+  // n bytes of the excerpt, UTF-8 (the log's encoding); an excerpt comes in
+  // parts when it is read again.
+  virtual void Auszug(const char* p, size_t n, std::string& aus) const = 0;
+  // The rest of the line after the excerpt.
+  virtual void Schluss(std::string& aus) const = 0;
+  // The line of the opening character still open at the end of the text.
+  virtual void Offen(const Offenort& ort, std::string& aus) const = 0;
+  // The usual line at once: finding b with its excerpt p[0, n), short
+  // ASCII, written whole at q, which has room for Raum() + n bytes; returns
+  // its length, or 0 where the excerpt needs the parts (it has a byte the
+  // format escapes).
+  virtual size_t Ganz(const Befund& b, const char* p, size_t n, char* q) const {
+    (void)b, (void)p, (void)n, (void)q;
+    return 0;
+  }
+  virtual size_t Raum() const { return 0; }
+};
 
 class Befundsenke {
  public:
   virtual ~Befundsenke() = default;
-  // One or more complete log lines, encoded, each ending in CR LF; only a
-  // line longer than a portion of them (64 KiB), with an excerpt read
-  // again from the file, comes in parts.
+  // One or more complete lines, encoded; only a line longer than a portion
+  // of them (64 KiB), with an excerpt read again from the file, comes in
+  // parts.
   virtual void Anhaengen(const std::string& zeilen) = 0;
   // True once the sink keeps nothing more (its file failed): later lines
   // need not be made. Asked after each portion.
   virtual bool Voll() const { return false; }
-  // True for a sink that reads the lines for the places of the findings
-  // (the list form): then the column of each is followed by "@" and the
-  // byte of the finding's character in the file, where the check knows it.
-  // The log never has it.
-  virtual bool MitStelle() const { return false; }
-  // For the check in pieces: a sink that turns log lines into a text of its
-  // own (Umformend) may do so on the threads of the pieces. Umformer gives
-  // the sink for one piece's log lines; it writes what they become to `ziel`
-  // as it goes. What reaches `ziel` comes to Umgeformt in file order,
-  // unchanged. Otherwise (the default) the pieces' log lines come to
-  // Anhaengen. The end message (a pair open at the end) always comes to
-  // Anhaengen, after them. Umformer may be called on several threads at once.
-  virtual bool Umformend() const { return false; }
-  virtual std::unique_ptr<Befundsenke> Umformer(Befundsenke& ziel) {
-    (void)ziel;
-    return nullptr;
-  }
-  virtual void Umgeformt(const std::string& text) { (void)text; }
+  // The printer of the lines this sink takes; null: the log's. Chosen once
+  // for a check (Logzeilen asks when it is made).
+  virtual const Befunddruck* Druck() const { return nullptr; }
 };
 
 // The file under check read again: for an excerpt longer than memory holds.

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
+#include <memory>
 #include <string>
 
 #include "../ZkUtils/ZkFehler.h"
@@ -153,6 +155,47 @@ TEST(Befundspeicher, AuslagerungNichtMoeglich) {
   EXPECT_THROW(speicher.Ausgeben([&](const char* p, size_t n) { aus.append(p, n); }),
                ESpeicherfehler);
   EXPECT_EQ(aus, erwartet);
+}
+
+// The log keeps the failure of its own file (ESpeicherfehler) to report it
+// when the log is saved, with what memory holds; a failure of another kind
+// raised on the way is no failure of the log and passes on at once.
+TEST(Befundspeicher, NurDerFehlerDesLogsBleibt) {
+  const struct {
+    const char* name;
+    std::function<void()> wirf;
+    bool behalten;
+    std::string klasse;  // of what passes on
+  } faelle[] = {
+      {"Speicherfehler", [] { throw ESpeicherfehler(u"kein Platz"); }, true, ""},
+      {"Ladefehler", [] { throw ELadefehler(u"verändert"); }, false, ELadefehler(u"").Klasse()},
+      {"E/A-Fehler", [] { throw EInOutError(5); }, false, EInOutError(5).Klasse()},
+  };
+  for (const auto& f : faelle) {
+    SCOPED_TRACE(f.name);
+    Befundspeicher speicher(
+        [&]() -> std::unique_ptr<plattform::Zwischendatei> {
+          f.wirf();
+          return nullptr;
+        },
+        10);
+    if (!f.behalten) {
+      try {
+        speicher.Anhaengen(Zeile(1));
+        ADD_FAILURE() << "kept";
+      } catch (const ESpeicherfehler&) {
+        ADD_FAILURE() << "taken for the log's failure";
+      } catch (const EZkFehler& e) {
+        EXPECT_EQ(e.Klasse(), f.klasse);
+      }
+      continue;
+    }
+    EXPECT_NO_THROW(speicher.Anhaengen(Zeile(1)));
+    std::string aus;
+    EXPECT_THROW(speicher.Ausgeben([&](const char* p, size_t n) { aus.append(p, n); }),
+                 ESpeicherfehler);
+    EXPECT_EQ(aus, Zeile(1));
+  }
 }
 
 }  // namespace

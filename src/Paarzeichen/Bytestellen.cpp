@@ -14,12 +14,12 @@ void Bytestellen::Groesse(size_t groesse) {
 void Bytestellen::Hinzu(size_t von, size_t bis) {
   uint64_t b = FEndeByte;
   size_t i = von;
-  for (; i < bis && i % 64 != 0; ++i) b += FBreiten[i];
+  for (; i < bis && i % 64 != 0; ++i) b += FBreiten[i] & kBytes;
   for (; i < bis; i += 64) {
     FMerkbytes[i / 64] = b;
     const size_t n = std::min<size_t>(64, bis - i);
     unsigned summe = 0;
-    for (size_t j = 0; j < n; ++j) summe += FBreiten[i + j];
+    for (size_t j = 0; j < n; ++j) summe += FBreiten[i + j] & kBytes;
     b += summe;
   }
   if (bis % 64 == 0) FMerkbytes[bis / 64] = b;

@@ -14,21 +14,26 @@ namespace zk {
 // byte of every 64th. The places before the buffer that are still needed
 // keep their bytes when the buffer moves on. All of it grows with the buffer
 // and those places only, not with the line. The second unit of a surrogate
-// pair stands for no byte: its place is at the byte after the pair.
+// pair stands for no byte: its place is at the byte after the pair. A unit
+// of an invalid sequence (a U+FFFD not in the text) has kUngueltig added to
+// its bytes, for the display column of the list form.
 class Bytestellen {
  public:
+  static constexpr uint8_t kUngueltig = 8;
+  static constexpr uint8_t kBytes = 7;  // the bytes of a unit's entry
   // The first unit added stands at byte `byte`.
   void Anfang(uint64_t byte) { FEndeByte = byte; }
   // For a buffer of `groesse` units.
   void Groesse(size_t groesse);
   // Room for the bytes of the units from index i of the buffer on.
   uint8_t* Breiten(size_t i) { return FBreiten.data() + i; }
+  const uint8_t* Breiten(size_t i) const { return FBreiten.data() + i; }
   // The units [von, bis) of the buffer were added, their bytes written.
   void Hinzu(size_t von, size_t bis);
   // The byte of index i of the buffer (up to its end).
   uint64_t Byte(size_t i) const {
     uint64_t b = FMerkbytes[i / 64];
-    for (size_t j = i & ~size_t{63}; j < i; ++j) b += FBreiten[j];
+    for (size_t j = i & ~size_t{63}; j < i; ++j) b += FBreiten[j] & kBytes;
     return b;
   }
   // The byte of place `stelle` when index 0 of the buffer is place `basis`:

@@ -63,6 +63,7 @@ class Kurzauszuege {
     const size_t von = FBau.SpalteBis();
     Logzeilen& aus = FBau.aus;
     const bool spaltenDirekt = sizeof(E) != 1 || !aus.Utf8() || ascii;
+    const bool orte = FBau.orte;
     // What writing the lines cannot change, kept apart from the bytes it writes.
     const Offen* const offene = FBau.offene.data();
     const size_t befunde = FBau.anzahl;
@@ -78,9 +79,10 @@ class Kurzauszuege {
       const size_t a = wort < anzahl ? worte[wort] : f;
       const size_t e = wort + 5 < anzahl ? worte[wort + 5] : n;
       const uint64_t spalte = spaltenDirekt ? FBau.SpalteDirekt(f, von) : FBau.Spalte(z, f);
-      aus.Schreiben(
-          Befund{zeile, spalte, FBau.VersatzFuer(FBau.Stelle(f)), a, e, o.aufZeichen, false, ascii},
-          z);
+      const uint64_t anzeige = orte ? FBau.Anzeige(z, f) : 0;
+      aus.Schreiben(Befund{zeile, spalte, FBau.VersatzFuer(FBau.Stelle(f)), a, e, o.aufZeichen,
+                           false, ascii, anzeige},
+                    z);
     }
   }
 
@@ -121,6 +123,7 @@ class Kurzauszuege {
     const bool ascii = (l.hoch & gueltig) == 0;
     Logzeilen& aus = FBau.aus;
     const bool spaltenDirekt = sizeof(E) != 1 || !aus.Utf8() || ascii;
+    const bool orte = FBau.orte;
     const size_t von = FBau.SpalteBis();
     const Offen* const offene = FBau.offene.data();
     const size_t befunde = FBau.anzahl;
@@ -140,9 +143,10 @@ class Kurzauszuege {
         e = danach ? fuenfter : n;
       }
       const uint64_t spalte = spaltenDirekt ? FBau.SpalteDirekt(f, von) : FBau.Spalte(z, f);
-      aus.Schreiben(
-          Befund{zeile, spalte, FBau.VersatzFuer(FBau.Stelle(f)), a, e, o.aufZeichen, false, ascii},
-          z);
+      const uint64_t anzeige = orte ? FBau.Anzeige(z, f) : 0;
+      aus.Schreiben(Befund{zeile, spalte, FBau.VersatzFuer(FBau.Stelle(f)), a, e, o.aufZeichen,
+                           false, ascii, anzeige},
+                    z);
     }
   }
 

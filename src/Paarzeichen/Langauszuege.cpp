@@ -40,13 +40,16 @@ void Langauszuege<E>::Abschliessen(const E* z, size_t n, uint64_t zeile) {
 
 // Where a line kept beyond FKappe is cut, at or before index i of z: the
 // columns of the units before and after it are counted apart, so in UTF-8
-// no sequence may cross it.
+// no sequence and in UTF-16 no surrogate pair may cross it.
 template <class E>
 size_t Langauszuege<E>::Kappstelle(const E* z, size_t i) const {
   if (sizeof(E) == 1 && FBau.aus.Utf8()) {
     auto folge = [&](size_t k) { return (z[k] & 0xC0) == 0x80; };
     for (size_t k = 0; k < 4 && i > 3; ++k, --i)
       if (!folge(i) || (folge(i - 1) && folge(i - 2) && folge(i - 3))) break;
+  } else if (sizeof(E) == 2 && i > 1 && z[i] >= 0xDC00 && z[i] <= 0xDFFF && z[i - 1] >= 0xD800 &&
+             z[i - 1] <= 0xDBFF) {
+    --i;
   }
   return i;
 }
@@ -86,7 +89,8 @@ void Langauszuege<E>::Verfolgen(const E* z, size_t bis) {
         gruppe.bis = stelle + 1;
         continue;
       }
-      FWartend.push_back(Wartend{FBau.Spalte(z, o.pos),
+      const uint64_t spalte = FBau.Spalte(z, o.pos);
+      FWartend.push_back(Wartend{spalte, FBau.orte ? FBau.Anzeige(z, o.pos) : 0,
                                  w >= 2 ? FZ.wort2 : w == 1 ? FZ.wort1 : stelle, wort,
                                  o.aufZeichen, w == 0, stelle, stelle + 1});
     }
@@ -149,24 +153,27 @@ void Langauszuege<E>::Wortanfang(const E* z, size_t i) {
 template <class E>
 void Langauszuege<E>::Schreiben(const E* z, const Wartend& w, size_t ende) {
   if (w.anzahl == 1)
-    Schreiben(z, w.aufZeichen, w.spalte, w.anfang, ende, w.stelle);
+    Schreiben(z, w.aufZeichen, w.spalte, w.anzeige, w.anfang, ende, w.stelle);
   else
     GruppeSchreiben(z, w, ende);
 }
 
-// The finding at place `stelle` (kKeineStelle: not known), whose excerpt
-// begins at place `anfang`. A long excerpt, or one that begins before the
-// kept line, is read again from the file where that can be done.
+// The finding at place `stelle` (kKeineStelle: not known, its byte is
+// `versatz`), whose excerpt begins at place `anfang`. A long excerpt, or one
+// that begins before the kept line, is read again from the file where that
+// can be done.
 template <class E>
-void Langauszuege<E>::Schreiben(const E* z, bool aufZeichen, uint64_t spalte, uint64_t anfang,
-                                size_t ende, uint64_t stelle) {
-  const uint64_t v = stelle == kKeineStelle ? Befund::kKeinVersatz : FBau.VersatzFuer(stelle);
+void Langauszuege<E>::Schreiben(const E* z, bool aufZeichen, uint64_t spalte, uint64_t anzeige,
+                                uint64_t anfang, size_t ende, uint64_t stelle, uint64_t versatz) {
+  const uint64_t v = stelle == kKeineStelle ? versatz : FBau.VersatzFuer(stelle);
   const uint64_t null = FBau.Stelle(0), e = FBau.Stelle(ende);
   if (FBau.Nachlesbar() && (anfang < null || e - anfang > FLangerAuszug))
-    FBau.aus.Schreiben(
-        Befund{FZeile, spalte, v, FBau.Byte(anfang), FBau.Byte(e), aufZeichen, true, false}, z);
+    FBau.aus.Schreiben(Befund{FZeile, spalte, v, FBau.Byte(anfang), FBau.Byte(e), aufZeichen, true,
+                              false, anzeige},
+                       z);
   else
-    FBau.aus.Schreiben(Befund{FZeile, spalte, v, anfang - null, ende, aufZeichen, false, false}, z);
+    FBau.aus.Schreiben(
+        Befund{FZeile, spalte, v, anfang - null, ende, aufZeichen, false, false, anzeige}, z);
 }
 
 // The findings of a group, found again in its units (in memory where they
@@ -180,7 +187,7 @@ void Langauszuege<E>::GruppeSchreiben(const E* z, const Wartend& w, size_t ende)
     return;
   }
   bool auf = w.aufZeichen;
-  uint64_t spalte = w.spalte;
+  Gruppenort ort{w.spalte, w.anzeige, Befund::kKeinVersatz};
   uint64_t p = w.stelle;
   const uint64_t null = FBau.Stelle(0);
   if constexpr (sizeof(E) == 2) {
@@ -190,14 +197,15 @@ void Langauszuege<E>::GruppeSchreiben(const E* z, const Wartend& w, size_t ende)
     if (FBau.Breitenweise() && p < null) {
       Utf8Dekodierer utf8(false);
       const uint64_t bis = FBau.Byte(std::min(null, w.bis));
-      for (uint64_t b = FBau.Byte(p); b < bis;) {
+      ort.versatz = FBau.Byte(p);
+      for (uint64_t b = ort.versatz; b < bis;) {
         const size_t m = static_cast<size_t>(std::min<uint64_t>(FLeseschritt, bis - b));
-        aus.Utf8Nachlesen(b, m, utf8, b + m == bis, FGruppenPuffer);
+        aus.Utf8Nachlesen(b, m, utf8, b + m == bis, FGruppenPuffer, &FGruppenBreiten);
         b += m;
-        // The bytes of these units are not kept: their findings go without
-        // them.
-        GruppenEinheiten(z, w, ende, FGruppenPuffer.data(), FGruppenPuffer.size(), auf, spalte,
-                         kKeineStelle);
+        // The places of these units are not kept: their bytes are counted
+        // on from those the decoding gives.
+        GruppenEinheiten(z, w, ende, FGruppenPuffer.data(), FGruppenPuffer.size(),
+                         FGruppenBreiten.data(), auf, ort, kKeineStelle);
         p += FGruppenPuffer.size();
       }
     }
@@ -205,9 +213,11 @@ void Langauszuege<E>::GruppeSchreiben(const E* z, const Wartend& w, size_t ende)
   while (p < w.bis) {
     const E* u;
     size_t n;
+    const uint8_t* breiten = nullptr;
     if (p >= null) {
       u = z + (p - null);
       n = static_cast<size_t>(w.bis - p);
+      breiten = FBau.BreitenAb(static_cast<size_t>(p - null));
     } else {
       n = static_cast<size_t>(std::min<uint64_t>(FLeseschritt, std::min(null, w.bis) - p));
       // The columns are counted up to the end of the piece: in UTF-8 no
@@ -218,17 +228,31 @@ void Langauszuege<E>::GruppeSchreiben(const E* z, const Wartend& w, size_t ende)
       u = FGruppenPuffer.data();
       if (weiter) n = Kappstelle(u, n);
     }
-    GruppenEinheiten(z, w, ende, u, n, auf, spalte, p);
+    GruppenEinheiten(z, w, ende, u, n, breiten, auf, ort, p);
     p += n;
   }
 }
 
-// The units u[0, n) of a group in turn, u[0] at place `stelle`: its
-// findings are written, `auf` and `spalte` go on with them.
+// The units u[0, n) of a group in turn, u[0] at place `stelle` (or, with
+// kKeineStelle, at byte ort.versatz, `breiten` the bytes of each): its
+// findings are written, `auf` and `ort` go on with them. `breiten`, where
+// given, are the entries of the units in the Bytestellen (UTF-8 decoded).
 template <class E>
 void Langauszuege<E>::GruppenEinheiten(const E* z, const Wartend& w, size_t ende, const E* u,
-                                       size_t n, bool& auf, uint64_t& spalte, uint64_t stelle) {
+                                       size_t n, const uint8_t* breiten, bool& auf,
+                                       Gruppenort& ort, uint64_t stelle) {
   size_t gezaehlt = 0;
+  auto weiter = [&](size_t bis) {
+    ort.spalte += FBau.Einheiten(u + gezaehlt, bis - gezaehlt);
+    if (FBau.orte) {
+      ort.anzeige = FBau.Anzeigen(ort.anzeige - 1, u + gezaehlt, bis - gezaehlt,
+                                  breiten ? breiten + gezaehlt : nullptr) +
+                    1;
+      if (stelle == kKeineStelle)
+        for (size_t k = gezaehlt; k < bis; ++k) ort.versatz += breiten[k] & Bytestellen::kBytes;
+    }
+    gezaehlt = bis;
+  };
   for (size_t i = 0; i < n; ++i) {
     const E c = u[i];
     if (c != FBau.auf && c != FBau.zu) continue;
@@ -237,13 +261,12 @@ void Langauszuege<E>::GruppenEinheiten(const E* z, const Wartend& w, size_t ende
     } else if (auf && c == FBau.zu) {
       auf = false;
     } else {
-      spalte += FBau.Einheiten(u + gezaehlt, i - gezaehlt);
-      gezaehlt = i;
-      Schreiben(z, c == FBau.auf, spalte, w.anfang, ende,
-                stelle == kKeineStelle ? kKeineStelle : stelle + i);
+      weiter(i);
+      Schreiben(z, c == FBau.auf, ort.spalte, ort.anzeige, w.anfang, ende,
+                stelle == kKeineStelle ? kKeineStelle : stelle + i, ort.versatz);
     }
   }
-  spalte += FBau.Einheiten(u + gezaehlt, n - gezaehlt);
+  weiter(n);
 }
 
 template class Langauszuege<uint8_t>;

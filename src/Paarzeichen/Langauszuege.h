@@ -60,6 +60,7 @@ class Langauszuege {
   // others are found again in the file when the excerpt is written.
   struct Wartend {
     uint64_t spalte;
+    uint64_t anzeige;  // the display column, where the printer wants it
     uint64_t anfang;  // the place of its excerpt start (Stelle)
     uint64_t wort;
     bool aufZeichen;
@@ -83,11 +84,16 @@ class Langauszuege {
   void LetzteWortanfaenge(const E* z, size_t bis);
   void Wortanfang(const E* z, size_t i);
   void Schreiben(const E* z, const Wartend& w, size_t ende);
-  void Schreiben(const E* z, bool aufZeichen, uint64_t spalte, uint64_t anfang, size_t ende,
-                 uint64_t stelle);
+  // Where a finding of a group stands: its columns and its byte.
+  struct Gruppenort {
+    uint64_t spalte, anzeige;
+    uint64_t versatz;  // counted on where the units are read again without places
+  };
+  void Schreiben(const E* z, bool aufZeichen, uint64_t spalte, uint64_t anzeige, uint64_t anfang,
+                 size_t ende, uint64_t stelle, uint64_t versatz = Befund::kKeinVersatz);
   void GruppeSchreiben(const E* z, const Wartend& w, size_t ende);
-  void GruppenEinheiten(const E* z, const Wartend& w, size_t ende, const E* u, size_t n, bool& auf,
-                        uint64_t& spalte, uint64_t stelle);
+  void GruppenEinheiten(const E* z, const Wartend& w, size_t ende, const E* u, size_t n,
+                        const uint8_t* breiten, bool& auf, Gruppenort& ort, uint64_t stelle);
   size_t Kappstelle(const E* z, size_t i) const;
 
   Auszugsbau<E>& FBau;
@@ -100,6 +106,7 @@ class Langauszuege {
   Stand FZ;
   uint64_t FZeile = 0;            // the line, while Kuerzen or Abschliessen writes
   std::vector<E> FGruppenPuffer;  // the units of a group read again
+  std::vector<uint8_t> FGruppenBreiten;  // their bytes, where UTF-8 is decoded again
   std::vector<Wartend> FWartend;  // in the order of the line
   size_t FWartKopf = 0;           // those before are written
 };

@@ -1,5 +1,6 @@
 #include "Listenausgabe.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "../ZkUtils/ZkFehler.h"
@@ -10,22 +11,6 @@ namespace zk {
 namespace {
 
 const char kHex[] = "0123456789abcdef";
-
-// A number of the log's place ("1.234") as a number; the n bytes at s.
-bool Zahl(const char* s, size_t n, size_t& i, uint64_t& wert) {
-  wert = 0;
-  const size_t anfang = i;
-  for (; i < n && ((s[i] >= '0' && s[i] <= '9') || s[i] == '.'); ++i)
-    if (s[i] != '.') wert = wert * 10 + static_cast<uint64_t>(s[i] - '0');
-  return i > anfang;
-}
-
-template <size_t N>
-bool Folgt(const char* s, size_t n, size_t& i, const char (&t)[N]) {
-  if (n - i < N - 1 || std::memcmp(s + i, t, N - 1) != 0) return false;
-  i += N - 1;
-  return true;
-}
 
 void Dezimal(uint64_t n, std::string& aus) {
   char z[20];
@@ -92,234 +77,217 @@ void GithubEigenschaft(const char* p, size_t n, std::string& aus) {
   }
 }
 
-Listensenke::Listensenke(Listenformat format, const Text& name, char16_t auf, char16_t zu,
-                         const Systemcodepage& cp, Nachleser& leser, Textziel& ziel, bool leise)
-    : FFormat(format), FAufZeichen(auf), FZuZeichen(zu), FCp(cp), FLeser(leser), FZiel(ziel),
-      FLeise(leise) {
-  AnhaengenUtf8(&auf, 1, FAuf);
-  AnhaengenUtf8(&zu, 1, FZu);
-  FAufKopf = "\"" + FAuf + "\" statt \"" + FZu + "\" gefunden: \"";
-  FKopfLaenge = FAufKopf.size();
-  const std::string bytes = NachBytesVerlustfrei(name);
-  if (format == Listenformat::Json)
-    FName = JsonName(name);
-  else if (format == Listenformat::Github)
-    GithubEigenschaft(bytes.data(), bytes.size(), FName);
-  else
-    FName = bytes;
+namespace {
+
+// What the three formats share: the file's name as the format writes it,
+// the pair characters and the messages in UTF-8.
+class Listendruck : public Befunddruck {
+ public:
+  Listendruck(Listenformat format, const Text& name, char16_t auf, char16_t zu) {
+    AnhaengenUtf8(&auf, 1, FAuf);
+    AnhaengenUtf8(&zu, 1, FZu);
+    FMitte[1] = "\"" + FAuf + "\" statt \"" + FZu + "\" gefunden: \"";
+    FMitte[0] = "\"" + FZu + "\" statt \"" + FAuf + "\" gefunden: \"";
+    const Text ende = Formatiere(u"\"%s\" am Ende gefunden ohne abschließendes \"%s\"!",
+                                 {Text(1, auf), Text(1, zu)});
+    AnhaengenUtf8(ende.data(), ende.size(), FEnde);
+    const std::string bytes = NachBytesVerlustfrei(name);
+    if (format == Listenformat::Json)
+      FName = JsonName(name);
+    else if (format == Listenformat::Github)
+      GithubEigenschaft(bytes.data(), bytes.size(), FName);
+    else
+      FName = bytes;
+  }
+
+ protected:
+  std::string FName;      // as the format writes it
+  std::string FAuf, FZu;  // the characters
+  std::string FMitte[2];  // '"<" statt ">" gefunden: "' of a closing [0] and an opening [1] one found
+  std::string FEnde;      // '"<" am Ende gefunden ohne abschließendes ">"!'
+};
+
+// A fixed text of a line, copied in place: a short one by a copy of fixed
+// size (the room after it is there, Zeilendruck::Raum).
+class Festtext {
+ public:
+  static constexpr size_t kKurz = 48;
+  Festtext& operator=(const std::string& s) {
+    FText = s;
+    std::memcpy(FKurz, s.data(), std::min(s.size(), kKurz));
+    return *this;
+  }
+  char* Kopie(char* q) const {
+    if (FText.size() <= kKurz)
+      std::memcpy(q, FKurz, kKurz);
+    else
+      std::memcpy(q, FText.data(), FText.size());
+    return q + FText.size();
+  }
+  size_t Raum() const { return std::max(FText.size(), kKurz); }
+  const std::string& Text() const { return FText; }
+
+ private:
+  std::string FText;
+  char FKurz[kKurz] = {};
+};
+
+// The decimal digits of n at q (room for 20); returns the place after them.
+char* Dezimal(uint64_t n, char* q) {
+  size_t l = 1;
+  for (uint64_t g = 10; l < 20 && n >= g; g *= 10) ++l;
+  for (size_t i = l; i-- > 0; n /= 10) q[i] = static_cast<char>('0' + n % 10);
+  return q + l;
 }
+
+// The line of a finding: fixed texts around its line, its display column
+// and, in json, its byte; so laid out for Ganz, which writes the usual line
+// in place, and the parts, which append.
+class Zeilendruck : public Listendruck {
+ public:
+  using Listendruck::Listendruck;
+  void Kopf(const Befund& b, std::string& aus) const override {
+    Ort(b.zeile, b.anzeige, b.versatz, FArt[b.aufZeichen ? 1 : 0], aus);
+  }
+  void Offen(const Offenort& ort, std::string& aus) const override {
+    Ort(ort.zeile, ort.anzeige, ort.versatz, FArt[2], aus);
+    aus += FOffenSchluss;
+  }
+  size_t Ganz(const Befund& b, const char* p, size_t n, char* q) const override {
+    if (FMitEscape)
+      for (size_t i = 0; i < n; ++i)
+        if (FEscape[static_cast<unsigned char>(p[i])]) return 0;
+    char* const q0 = q;
+    q = Dezimal(b.zeile + 1, FVorZeile.Kopie(q));
+    q = Dezimal(b.anzeige, FVorSpalte.Kopie(q));
+    if (FMitVersatz) q = Dezimal(b.versatz, FVorVersatz.Kopie(q));
+    q = FArt[b.aufZeichen ? 1 : 0].Kopie(q);
+    std::memcpy(q, p, n);
+    return static_cast<size_t>(FSchluss.Kopie(q + n) - q0);
+  }
+  size_t Raum() const override {
+    return FVorZeile.Raum() + FVorSpalte.Raum() + FVorVersatz.Raum() + 3 * 20 +
+           std::max(FArt[0].Raum(), FArt[1].Raum()) + FSchluss.Raum();
+  }
+  void Schluss(std::string& aus) const override { aus += FSchluss.Text(); }
+
+ protected:
+  // The bytes of an excerpt the format writes other than they are.
+  void Escapes(bool (*escape)(unsigned char)) {
+    for (int c = 0; c < 256; ++c) {
+      FEscape[c] = escape(static_cast<unsigned char>(c));
+      FMitEscape = FMitEscape || FEscape[c];
+    }
+  }
+
+  Festtext FVorZeile, FVorSpalte, FVorVersatz;
+  bool FMitVersatz = false;
+  // After the numbers up to the excerpt: of a closing [0] and an opening
+  // [1] character found, and of the one open at the end [2].
+  Festtext FArt[3];
+  Festtext FSchluss;          // after the excerpt
+  std::string FOffenSchluss;  // the end of the line of the one open at the end
+
+ private:
+  void Ort(uint64_t zeile, uint64_t anzeige, uint64_t versatz, const Festtext& art,
+           std::string& aus) const {
+    aus += FVorZeile.Text();
+    Dezimal(zeile + 1, aus);
+    aus += FVorSpalte.Text();
+    Dezimal(anzeige, aus);
+    if (FMitVersatz) {
+      aus += FVorVersatz.Text();
+      Dezimal(versatz, aus);
+    }
+    aus += art.Text();
+  }
+
+  bool FEscape[256] = {};
+  bool FMitEscape = false;
+};
+
+// A place and a message: file:line:column: message (gnu), or a workflow
+// command of a CI service, ::error file=…,line=…,col=…::message (github),
+// whose message is escaped.
+class Meldungsdruck final : public Zeilendruck {
+ public:
+  Meldungsdruck(Listenformat format, const Text& name, char16_t auf, char16_t zu)
+      : Zeilendruck(format, name, auf, zu), FGithub(format == Listenformat::Github) {
+    FVorZeile = (FGithub ? "::error file=" : "") + FName + (FGithub ? ",line=" : ":");
+    FVorSpalte = std::string(FGithub ? ",col=" : ":");
+    const std::string nach = FGithub ? "::" : ": ";
+    for (int k = 0; k < 3; ++k) {
+      std::string t = nach;
+      const std::string& m = k < 2 ? FMitte[k] : FEnde;
+      Auszug(m.data(), m.size(), t);
+      FArt[k] = t;
+    }
+    FSchluss = std::string("\"\n");
+    FOffenSchluss = "\n";
+    if (FGithub) Escapes([](unsigned char c) { return c == '%' || c == '\r' || c == '\n'; });
+  }
+  void Auszug(const char* p, size_t n, std::string& aus) const override {
+    if (FGithub)
+      GithubDaten(p, n, aus);
+    else
+      aus.append(p, n);
+  }
+
+ private:
+  const bool FGithub;
+};
+
+// One JSON object a line, the excerpt as a string (null for the character
+// open at the end).
+class Jsondruck final : public Zeilendruck {
+ public:
+  Jsondruck(Listenformat format, const Text& name, char16_t auf, char16_t zu)
+      : Zeilendruck(format, name, auf, zu) {
+    FVorZeile = "{\"datei\":\"" + FName + "\",\"zeile\":";
+    FVorSpalte = std::string(",\"spalte\":");
+    FVorVersatz = std::string(",\"versatz\":");
+    FMitVersatz = true;
+    const char* const arten[3] = {"zu", "auf", "offen"};
+    for (int k = 0; k < 3; ++k) {
+      const std::string& gefunden = k == 0 ? FZu : FAuf;
+      const std::string& erwartet = k == 0 ? FAuf : FZu;
+      std::string t = ",\"art\":\"" + std::string(arten[k]) + "\",\"gefunden\":\"";
+      JsonText(gefunden.data(), gefunden.size(), t);
+      t += "\",\"erwartet\":\"";
+      JsonText(erwartet.data(), erwartet.size(), t);
+      t += k < 2 ? "\",\"auszug\":\"" : "\",\"auszug\":";
+      FArt[k] = t;
+    }
+    FSchluss = std::string("\"}\n");
+    FOffenSchluss = "null}\n";
+    Escapes([](unsigned char c) { return c == '"' || c == '\\' || c < 0x20 || c == 0x7F; });
+  }
+  void Auszug(const char* p, size_t n, std::string& aus) const override { JsonText(p, n, aus); }
+};
+
+}  // namespace
+
+std::unique_ptr<Befunddruck> NeuerListendruck(Listenformat format, const Text& name, char16_t auf,
+                                              char16_t zu) {
+  if (format == Listenformat::Json)
+    return std::unique_ptr<Befunddruck>(new Jsondruck(format, name, auf, zu));
+  return std::unique_ptr<Befunddruck>(new Meldungsdruck(format, name, auf, zu));
+}
+
+Listensenke::Listensenke(Listenformat format, const Text& name, char16_t auf, char16_t zu,
+                         Befundsenke& ziel, bool leise)
+    : FDruck(leise ? nullptr : NeuerListendruck(format, name, auf, zu)),
+      FZiel(ziel),
+      FLeise(leise) {}
 
 Listensenke::~Listensenke() = default;
 
-// The lines of one piece: made by a Listensenke of their own, which writes
-// them on to the piece's sink.
-class Listensenke::Stueckliste : public Befundsenke, private Textziel {
- public:
-  Stueckliste(Listensenke& ganz, Befundsenke& ziel)
-      : FGanz(ganz),
-        FZiel(ziel),
-        FListe(ganz.FFormat, Text(), ganz.FAufZeichen, ganz.FZuZeichen, ganz.FCp, ganz.FLeser,
-               *this, false) {
-    FListe.FName = ganz.FName;
-  }
-  ~Stueckliste() override {
-    if (FListe.FBefunde > 0) FGanz.NachStueck(FListe.FLetzter);
-  }
-  void Anhaengen(const std::string& zeilen) override { FListe.Anhaengen(zeilen); }
-  bool Voll() const override { return FZiel.Voll(); }
-  bool MitStelle() const override { return true; }
-
- private:
-  void Schreibe(const char* p, size_t n) override {
-    FText.assign(p, n);
-    FZiel.Anhaengen(FText);
-  }
-
-  Listensenke& FGanz;
-  Befundsenke& FZiel;
-  Listensenke FListe;
-  std::string FText;
-};
-
-std::unique_ptr<Befundsenke> Listensenke::Umformer(Befundsenke& ziel) {
-  return std::unique_ptr<Befundsenke>(new Stueckliste(*this, ziel));
-}
-
-void Listensenke::NachStueck(const Fundort& letzter) {
-  std::lock_guard<Sperre> l(FStuecke);
-  if (FNachStuecken && letzter.versatz <= FStueckLetzter.versatz) return;
-  FNachStuecken = true;
-  FStueckLetzter = letzter;
-}
-
 void Listensenke::Anhaengen(const std::string& zeilen) {
-  const char* p = zeilen.data();
-  const char* const ende = p + zeilen.size();
-  while (p < ende) {
-    switch (FStand) {
-      case Stand::Kopf: {
-        if (FKopf.empty()) {
-          // The common line, whole in this part: taken where it is.
-          const void* cr = std::memchr(p, '\r', static_cast<size_t>(ende - p));
-          const char* bis = static_cast<const char*>(cr);
-          if (cr && bis + 1 < ende) {
-            const size_t n = static_cast<size_t>(bis - p);
-            if (*p == '"') {
-              EndeFertig(p, n);
-            } else {
-              const size_t m = KopfFertig(p, n);
-              Nachricht(p + m, n - m);
-              NachrichtFertig();
-            }
-            p = bis + 2;
-            FStand = Stand::Kopf;
-            break;
-          }
-        }
-        // The place and, of a finding, the message's fixed beginning, which
-        // tells the character found, gathered across the parts.
-        FKopf += *p++;
-        const size_t n = FKopf.size();
-        if (FKopf[0] == '"') {
-          if (n >= 2 && FKopf[n - 2] == '\r' && FKopf[n - 1] == '\n') {
-            EndeFertig(FKopf.data(), n - 2);
-            FKopf.clear();
-          }
-        } else if (FOrtEnde == std::string::npos) {
-          if (n >= 2 && FKopf[n - 2] == ':' && FKopf[n - 1] == ' ') FOrtEnde = n;
-        } else if (n == FOrtEnde + FKopfLaenge) {
-          KopfFertig(FKopf.data(), n);
-          FKopf.clear();
-          FOrtEnde = std::string::npos;
-        }
-        break;
-      }
-      case Stand::Nachricht: {
-        const void* cr = std::memchr(p, '\r', static_cast<size_t>(ende - p));
-        const char* bis = cr ? static_cast<const char*>(cr) : ende;
-        Nachricht(p, static_cast<size_t>(bis - p));
-        p = bis;
-        if (cr) {
-          ++p;
-          NachrichtFertig();
-          FStand = Stand::NachCR;
-        }
-        break;
-      }
-      case Stand::NachCR:
-        ++p;  // the LF of the line end
-        FStand = Stand::Kopf;
-        break;
-    }
-    if (FAus.size() >= kPortion) Ausgeben();
-  }
-  Ausgeben();
-}
-
-void Listensenke::Ausgeben() {
-  if (FAus.empty()) return;
-  FZiel.Schreibe(FAus.data(), FAus.size());
-  FAus.clear();
-}
-
-void Listensenke::Kopf(const Fundort& ort, const char* art, const std::string& gefunden,
-                       const std::string& erwartet) {
-  // The file, the line and the column between the texts of the format.
-  static const char* const kTexte[][4] = {
-      {"", ":", ":", ": "},                                         // gnu
-      {"{\"datei\":\"", "\",\"zeile\":", ",\"spalte\":", ",\"versatz\":"},  // json
-      {"::error file=", ",line=", ",col=", "::"},                   // github
-  };
-  const char* const* t = kTexte[static_cast<int>(FFormat)];
-  FAus += t[0];
-  FAus += FName;
-  FAus += t[1];
-  Dezimal(ort.zeile + 1, FAus);
-  FAus += t[2];
-  Dezimal(ort.anzeige, FAus);
-  FAus += t[3];
-  if (FFormat != Listenformat::Json) return;
-  Dezimal(ort.versatz, FAus);
-  FAus += ",\"art\":\"";
-  FAus += art;
-  FAus += "\",\"gefunden\":\"";
-  JsonText(gefunden.data(), gefunden.size(), FAus);
-  FAus += "\",\"erwartet\":\"";
-  JsonText(erwartet.data(), erwartet.size(), FAus);
-  FAus += "\",\"auszug\":";
-}
-
-size_t Listensenke::KopfFertig(const char* kopf, size_t n) {
-  // "Zeile <z>, Spalte <s>[@<byte>]: " and '"<" statt ">" gefunden: "'.
-  size_t i = 0;
-  uint64_t zeile = 0, spalte = 0;
-  uint64_t byte = Fundorte::kUnbekannt;
-  if (!Folgt(kopf, n, i, "Zeile ") || !Zahl(kopf, n, i, zeile) || !Folgt(kopf, n, i, ", Spalte ") ||
-      !Zahl(kopf, n, i, spalte) || (Folgt(kopf, n, i, "@") && !Zahl(kopf, n, i, byte)) ||
-      !Folgt(kopf, n, i, ": ") || zeile == 0 || spalte == 0 || n - i < FKopfLaenge)
-    throw ELadefehler(u"Unerwartete Logzeile");
-  const bool auf = FAufKopf.compare(0, FKopfLaenge, kopf + i, FKopfLaenge) == 0;
-  ++FBefunde;
-  FStand = Stand::Nachricht;
-  FZurueck = false;
-  if (!FLeise) {
-    if (!FOrte) FOrte = NeueFundorte(FLeser, FAufZeichen, FZuZeichen, FCp);
-    const Fundort ort = FOrte->Finde(zeile - 1, spalte, byte);
-    FLetzter = ort;
-    Kopf(ort, auf ? "auf" : "zu", auf ? FAuf : FZu, auf ? FZu : FAuf);
-    if (FFormat == Listenformat::Json)
-      FAus += '"';
-    else
-      Nachricht(kopf + i, FKopfLaenge);
-  }
-  return i + FKopfLaenge;
-}
-
-void Listensenke::Nachricht(const char* p, size_t n) {
-  if (FLeise || n == 0) return;
-  switch (FFormat) {
-    case Listenformat::Gnu:
-      FAus.append(p, n);
-      break;
-    case Listenformat::Github:
-      GithubDaten(p, n, FAus);
-      break;
-    case Listenformat::Json:
-      // The excerpt: the message's last byte, its closing quotation mark,
-      // is held back.
-      if (FZurueck) JsonText(&FZurueckByte, 1, FAus);
-      JsonText(p, n - 1, FAus);
-      FZurueck = true;
-      FZurueckByte = p[n - 1];
-      break;
-  }
-}
-
-void Listensenke::NachrichtFertig() {
-  if (FLeise) return;
-  FAus += FFormat == Listenformat::Json ? "\"}\n" : "\n";
-}
-
-void Listensenke::EndeFertig(const char* zeile, size_t n) {
-  // '"<" am Ende gefunden ohne abschließendes ">"!'
-  ++FBefunde;
-  if (FLeise) return;
-  if (!FOrte) FOrte = NeueFundorte(FLeser, FAufZeichen, FZuZeichen, FCp);
-  {
-    std::lock_guard<Sperre> l(FStuecke);
-    if (FNachStuecken) FOrte->Nach(FStueckLetzter.zeile, FStueckLetzter.versatz);
-  }
-  const Fundort ort = FOrte->Offener();
-  Kopf(ort, "offen", FAuf, FZu);
-  if (FFormat == Listenformat::Json) {
-    FAus += "null}\n";
-  } else {
-    if (FFormat == Listenformat::Gnu)
-      FAus.append(zeile, n);
-    else
-      GithubDaten(zeile, n, FAus);
-    FAus += '\n';
-  }
+  if (zeilen.empty()) return;
+  if (FLeise)
+    FGeschrieben = true;
+  else
+    FZiel.Anhaengen(zeilen);
 }
 
 }  // namespace zk

@@ -133,9 +133,9 @@ std::vector<Erwartet> Modell(const Text_& t, char32_t auf, char32_t zu) {
 
 // ---- the program's side ----
 
-class Textsammler : public Textziel {
+class Textsammler : public Befundsenke {
  public:
-  void Schreibe(const char* p, size_t n) override { text.append(p, n); }
+  void Anhaengen(const std::string& zeilen) override { text += zeilen; }
   std::string text;
 };
 
@@ -153,6 +153,11 @@ uint64_t JsonZahl(const std::string& zeile, const std::string& name) {
   EXPECT_NE(p, std::string::npos) << name;
   return p == std::string::npos ? 0 : std::stoull(zeile.substr(p + name.size() + 3));
 }
+std::string JsonKurz(const std::string& text) {
+  std::string aus;
+  JsonText(text.data(), text.size(), aus);
+  return aus;
+}
 std::string JsonWort(const std::string& zeile, const std::string& name) {
   const size_t p = zeile.find("\"" + name + "\":\"");
   if (p == std::string::npos) return "";
@@ -168,7 +173,7 @@ std::string Liste(const Grenzen& g, const std::string& bytes, char16_t auf, char
   Speichernachleser leser(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
   Textsammler ziel;
   const Systemcodepage cp = Systemcodepage::Utf8();  // the check in pieces keeps it by reference
-  Listensenke senke(format, name, auf, zu, cp, leser, ziel, false);
+  Listensenke senke(format, name, auf, zu, ziel, false);
   const Utf8Logkodierer log;
   bool fertig = false;
   if (stueck) {
@@ -309,36 +314,77 @@ TEST_P(Listenausgabe, ErsatzzeichenOffen) {
   }
 }
 
-// Quiet: nothing written, and the sink full at the first finding.
-TEST(Listensenke, Leise) {
-  const std::string text = "<<\n>>\n";
-  Speichernachleser leser(reinterpret_cast<const uint8_t*>(text.data()), text.size());
-  Textsammler ziel;
-  Listensenke senke(Listenformat::Gnu, u"t", u'<', u'>', Systemcodepage::Utf8(), leser, ziel, true);
-  EXPECT_FALSE(senke.Voll());
-  senke.Anhaengen("Zeile 1, Spalte 2: \"<\" statt \">\" gefunden: \"<<\"\r\n");
-  EXPECT_TRUE(senke.Voll());
-  EXPECT_EQ(ziel.text, "");
+// The display column after invalid UTF-8: each byte of an invalid sequence
+// (a maximal subpart) is 4 columns, as editors show it (<e2><82>, \342\202),
+// on the file's bytes and where UTF-8 is decoded (a pair beyond ASCII); a
+// U+FFFD that is in the text is one column.
+TEST_P(Listenausgabe, UngueltigeFolgenVierSpaltenJeByte) {
+  const struct {
+    std::string text;
+    char16_t auf, zu;
+    uint64_t spalte, versatz;
+  } faelle[] = {
+      {"\xE2\x82>", u'<', u'>', 9, 2},          // a sequence of two bytes cut off
+      {"\xF0\x9F\x98>", u'<', u'>', 13, 3},     // of three bytes
+      {"a\xE2\x82 \xC3>", u'<', u'>', 15, 5},   // two, a blank, one
+      {"a\xFF\xFE\t>", u'<', u'>', 17, 4},      // two single bytes, then a tab
+      {"\xE2\x82\xC2\xBB", u'\xAB', u'\xBB', 9, 2},  // decoded: U+FFFD of two bytes
+      {"\xF0\x9F\x98\xC2\xBB", u'\xAB', u'\xBB', 13, 3},
+      {"\xEF\xBF\xBD\xC2\xBB", u'\xAB', u'\xBB', 2, 3},  // U+FFFD in the text
+  };
+  for (const auto& f : faelle) {
+    for (size_t stueck : {size_t{0}, size_t{16}}) {
+      const std::vector<std::string> z =
+          Zeilen(Liste(GetParam().g, f.text, f.auf, f.zu, Listenformat::Json, stueck));
+      ASSERT_EQ(z.size(), 1u) << testing::PrintToString(f.text);
+      EXPECT_EQ(JsonZahl(z[0], "spalte"), f.spalte) << z[0];
+      EXPECT_EQ(JsonZahl(z[0], "versatz"), f.versatz) << z[0];
+    }
+  }
 }
 
-// Log lines that come in parts, as long ones do: the same output.
-TEST(Listensenke, ZeilenInTeilen) {
-  const std::string text = "ab <c <d e\n>>\n";
-  const std::string log =
-      "Zeile 1, Spalte 7: \"<\" statt \">\" gefunden: \"ab <c <d e\"\r\n"
-      "Zeile 2, Spalte 2: \">\" statt \"<\" gefunden: \">>\"\r\n";
-  Speichernachleser leser(reinterpret_cast<const uint8_t*>(text.data()), text.size());
-  for (size_t teil = 1; teil <= log.size(); ++teil) {
+// Quiet: nothing written, and the sink full once a finding's line came.
+TEST(Listensenke, Leise) {
+  for (const std::string text : {"<<\n>>\n", "<a>\n", "a <\n"}) {
+    Speichernachleser leser(reinterpret_cast<const uint8_t*>(text.data()), text.size());
     Textsammler ziel;
-    Listensenke senke(Listenformat::Json, u"t", u'<', u'>', Systemcodepage::Utf8(), leser, ziel,
-                      false);
-    for (size_t a = 0; a < log.size(); a += teil) senke.Anhaengen(log.substr(a, teil));
-    EXPECT_EQ(ziel.text,
-              "{\"datei\":\"t\",\"zeile\":1,\"spalte\":7,\"versatz\":6,\"art\":\"auf\","
-              "\"gefunden\":\"<\",\"erwartet\":\">\",\"auszug\":\"ab <c <d e\"}\n"
-              "{\"datei\":\"t\",\"zeile\":2,\"spalte\":2,\"versatz\":12,\"art\":\"zu\","
-              "\"gefunden\":\">\",\"erwartet\":\"<\",\"auszug\":\">>\"}\n")
-        << teil;
+    Listensenke senke(Listenformat::Gnu, u"t", u'<', u'>', ziel, true);
+    EXPECT_EQ(senke.Druck(), nullptr);
+    const Utf8Logkodierer log;
+    Pruefer p(u'<', u'>', Systemcodepage::Utf8(), log, senke, &leser);
+    p.Uebernehmen(reinterpret_cast<const uint8_t*>(text.data()), text.size());
+    p.Abschliessen();
+    EXPECT_EQ(senke.Voll(), p.Fehlerhaft()) << text;
+    EXPECT_EQ(ziel.text, "");
+  }
+}
+
+// An excerpt read again from the file in pieces (the tiny limits): each
+// piece escaped as the format wants, the same as the excerpt in memory.
+TEST(Listensenke, AuszugInTeilen) {
+  std::string w;
+  for (int i = 0; i < 300; ++i) w += i % 7 == 0 ? "\"" : i % 11 == 0 ? "\\" : i % 13 == 0 ? "%" : "w";
+  const std::string text = "a " + w + " <" + w + " <" + w + "\n>>" + w + "\n";
+  const std::string auszug = w + " <" + w + " <" + w;
+  const std::string zweite = std::to_string(6 + 2 * w.size());  // the column: its byte + 1
+  std::string json, github;
+  JsonText(auszug.data(), auszug.size(), json);
+  GithubDaten(auszug.data(), auszug.size(), github);
+  std::string github2;
+  GithubDaten((">>" + w).data(), w.size() + 2, github2);
+  for (const Grenzen& g : {Grenzen(), grenzen::kKlein}) {
+    EXPECT_EQ(Liste(g, text, u'<', u'>', Listenformat::Json, 0),
+              "{\"datei\":\"t.txt\",\"zeile\":1,\"spalte\":" + zweite + ",\"versatz\":" +
+                  std::to_string(5 + 2 * w.size()) +
+                  ",\"art\":\"auf\",\"gefunden\":\"<\",\"erwartet\":\">\",\"auszug\":\"" + json +
+                  "\"}\n{\"datei\":\"t.txt\",\"zeile\":2,\"spalte\":2,\"versatz\":" +
+                  std::to_string(text.find(">>") + 1) +
+                  ",\"art\":\"zu\",\"gefunden\":\">\",\"erwartet\":\"<\",\"auszug\":\"" +
+                  JsonKurz(">>" + w) + "\"}\n");
+    EXPECT_EQ(Liste(g, text, u'<', u'>', Listenformat::Github, 0),
+              "::error file=t.txt,line=1,col=" + zweite + "::\"<\" statt \">\" gefunden: \"" +
+                  github + "\"\n::error file=t.txt,line=2,col=2::\">\" statt \"<\" gefunden: \"" +
+                  github2 + "\"\n");
   }
 }
 
@@ -348,6 +394,7 @@ TEST(Anzeigebreite, Zeichen) {
     unsigned breite;
   } faelle[] = {{U'a', 1},    {U'~', 1},    {0x01, 2},     {0x1B, 2},    {0x7F, 2},
                 {0x80, 4},    {0x9F, 4},    {0xA0, 1},     {U'ä', 1},    {0x00AD, 1},
+                {0x02FF, 1},  {0x0300, 0},  {0x036F, 0},  {0x0370, 1},
                 {0x0301, 0},  {0x200B, 0},  {0xFEFF, 0},   {0x1100, 2},  {U'中', 2},
                 {0xFF21, 2},  {0x3000, 2},  {0xAC00, 2},   {0x1D11E, 1}, {0x1F600, 2},
                 {0x20000, 2}, {0x10FFFD, 1}, {0xE0001, 0}, {0x0E31, 0},  {0x0E32, 1}};
@@ -357,7 +404,7 @@ TEST(Anzeigebreite, Zeichen) {
   EXPECT_EQ(NachZeichen(8, U'\t'), 16u);
 }
 
-TEST(Fundorte, ErsteUngueltigeFolge) {
+TEST(Textart, ErsteUngueltigeFolge) {
   const struct {
     std::string bytes;
     uint64_t stelle;

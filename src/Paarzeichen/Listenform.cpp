@@ -14,120 +14,40 @@
 #include "../Plattform/Zeichensatz.h"
 #include "../ZkUtils/ZkFaden.h"
 #include "../ZkUtils/ZkFehler.h"
+#include "Ausgabereihe.h"
 #include "Dateipruefung.h"
+#include "Listenausgabe.h"
+#include "Textart.h"
 
 namespace zk {
 
 namespace {
 
-// The output of the files in the order given, whichever thread checks
-// which: the file whose turn it is writes to standard output at once; the
-// others keep what they write until their turn, each up to kVorrat bytes
-// and all together up to kGesamt, and beyond that wait for it.
-class Ausgabefolge {
+// Standard output, or standard error: once writing failed, nothing more is
+// written there, and the failure is kept. Written by the thread at the
+// turn (Ausgabereihe), one at a time.
+class Konsolenziel : public Befundsenke {
  public:
-  static constexpr size_t kVorrat = 256 << 10;
-  static constexpr size_t kGesamt = 8 << 20;
-
-  explicit Ausgabefolge(size_t dateien) : FPlaetze(dateien) {}
-
-  // The next file to check; false when none is left.
-  bool Naechste(size_t& datei) {
-    datei = FNaechste.fetch_add(1);
-    return datei < FPlaetze.size();
-  }
-
-  // Standard output of file `datei`.
-  void Schreibe(size_t datei, const char* p, size_t n) {
-    std::unique_lock<std::mutex> sperre(FSperre);
-    Platz& platz = FPlaetze[datei];
-    if (datei != FDran && (platz.text.size() + n > kVorrat || FGepuffert + n > kGesamt)) {
-      ++FWartend;
-      FDranCV.wait(sperre, [&] { return datei == FDran; });
-      --FWartend;
-    }
-    if (datei != FDran) {
-      platz.text.append(p, n);
-      FGepuffert += n;
-      return;
-    }
-    // Its turn: only this thread writes now.
-    std::string vorher;
-    vorher.swap(platz.text);
-    FGepuffert -= vorher.size();
-    sperre.unlock();
-    Ausgeben(vorher);
-    Ausgeben(p, n);
-  }
-
-  // File `datei` is done; `fehler`: its line for standard error, if any.
-  void Fertig(size_t datei, std::string fehler) {
-    std::unique_lock<std::mutex> sperre(FSperre);
-    FPlaetze[datei].fertig = true;
-    FPlaetze[datei].fehler = std::move(fehler);
-    if (datei != FDran) return;
-    // It was its turn: the files done after it are written, in order, by
-    // this thread alone; the others only wait for their turn.
-    while (FDran < FPlaetze.size() && FPlaetze[FDran].fertig) {
-      Platz& platz = FPlaetze[FDran];
-      std::string text, fehlerzeile;
-      text.swap(platz.text);
-      fehlerzeile.swap(platz.fehler);
-      FGepuffert -= text.size();
-      sperre.unlock();
-      Ausgeben(text);
-      if (!fehlerzeile.empty()) plattform::Standardfehler(fehlerzeile);
-      sperre.lock();
-      ++FDran;
-    }
-    const bool wecken = FWartend > 0;
-    sperre.unlock();
-    if (wecken) FDranCV.notify_all();
-  }
-
- // Why standard output failed; empty when it did not. Once it failed,
-  // nothing more is written to it.
-  const Text& Ausgabefehler() const { return FKaputt; }
-
- private:
-  // Called by the one thread that writes at the moment.
-  void Ausgeben(const char* p, size_t n) {
-    if (n == 0 || FAusgefallen.load()) return;
+  explicit Konsolenziel(bool fehler) : FFehler(fehler) {}
+  void Anhaengen(const std::string& text) override {
+    if (text.empty() || FAusgefallen) return;
     try {
-      plattform::Standardausgabe(p, n);
+      if (FFehler)
+        plattform::Standardfehler(text);
+      else
+        plattform::Standardausgabe(text.data(), text.size());
     } catch (const EZkFehler& f) {
-      std::lock_guard<std::mutex> sperre(FSperre);
       FKaputt = f.Nachricht();
       FAusgefallen = true;
     }
   }
-  void Ausgeben(const std::string& s) { Ausgeben(s.data(), s.size()); }
-
-  struct Platz {
-    std::string text;
-    std::string fehler;
-    bool fertig = false;
-  };
-  std::mutex FSperre;
-  std::condition_variable FDranCV;  // FDran moved on
-  std::vector<Platz> FPlaetze;
-  std::atomic<size_t> FNaechste{0};  // the next file handed out
-  size_t FDran = 0;                  // the file whose turn it is
-  size_t FGepuffert = 0;             // bytes kept for later turns
-  size_t FWartend = 0;               // threads waiting for their turn
-  std::atomic<bool> FAusgefallen{false};
-  Text FKaputt;
-};
-
-// The standard output of one file, through the order.
-class Dateiausgabe : public Textziel {
- public:
-  Dateiausgabe(Ausgabefolge& folge, size_t datei) : FFolge(folge), FDatei(datei) {}
-  void Schreibe(const char* p, size_t n) override { FFolge.Schreibe(FDatei, p, n); }
+  // Why writing failed; empty when it did not (once every file is out).
+  const Text& Kaputt() const { return FKaputt; }
 
  private:
-  Ausgabefolge& FFolge;
-  size_t FDatei;
+  const bool FFehler;
+  bool FAusgefallen = false;
+  Text FKaputt;
 };
 
 // The threads the checks may take beyond one each: a large file takes what
@@ -168,34 +88,65 @@ class Listenlauf {
   // The memory of the checks side by side stays that of a few: each takes
   // its bytes in Happen the smaller the more threads there are (a long line is kept to
   // a size that goes with them).
+  // The files go out in their order through the same ordered commit as the
+  // pieces of one file (Ausgabereihe): the file at the turn writes to
+  // standard output at once, the others keep what they write, each up to
+  // Stueckausgabe::kGrenze and together up to kGeparkt, and beyond that wait
+  // for their turn. At most kFensterJeFaden files a thread are out at once.
   Listenlauf(const Listenaufruf& aufruf, unsigned faeden)
       : FAufruf(aufruf),
         FGrenzen(Grenzen().HappenBis(std::max<size_t>(64 << 10, Grenzen().happen / faeden))),
-        FFolge(aufruf.dateien.size()),
-        FVorrat(plattform::Prozessoren() > faeden ? plattform::Prozessoren() - faeden : 0) {}
+        FFenster(uint64_t{kFensterJeFaden} * faeden),
+        FReihe(FAusgabe, FSperre, FFrei, FDurch, FFenster, kGeparkt, &FFehlerausgabe),
+        FVorrat(plattform::Prozessoren() > faeden ? plattform::Prozessoren() - faeden : 0) {
+    std::lock_guard<Sperre> l(FSperre);
+    FReihe.Anzahl(aufruf.dateien.size());
+  }
 
   void Arbeiten() {
+    std::string behalten;  // what a file not at the turn keeps
     size_t datei;
-    while (FFolge.Naechste(datei)) Pruefen(datei);
+    while (Naechste(datei)) Pruefen(datei, behalten);
   }
 
   bool Fehler() const { return FFehler; }
   bool Befunde() const { return FBefunde; }
   // Why standard output failed; empty when it did not.
-  const Text& Ausgabefehler() const { return FFolge.Ausgabefehler(); }
+  const Text& Ausgabefehler() const { return FAusgabe.Kaputt(); }
 
  private:
-  void Pruefen(size_t i) {
+  // The next file to check, once the window has room for it; false when
+  // none is left (or the order failed). Without the lock while it has room.
+  bool Naechste(size_t& datei) {
+    const size_t dateien = FAufruf.dateien.size();
+    for (;;) {
+      size_t n = FNaechste.load(std::memory_order_relaxed);
+      if (n >= dateien) return false;
+      if (n < FReihe.Reihe() + FFenster) {
+        if (!FNaechste.compare_exchange_weak(n, n + 1, std::memory_order_relaxed)) continue;
+        datei = n;
+        return true;
+      }
+      // The turn moves under the lock, and wakes `frei` for each file it
+      // passes: any thread woken takes the next one.
+      std::unique_lock<Sperre> l(FSperre);
+      while (!FReihe.Abgebrochen() && (n = FNaechste.load()) < dateien &&
+             n >= FReihe.Reihe() + FFenster)
+        FFrei.wait(l);
+      if (FReihe.Abgebrochen()) return false;
+    }
+  }
+
+  void Pruefen(size_t i, std::string& behalten) {
     const Text& name = FAufruf.dateien[i];
     const bool eingabe = name == u"-";
     const Text anzeige = eingabe ? FAufruf.eingabename : name;
     std::string fehler;
+    Stueckausgabe ausgabe(FReihe, i, behalten, false);
     try {
-      Dateiausgabe ausgabe(FFolge, i);
       auto datei = plattform::OeffneListendatei(name, eingabe);
       Dateinachleser nachleser(*datei);
-      Listensenke senke(FAufruf.format, anzeige, FAufruf.auf, FAufruf.zu, plattform::Codepage(),
-                        nachleser, ausgabe, FAufruf.leise);
+      Listensenke senke(FAufruf.format, anzeige, FAufruf.auf, FAufruf.zu, ausgabe, FAufruf.leise);
       // A large file takes the threads that are free, and gives them back.
       Leihe dazu(FVorrat, datei->Groesse() >= (4u << 20) ? 15 : 0);
       Pruefergebnis e;
@@ -216,7 +167,13 @@ class Listenlauf {
       FFehler = true;
       fehler = Zeile(u"paarzeichen: " + anzeige + u": " + T(f.what()));
     }
-    FFolge.Fertig(i, std::move(fehler));
+    Stueckergebnis ergebnis;
+    ergebnis.fehler = std::move(fehler);
+    try {
+      ausgabe.Fertig(ergebnis);
+    } catch (const Abbruch&) {
+      // The order failed (it does not: its sinks keep their failures).
+    }
   }
 
   // Why a file does not decode: the first invalid UTF-8 sequence after its
@@ -234,9 +191,17 @@ class Listenlauf {
     return u"Nach der UTF-16-Marke steht nur ein einzelnes Byte";
   }
 
+  static constexpr unsigned kFensterJeFaden = 16;
+  static constexpr size_t kGeparkt = 8 << 20;
+
   const Listenaufruf& FAufruf;
   const Grenzen FGrenzen;
-  Ausgabefolge FFolge;
+  Konsolenziel FAusgabe{false}, FFehlerausgabe{true};
+  Sperre FSperre;
+  Bedingung FFrei, FDurch;
+  const uint64_t FFenster;
+  Ausgabereihe FReihe;
+  std::atomic<size_t> FNaechste{0};  // the next file handed out
   Fadenvorrat FVorrat;
   std::atomic<bool> FFehler{false}, FBefunde{false};
 };

@@ -4,6 +4,7 @@
 
 #include "../Blockverfahren/Blockverfahren.h"
 #include "../ZkUtils/ZkFehler.h"
+#include "Bytestellen.h"
 #include "Grenzen.h"
 
 namespace zk {
@@ -14,7 +15,8 @@ Logzeilen::Logzeilen(char16_t auf, char16_t zu, const Logkodierer& log, Befundse
       FLog(log),
       FSenke(senke),
       FLogUtf8(dynamic_cast<const Utf8Logkodierer*>(&log) != nullptr),
-      FMitStelle(senke.MitStelle()) {
+      FDruck(senke.Druck()),
+      FDruckRaum(FDruck ? FDruck->Raum() : 0) {
   auto mitte = [&](char16_t gefunden, char16_t statt) {
     Text t = Formatiere(u": \"%s\" statt \"%s\" gefunden: \"", {Text(1, gefunden), Text(1, statt)});
     std::string s;
@@ -29,6 +31,8 @@ Logzeilen::Logzeilen(char16_t auf, char16_t zu, const Logkodierer& log, Befundse
     if (FMitteKurz) std::memcpy(FMitte[a], t.data(), t.size());
     FMitteLaenge[a] = t.size();
   }
+  // A printer of its own writes every line by its parts.
+  if (FDruck) FMitteKurz = false;
 }
 
 void Logzeilen::OrtNeu(uint64_t zeile) {
@@ -46,7 +50,7 @@ void Logzeilen::Wachsen(size_t n) {
 void Logzeilen::AuszugKodiert(const char16_t* p, size_t n) {
   FZwischen.clear();
   FLog.Anhaengen(p, n, FZwischen);
-  Anhaengen(FZwischen);
+  Auszugsbytes(FZwischen);
 }
 
 void Logzeilen::AuszugKodiert(const uint8_t* p, size_t n) {
@@ -54,7 +58,7 @@ void Logzeilen::AuszugKodiert(const uint8_t* p, size_t n) {
   if (FUtf8) {
     // The excerpt begins and ends at whole sequences.
     if (FLogUtf8 && IstUtf8(p, n)) {
-      Anhaengen(reinterpret_cast<const char*>(p), n);
+      Auszugsbytes(reinterpret_cast<const char*>(p), n);
       return;
     }
     Utf8NachUtf16(p, n, u);
@@ -64,7 +68,7 @@ void Logzeilen::AuszugKodiert(const uint8_t* p, size_t n) {
   }
   FZwischen.clear();
   FLog.Anhaengen(u.data(), u.size(), FZwischen);
-  Anhaengen(FZwischen);
+  Auszugsbytes(FZwischen);
 }
 
 const uint8_t* Logzeilen::Nachlesen(uint64_t von, size_t n) {
@@ -89,9 +93,14 @@ void Logzeilen::EinheitenNachlesen(uint64_t von, char16_t* ziel, size_t n) {
 }
 
 void Logzeilen::Utf8Nachlesen(uint64_t von, size_t n, Utf8Dekodierer& d, bool ende,
-                              std::vector<char16_t>& ziel) {
+                              std::vector<char16_t>& ziel, std::vector<uint8_t>* breiten) {
   ziel.clear();
-  auto an = [&](char16_t c) { ziel.push_back(c); };
+  if (breiten) breiten->clear();
+  auto an = [&](char16_t c, unsigned b, bool ungueltig) {
+    ziel.push_back(c);
+    if (breiten)
+      breiten->push_back(static_cast<uint8_t>(b | (ungueltig ? Bytestellen::kUngueltig : 0)));
+  };
   d.Dekodiere(Nachlesen(von, n), n, an);
   if (ende) d.Abschliessen(an);
 }
@@ -106,17 +115,16 @@ char16_t Logzeilen::Randeinheit(const uint8_t* p) const {
   }
 }
 
-void Logzeilen::Kopf(uint64_t spalte, uint64_t versatz, bool aufZeichen) {
+void Logzeilen::Kopf(uint64_t spalte, bool aufZeichen) {
   Anhaengen(FOrt, FOrtLaenge);
   char zahl[64];
-  size_t l = TausenderpunkteAscii(spalte, zahl);
-  if (FMitStelle) l += StelleSchreiben(versatz, zahl + l);
+  const size_t l = TausenderpunkteAscii(spalte, zahl);
   Anhaengen(zahl, l);
   Anhaengen(aufZeichen ? FMitteAuf : FMitteZu);
 }
 
-void Logzeilen::BefundNachgelesen(uint64_t spalte, uint64_t versatz, bool aufZeichen, uint64_t von,
-                                  uint64_t bis) {
+void Logzeilen::BefundNachgelesen(const Befund& b) {
+  uint64_t von = b.von, bis = b.bis;
   // FLeseschritt is small where the limits of a long line are (in the
   // tests), so that pieces cut sequences and pairs.
   const size_t breite = FNachart == Nachart::Bytes ? 1 : 2;
@@ -137,7 +145,13 @@ void Logzeilen::BefundNachgelesen(uint64_t spalte, uint64_t versatz, bool aufZei
     bis -= n - i;
     if (i > 0) break;
   }
-  Kopf(spalte, versatz, aufZeichen);
+  if (FDruck) {
+    FGedruckt.clear();
+    FDruck->Kopf(b, FGedruckt);
+    Anhaengen(FGedruckt);
+  } else {
+    Kopf(b.spalte, b.aufZeichen);
+  }
   // Piece by piece; a high surrogate at the end of a piece waits for the
   // next, so that the pair is encoded as one.
   Utf8Dekodierer utf8(false);
@@ -150,7 +164,7 @@ void Logzeilen::BefundNachgelesen(uint64_t spalte, uint64_t versatz, bool aufZei
     }
     FZwischen.clear();
     FLog.Anhaengen(u.data(), u.size(), FZwischen);
-    Anhaengen(FZwischen);
+    Auszugsbytes(FZwischen);
     u.clear();
     if (hoch) u += hoch, hoch = 0;
     // The lines before went on whole (Weitergeben after each); this one goes
@@ -180,10 +194,16 @@ void Logzeilen::BefundNachgelesen(uint64_t spalte, uint64_t versatz, bool aufZei
   }
   if (FNachart == Nachart::Bytes && FUtf8) utf8.Abschliessen([&](char16_t c) { u += c; });
   kodieren(true);
-  Anhaengen("\"\r\n", 3);
+  Schluss();
 }
 
-void Logzeilen::OffenAmEnde() {
+void Logzeilen::OffenAmEnde(const Offenort& ort) {
+  if (FDruck) {
+    FGedruckt.clear();
+    FDruck->Offen(ort, FGedruckt);
+    Anhaengen(FGedruckt);
+    return;
+  }
   Text t = Formatiere(u"\"%s\" am Ende gefunden ohne abschließendes \"%s\"!\r\n",
                       {Text(1, FAuf), Text(1, FZu)});
   FZwischen.clear();

@@ -1,8 +1,12 @@
-// The formatter of the log: the line scanner hands each finding over as a
-// value (Befund) with the units its excerpt is in; the line
+// The printer of the findings: the line scanner hands each finding over as a
+// value (Befund) with the units its excerpt is in. The log's line
 //   Zeile <z>, Spalte <s>: "<gefunden>" statt "<erwartet>" gefunden: "<Auszug>"
-// is written in place into a buffer, which goes on to the Befundsenke in
-// portions. Not virtual: the usual line is a few copies of fixed size.
+// is written here, in place into a buffer, which goes on to the Befundsenke
+// in portions; not virtual: the usual line is a few copies of fixed size.
+// Where the sink has a printer of its own (Befundsenke::Druck, the formats
+// of the list form), that one writes each line around the excerpt, which is
+// trimmed, encoded and read again here as for the log; the scan then counts
+// the places it wants (Orte).
 #pragma once
 
 #include <algorithm>
@@ -39,6 +43,7 @@ class Logzeilen {
     FTabelle = tabelle;
   }
   bool Utf8() const { return FUtf8; }
+  const std::array<char16_t, 256>* Tabelle() const { return FTabelle; }
 
   // How the bytes of the file read again by `leser` give the units of an
   // excerpt: decoded as set by Quelle, or as UTF-16. `kappe`: the bytes of
@@ -57,10 +62,15 @@ class Logzeilen {
   // The n bytes of the file from byte `von` on, read again and decoded as
   // UTF-8 by `d`, into `ziel`. A sequence cut off at their end waits in `d`
   // for the next bytes, unless `ende`.
+  // With `breiten`, the bytes of each unit beside it (Bytestellen: with
+  // kUngueltig for an invalid sequence).
   void Utf8Nachlesen(uint64_t von, size_t n, Utf8Dekodierer& d, bool ende,
-                     std::vector<char16_t>& ziel);
+                     std::vector<char16_t>& ziel, std::vector<uint8_t>* breiten = nullptr);
   // The sink keeps nothing more: findings need only be counted.
   bool Voll() const { return FVoll; }
+  // The printer wants each finding's byte and display column, and the place
+  // of the opening character open at the end.
+  bool Orte() const { return FDruck != nullptr; }
   void Zaehlen(uint64_t n) { FBefunde += n; }
 
   // The log line of finding b. Its excerpt in memory is in the units z
@@ -68,8 +78,9 @@ class Logzeilen {
   template <class E>
   void Schreiben(const Befund& b, const E* z);
 
-  // The end message: a pair was still open at the end of the file.
-  void OffenAmEnde();
+  // The end message: a pair was still open at the end of the file, its
+  // opening character at `ort` (for a printer that wants places).
+  void OffenAmEnde(const Offenort& ort = Offenort());
 
   // Hands the lines on when a portion is full. Once the sink keeps nothing
   // more, the findings that follow are only counted.
@@ -81,9 +92,6 @@ class Logzeilen {
 
   // The lines of findings written.
   uint64_t Befunde() const { return FBefunde; }
-
-  // The sink wants the byte of each finding (Befundsenke::MitStelle).
-  bool MitStelle() const { return FMitStelle; }
 
  private:
   // Room for n bytes after the log lines; Geschrieben tells how many of
@@ -104,20 +112,41 @@ class Logzeilen {
   // The findings that follow are in line `zeile` (0-based).
   void Zeile(uint64_t zeile);
   // The line of a short ASCII excerpt, in place by copies of fixed sizes.
-  void BefundInPlatz(uint64_t spalte, uint64_t versatz, bool aufZeichen, const char* p, size_t n);
+  void BefundInPlatz(uint64_t spalte, bool aufZeichen, const char* p, size_t n);
   // Any other line of an excerpt in memory, piece by piece. These ways take
   // the finding's fields, not its address: the value made for Schreiben
   // then stays in registers, made for nothing.
   template <class E>
-  void BefundStueckweise(uint64_t spalte, uint64_t versatz, bool aufZeichen, const E* p, size_t n,
-                         bool ascii);
-  // The line of an excerpt read again from the file: bytes [von, bis), in pieces.
-  void BefundNachgelesen(uint64_t spalte, uint64_t versatz, bool aufZeichen, uint64_t von,
-                         uint64_t bis);
-  // "Zeile …, Spalte <s>[@<byte>]" and the middle of the line, appended.
-  void Kopf(uint64_t spalte, uint64_t versatz, bool aufZeichen);
+  void BefundStueckweise(uint64_t spalte, bool aufZeichen, const E* p, size_t n, bool ascii);
+  // The excerpt p[0, n), trimmed, and the end of the line.
+  template <class E>
+  void AuszugUndSchluss(const E* p, size_t n, bool ascii);
+  // The line of finding b by the sink's printer (FDruck).
+  template <class E>
+  void Gedruckt(const Befund& b, const E* z);
+  // The line of an excerpt read again from the file: bytes [b.von, b.bis),
+  // in pieces.
+  void BefundNachgelesen(const Befund& b);
+  // "Zeile …, Spalte <s>" and the middle of the line, appended.
+  void Kopf(uint64_t spalte, bool aufZeichen);
   void AuszugKodiert(const uint8_t* p, size_t n);
   void AuszugKodiert(const char16_t* p, size_t n);
+  // Encoded bytes of an excerpt, as the printer has them.
+  void Auszugsbytes(const char* p, size_t n) {
+    if (!FDruck) return Anhaengen(p, n);
+    if (n == 0) return;
+    FGedruckt.clear();
+    FDruck->Auszug(p, n, FGedruckt);
+    Anhaengen(FGedruckt);
+  }
+  void Auszugsbytes(const std::string& s) { Auszugsbytes(s.data(), s.size()); }
+  // The end of a finding's line.
+  void Schluss() {
+    if (!FDruck) return Anhaengen("\"\r\n", 3);
+    FGedruckt.clear();
+    FDruck->Schluss(FGedruckt);
+    Anhaengen(FGedruckt);
+  }
   void OrtNeu(uint64_t zeile);
   // The bytes [von, von + n) of the file, read again into FNachPuffer.
   const uint8_t* Nachlesen(uint64_t von, size_t n);
@@ -136,13 +165,9 @@ class Logzeilen {
   const Logkodierer& FLog;
   Befundsenke& FSenke;
   const bool FLogUtf8;  // the log is UTF-8: well-formed UTF-8 goes in unchanged
-  const bool FMitStelle;
-  // "@<byte>" after the column where the byte is known; returns the length.
-  static size_t StelleSchreiben(uint64_t versatz, char* q) {
-    if (versatz == Befund::kKeinVersatz) return 0;
-    q[0] = '@';
-    return 1 + DezimalAscii(versatz, q + 1);
-  }
+  const Befunddruck* const FDruck;  // the sink's printer; null: the log's
+  const size_t FDruckRaum;          // its Raum()
+  std::string FGedruckt;            // what it wrote, before it is appended
   bool FUtf8 = false;
   const std::array<char16_t, 256>* FTabelle = nullptr;
   std::string FMitteAuf;  // from ': "' to the excerpt, opening character found
@@ -194,34 +219,35 @@ inline void Logzeilen::Schreiben(const Befund& b, const E* z) {
     ++FBefunde;
     return;
   }
-  Zeile(b.zeile);
-  if (b.nachlesen) {
-    BefundNachgelesen(b.spalte, b.versatz, b.aufZeichen, b.von, b.bis);
+  if (FDruck) {
+    Gedruckt(b, z);
+  } else if (b.nachlesen) {
+    Zeile(b.zeile);
+    BefundNachgelesen(b);
   } else {
+    Zeile(b.zeile);
     size_t a = static_cast<size_t>(b.von), e = static_cast<size_t>(b.bis);
     while (a < e && z[a] <= 0x20) ++a;
     while (e > a && z[e - 1] <= 0x20) --e;
     const size_t n = e - a;
     if (sizeof(E) == 1 && FMitteKurz && n <= kKurz && (b.ascii || AllesAscii(z + a, n)))
-      BefundInPlatz(b.spalte, b.versatz, b.aufZeichen, reinterpret_cast<const char*>(z + a), n);
+      BefundInPlatz(b.spalte, b.aufZeichen, reinterpret_cast<const char*>(z + a), n);
     else
-      BefundStueckweise(b.spalte, b.versatz, b.aufZeichen, z + a, n, b.ascii);
+      BefundStueckweise(b.spalte, b.aufZeichen, z + a, n, b.ascii);
   }
   ++FBefunde;
   Weitergeben();
 }
 
-inline void Logzeilen::BefundInPlatz(uint64_t spalte, uint64_t versatz, bool aufZeichen,
-                                     const char* p, size_t n) {
+inline void Logzeilen::BefundInPlatz(uint64_t spalte, bool aufZeichen, const char* p, size_t n) {
   // The room asked for covers what the copies write beyond the line (the
-  // place and the texts at most 48, 27 and 32 bytes, the byte of the list
-  // form 21, the excerpt rounded up to 16).
+  // place and the texts at most 48, 27 and 32 bytes, the excerpt rounded up
+  // to 16).
   char* const q0 = Platz(160 + kKurz + 16);
   char* q = q0;
   std::memcpy(q, FOrt, sizeof FOrt);
   q += FOrtLaenge;
   q += TausenderpunkteAscii(spalte, q);
-  if (FMitStelle) q += StelleSchreiben(versatz, q);
   const int t = aufZeichen ? 1 : 0;
   std::memcpy(q, FMitte[t], sizeof FMitte[t]);
   q += FMitteLaenge[t];
@@ -234,11 +260,23 @@ inline void Logzeilen::BefundInPlatz(uint64_t spalte, uint64_t versatz, bool auf
 }
 
 template <class E>
-void Logzeilen::BefundStueckweise(uint64_t spalte, uint64_t versatz, bool aufZeichen, const E* p,
-                                  size_t n, bool ascii) {
-  Kopf(spalte, versatz, aufZeichen);
+void Logzeilen::BefundStueckweise(uint64_t spalte, bool aufZeichen, const E* p, size_t n,
+                                  bool ascii) {
+  Kopf(spalte, aufZeichen);
+  AuszugUndSchluss(p, n, ascii);
+}
+
+template <class E>
+void Logzeilen::AuszugUndSchluss(const E* p, size_t n, bool ascii) {
   if (ascii || AllesAscii(p, n)) {
-    if (sizeof(E) == 1) {
+    if (FDruck) {
+      if (sizeof(E) == 1) {
+        Auszugsbytes(reinterpret_cast<const char*>(p), n);
+      } else {
+        FZwischen.assign(p, p + n);
+        Auszugsbytes(FZwischen);
+      }
+    } else if (sizeof(E) == 1) {
       Anhaengen(reinterpret_cast<const char*>(p), n);
     } else {
       char* q = Platz(n);
@@ -248,7 +286,26 @@ void Logzeilen::BefundStueckweise(uint64_t spalte, uint64_t versatz, bool aufZei
   } else {
     AuszugKodiert(p, n);
   }
-  Anhaengen("\"\r\n", 3);
+  Schluss();
+}
+
+template <class E>
+void Logzeilen::Gedruckt(const Befund& b, const E* z) {
+  if (b.nachlesen) return BefundNachgelesen(b);
+  size_t a = static_cast<size_t>(b.von), e = static_cast<size_t>(b.bis);
+  while (a < e && z[a] <= 0x20) ++a;
+  while (e > a && z[e - 1] <= 0x20) --e;
+  const size_t n = e - a;
+  if (sizeof(E) == 1 && n <= kKurz && (b.ascii || AllesAscii(z + a, n))) {
+    // The usual line at once, where the printer can.
+    const size_t l =
+        FDruck->Ganz(b, reinterpret_cast<const char*>(z + a), n, Platz(FDruckRaum + n));
+    if (l > 0) return Geschrieben(l);
+  }
+  FGedruckt.clear();
+  FDruck->Kopf(b, FGedruckt);
+  Anhaengen(FGedruckt);
+  AuszugUndSchluss(z + a, n, b.ascii);
 }
 
 }  // namespace zk

@@ -16,19 +16,37 @@ namespace {
 
 const Utf8Logkodierer kUtf8Log;
 
+// A printer that shows the parts it is given.
+class Teildruck : public Befunddruck {
+ public:
+  void Kopf(const Befund& b, std::string& aus) const override {
+    aus += "[" + std::to_string(b.zeile) + " " + std::to_string(b.spalte) + " " +
+           std::to_string(b.anzeige) + " " + std::to_string(b.versatz) +
+           (b.aufZeichen ? " auf]" : " zu]");
+  }
+  void Auszug(const char* p, size_t n, std::string& aus) const override {
+    aus += "(" + std::string(p, n) + ")";
+  }
+  void Schluss(std::string& aus) const override { aus += ";"; }
+  void Offen(const Offenort& ort, std::string& aus) const override {
+    aus += "{" + std::to_string(ort.zeile) + " " + std::to_string(ort.anzeige) + " " +
+           std::to_string(ort.versatz) + "}";
+  }
+};
+
 class Senke : public Befundsenke {
  public:
-  explicit Senke(bool mitStelle = false, size_t platz = ~size_t{0})
-      : FMitStelle(mitStelle), FPlatz(platz) {}
+  explicit Senke(const Befunddruck* druck = nullptr, size_t platz = ~size_t{0})
+      : FDruck(druck), FPlatz(platz) {}
   void Anhaengen(const std::string& zeilen) override {
     bytes += zeilen.substr(0, FPlatz - std::min(FPlatz, bytes.size()));
   }
   bool Voll() const override { return bytes.size() >= FPlatz; }
-  bool MitStelle() const override { return FMitStelle; }
+  const Befunddruck* Druck() const override { return FDruck; }
   std::string bytes;
 
  private:
-  bool FMitStelle;
+  const Befunddruck* FDruck;
   size_t FPlatz;
 };
 
@@ -124,31 +142,45 @@ TEST(Logzeilen, Utf16Einheiten) {
             "Zeile 3, Spalte 2: \">\" statt \"<\" gefunden: \"a>b\"\r\n");
 }
 
-// A sink that wants the byte of each finding gets it after the column,
-// where the finding knows it; the log's sink never does.
-TEST(Logzeilen, StelleNurFuerDieSenkeDieSieWill) {
-  const std::string z = MitRand("a>b");
-  for (bool mitStelle : {false, true}) {
-    Senke senke(mitStelle);
-    Logzeilen aus(u'<', u'>', kUtf8Log, senke);
-    EXPECT_EQ(aus.MitStelle(), mitStelle);
-    Befund b = Fund(0, 2, 0, 3);
-    b.versatz = 1234;
-    aus.Schreiben(b, reinterpret_cast<const uint8_t*>(z.data()));
-    b.versatz = Befund::kKeinVersatz;
-    aus.Schreiben(b, reinterpret_cast<const uint8_t*>(z.data()));
-    std::string lang(300, 'y');  // the way piece by piece
-    lang = MitRand(lang + ">");
-    b = Fund(1, 301, 0, 301);
-    b.versatz = 99;
-    aus.Schreiben(b, reinterpret_cast<const uint8_t*>(lang.data()));
-    aus.Abgeben();
-    const std::string mitte = ": \">\" statt \"<\" gefunden: \"";
-    EXPECT_EQ(senke.bytes, std::string("Zeile 1, Spalte 2") + (mitStelle ? "@1234" : "") + mitte +
-                               "a>b\"\r\nZeile 1, Spalte 2" + mitte +
-                               "a>b\"\r\nZeile 2, Spalte 301" + (mitStelle ? "@99" : "") + mitte +
-                               std::string(300, 'y') + ">\"\r\n");
-  }
+// A sink with a printer of its own: every line by that printer's parts, on
+// each of the ways (a short ASCII excerpt, one piece by piece, one read
+// again), with the finding's places; the printer wants them (Orte), the
+// log's does not.
+TEST(Logzeilen, DruckDerSenke) {
+  const std::string datei = "x  a>b  y";
+  Speichernachleser leser(reinterpret_cast<const uint8_t*>(datei.data()), datei.size());
+  const Teildruck druck;
+  Senke log, eigen(&druck);
+  EXPECT_FALSE(Logzeilen(u'<', u'>', kUtf8Log, log).Orte());
+  Logzeilen aus(u'<', u'>', kUtf8Log, eigen);
+  EXPECT_TRUE(aus.Orte());
+  aus.Quelle(true, nullptr);
+  aus.Nachlesen(&leser, Logzeilen::Nachart::Bytes, Grenzen().kappe);
+  const std::string z = MitRand(" a>b ");
+  Befund b = Fund(0, 3, 0, 5);
+  b.versatz = 1234;
+  b.anzeige = 9;
+  aus.Schreiben(b, reinterpret_cast<const uint8_t*>(z.data()));
+  const std::string lang = MitRand(std::string(300, 'y') + "<");  // piece by piece
+  b = Fund(1, 301, 0, 301, true);
+  b.versatz = 99;
+  b.anzeige = 302;
+  aus.Schreiben(b, reinterpret_cast<const uint8_t*>(lang.data()));
+  b = Fund(2, 5, 1, 7);
+  b.nachlesen = true;
+  b.versatz = 4;
+  b.anzeige = 5;
+  aus.Schreiben(b, static_cast<const uint8_t*>(nullptr));
+  Offenort o;
+  o.bekannt = true;
+  o.zeile = 7;
+  o.anzeige = 8;
+  o.versatz = 9;
+  aus.OffenAmEnde(o);
+  aus.Abgeben();
+  EXPECT_EQ(eigen.bytes, "[0 3 9 1234 zu](a>b);[1 301 302 99 auf](" + std::string(300, 'y') +
+                             "<);[2 5 5 4 zu](a>b);{7 8 9}");
+  EXPECT_EQ(aus.Befunde(), 3u);
 }
 
 // An excerpt read again from the file: the bytes [von, bis), trimmed, in
@@ -190,7 +222,7 @@ TEST(Logzeilen, AuszugNachgelesen) {
 
 // Once the sink keeps nothing more, findings are counted, not made.
 TEST(Logzeilen, VolleSenkeZaehltNur) {
-  Senke senke(false, 10);
+  Senke senke(nullptr, 10);
   Logzeilen aus(u'<', u'>', kUtf8Log, senke);
   const std::string z = MitRand(">");
   aus.Schreiben(Fund(0, 1, 0, 1), reinterpret_cast<const uint8_t*>(z.data()));

@@ -9,6 +9,7 @@
 
 #include "../Blockverfahren/Blockverfahren.h"
 #include "../ZkUtils/ZkFehler.h"
+#include "Bytestellen.h"
 #include "Logzeilen.h"
 #include "Zeilenabtaster.h"
 
@@ -150,8 +151,8 @@ class Utf8Einheiten : public Dekodierung {
     size_t k = 0;
     uint8_t* breiten = ab.Breiten();
     const bool gut = breiten ? FUtf8.Dekodiere(p, n,
-                                               [&](char16_t c, unsigned b) {
-                                                 breiten[k] = static_cast<uint8_t>(b);
+                                               [&](char16_t c, unsigned b, bool ungueltig) {
+                                                 breiten[k] = Breite(b, ungueltig);
                                                  ziel[k++] = c;
                                                })
                              : FUtf8.Dekodiere(p, n, [&](char16_t c) { ziel[k++] = c; });
@@ -163,9 +164,9 @@ class Utf8Einheiten : public Dekodierung {
   void Ende(Einheitenabtaster<char16_t>& ab) {
     Text rest;
     std::string breiten;  // the bytes of each unit of the rest
-    if (!FUtf8.Abschliessen([&](char16_t c, unsigned b) {
+    if (!FUtf8.Abschliessen([&](char16_t c, unsigned b, bool ungueltig) {
           rest += c;
-          breiten += static_cast<char>(b);
+          breiten += static_cast<char>(Breite(b, ungueltig));
         }))
       UngueltigeZeichen();
     if (rest.empty()) return;
@@ -177,6 +178,10 @@ class Utf8Einheiten : public Dekodierung {
   }
 
  private:
+  // A unit's entry in the Bytestellen.
+  static uint8_t Breite(unsigned bytes, bool ungueltig) {
+    return static_cast<uint8_t>(bytes | (ungueltig ? Bytestellen::kUngueltig : 0));
+  }
   Utf8Dekodierer FUtf8;
 };
 
@@ -362,6 +367,8 @@ void Pruefer::Teilstueck(const Textart& art, uint64_t versatz, uint64_t zeile, b
 
 bool Pruefer::Offen() const { return FAbtaster && FAbtaster->offen; }
 
+Offenort Pruefer::Offener() const { return FAbtaster ? FAbtaster->Offener() : Offenort(); }
+
 // The way of the bytes for the text of the kind `art`, whose unit 0 stands
 // at byte `marke` of the file.
 void Pruefer::Einrichten(const Textart& art, uint64_t marke) {
@@ -385,7 +392,7 @@ void Pruefer::Abschliessen() {
     UngueltigeZeichen();  // a mark followed by a single byte
   FAbtaster->Abschliessen();
   FAbgeschlossen = true;
-  if (FAbtaster->offen && !FTeil) FAus->OffenAmEnde();
+  if (FAbtaster->offen && !FTeil) FAus->OffenAmEnde(FAbtaster->Offener());
   FAus->Abgeben();
 }
 

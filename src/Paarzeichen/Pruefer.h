@@ -1,11 +1,11 @@
 // The check of one file: the byte-order mark here, and once it is known the
 // way of the bytes to the scan for that kind of text (a Textweg: the bytes
 // as they are, UTF-16 units, UTF-8 or single bytes decoded); the lines and
-// the open/closed scan in Zeilenabtaster, the log lines of the findings in
-// Logzeilen.
+// the open/closed scan in Zeilenabtaster, the lines of the findings by the
+// printer in Logzeilen.
 //
 // The file is fed in pieces; only the current line is kept, so memory does
-// not grow with the file. Findings leave as encoded log lines through a
+// not grow with the file. Findings leave as encoded lines through a
 // Befundsenke as soon as their excerpt is known.
 #pragma once
 
@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "../ZkUtils/ZkKodierung.h"
+#include "Befund.h"
 #include "Befundsenke.h"
 #include "Grenzen.h"
 #include "Textart.h"
@@ -61,6 +62,9 @@ class Pruefer {
   // Offen() tells the state there.
   void Teilstueck(const Textart& art, uint64_t versatz, uint64_t zeile, bool offen);
   bool Offen() const;
+  // Where the printer wants places: the opening character open there, where
+  // it is in the part (Abtaster::Offener).
+  Offenort Offener() const;
 
   // True when the check recorded at least one finding (after Abschliessen).
   bool Fehlerhaft() const;

@@ -203,6 +203,7 @@ class Ablauf {
 
   uint64_t Befunde() const { return FReihe.Befunde(); }
   bool OffenAmEnde() const { return FReihe.OffenAmEnde(); }
+  const Offenort& Offener() const { return FReihe.Offener(); }
 
  private:
   Stueckstand& Stand(uint64_t i) { return FStaende[i % FFenster.Fenster()]; }
@@ -393,20 +394,19 @@ class Ablauf {
       st = stand.einordnung;
     }
 
+    // The piece's lines are made here, on its thread, by the printer of the
+    // sink (Stueckausgabe::Druck).
     Stueckausgabe ausgabe(FReihe, i, puffer.zeilen);
-    // A sink that turns the lines into its own text does so here, on the
-    // piece's thread.
-    const std::unique_ptr<Befundsenke> umformer = FReihe.Umformer(ausgabe);
-    Befundsenke& senke = umformer ? *umformer : ausgabe;
     uint64_t befunde = 0;
     bool offenDanach = false;
+    Offenort offener;
     if (st.pruefen || st.nurGueltig) {
       const uint64_t anfang = i == 0 ? s : bild.erster;
       const uint8_t* eigenAb = puffer.stueck.data() + vor + (anfang - s);
       const size_t eigenRest = eigen - static_cast<size_t>(anfang - s);
       const int32_t letzte = LetzteEinheit(puffer.stueck.data(), n);
       if (st.pruefen) {
-        Pruefer pruefer(FAuf, FZu, FCp, FLog, senke, &FLeser,
+        Pruefer pruefer(FAuf, FZu, FCp, FLog, ausgabe, &FLeser,
                         FGrenzen.HappenBis(FPrueferHappen));
         pruefer.Teilstueck(FArt, anfang, st.zeile, st.offen);
         auto fuettern = [&](const uint8_t* p, size_t k) { return pruefer.Uebernehmen(p, k); };
@@ -416,6 +416,7 @@ class Ablauf {
         pruefer.Abschliessen();
         befunde = pruefer.Befunde();
         offenDanach = pruefer.Offen();
+        offener = pruefer.Offener();
       } else {
         Utf8Dekodierer gueltig(true);
         auto fuettern = [&](const uint8_t* p, size_t k) {
@@ -427,7 +428,7 @@ class Ablauf {
         if (amEnde && !gueltig.Abschliessen([](char16_t) {})) UngueltigeZeichen();
       }
     }
-    ausgabe.Fertig(Stueckergebnis{befunde, st.pruefen, offenDanach});
+    ausgabe.Fertig(Stueckergebnis{befunde, st.pruefen, offenDanach, offener, {}});
   }
 
   // Feeds the n bytes p and then the file from byte `ab` on, up to the first
@@ -574,7 +575,7 @@ bool Stueckpruefung::Pruefen(uint64_t groesse, unsigned faeden, size_t stueck,
   FBefunde = ablauf->Befunde();
   if (ablauf->OffenAmEnde()) {
     Logzeilen ende(FAuf, FZu, FLog, FSenke);
-    ende.OffenAmEnde();
+    ende.OffenAmEnde(ablauf->Offener());
     ende.Abgeben();
     ++FBefunde;
   }

@@ -1,6 +1,9 @@
 // The kind of a file's text, told by its first bytes.
 #include "Textart.h"
 
+#include <cstring>
+#include <vector>
+
 #include "../Blockverfahren/Blockverfahren.h"
 #include "../ZkUtils/ZkFehler.h"
 
@@ -48,6 +51,29 @@ Textart ErkenneTextart(const uint8_t* p, size_t n, char16_t aufZeichen, char16_t
     art.zu = static_cast<uint8_t>(zu);
   }
   return art;
+}
+
+uint64_t ErsteUngueltigeFolge(Nachleser& leser) {
+  std::vector<uint8_t> puffer(64 << 10);
+  uint64_t ab = 3;  // after the mark
+  size_t rest = 0;  // bytes of a sequence cut off at the end of the last piece
+  for (;;) {
+    const size_t n = leser.LiesAb(ab + rest, puffer.data() + rest, puffer.size() - rest) + rest;
+    const bool ende = n < puffer.size();
+    size_t i = 0;
+    while (i < n) {
+      char32_t c;
+      bool ungueltig;
+      const size_t l = detail::Folge(puffer.data() + i, n - i, ende, &c, &ungueltig);
+      if (l == 0) break;  // cut off: read on
+      if (ungueltig) return ab + i;
+      i += l;
+    }
+    if (ende) return ab + n;
+    rest = n - i;
+    std::memmove(puffer.data(), puffer.data() + i, rest);
+    ab += i;
+  }
 }
 
 }  // namespace zk

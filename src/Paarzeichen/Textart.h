@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "../ZkUtils/ZkKodierung.h"
+#include "Befundsenke.h"
 
 namespace zk {
 
@@ -27,5 +28,10 @@ struct Textart {
 // From the first n bytes of the file (at least three where there are).
 Textart ErkenneTextart(const uint8_t* p, size_t n, char16_t auf, char16_t zu,
                        const Systemcodepage& cp);
+
+// Why a file with a UTF-8 mark does not load: the byte of its first invalid
+// UTF-8 sequence after the mark, read again by `leser`; the file's end when
+// there is none.
+uint64_t ErsteUngueltigeFolge(Nachleser& leser);
 
 }  // namespace zk

@@ -58,7 +58,8 @@ class Zeilenabtaster final : public Einheitenabtaster<E> {
         FP(g.happen),
         FBau(auf, zu, aus, FP, FKarte),
         FKurz(FBau),
-        FLangA(FBau, std::min(g.kappe, 16 * g.happen) / sizeof(E), g.warten) {}
+        FLangA(FBau, std::min(g.kappe, 16 * g.happen) / sizeof(E), g.warten),
+        FOrte(aus.Orte()) {}
 
   // Room for at least `g.happen` further units after the line so far.
   E* Platz(size_t& platz) override {
@@ -111,6 +112,7 @@ class Zeilenabtaster final : public Einheitenabtaster<E> {
   }
   void Nachlesbar(uint64_t marke, unsigned breite) override { FKarte.Nachlesbar(marke, breite); }
   bool Textende() const override { return FTextEnde; }
+  Offenort Offener() const override { return FOffener; }
 
  private:
   void Abtasten() {
@@ -123,6 +125,62 @@ class Zeilenabtaster final : public Einheitenabtaster<E> {
       FCrOffen = false;
       if (b[FP.pos] == kLF) FP.anfang = ++FP.pos;
     }
+    if (FOrte) {
+      FSuche = Suche{FP.pos, offen, FP.anfang, FBau.AnzeigeAb(FP.Zeile(), 0) - 1};
+      Ablaufen();
+      OffenerSuchen(FP.pos);
+    } else {
+      Ablaufen();
+    }
+  }
+
+  // The opening character open at index `bis` of the buffer, where it is
+  // among the units scanned from FSuche.ab on (with FOrte): found from
+  // there backwards, and its place taken while its line is still here.
+  // Only while a pair is open: else none is, and the next one opens after.
+  void OffenerSuchen(size_t bis) {
+    const size_t ab = FSuche.ab;
+    const bool offenAb = FSuche.offen;
+    FSuche.ab = bis;
+    FSuche.offen = offen;
+    if (!offen) {
+      FOffener = Offenort();
+      return;
+    }
+    const E* b = FP.Daten();
+    // The first opening character after the last closing one (with the
+    // same character for both: the last one), and the line ends after it.
+    size_t erster = bis;
+    uint64_t enden = 0, endenDanach = 0;
+    bool zu = false;
+    for (size_t i = bis; i-- > ab;) {
+      const E c = b[i];
+      if (c == FAuf) {
+        erster = i;
+        endenDanach = enden;
+        if (FAuf == FZu) break;
+      } else if (c == FZu) {
+        zu = true;
+        break;
+      } else if (c == kCR || (c == kLF && !(i > 0 && b[i - 1] == kCR))) {
+        ++enden;
+      }
+    }
+    // None there, or only opening characters after one open before them:
+    // it stays the one before.
+    if (erster == bis || (!zu && offenAb && FAuf != FZu)) return;
+    size_t anfang = erster;
+    while (anfang > FSuche.zeilenanfang && b[anfang - 1] != kLF && b[anfang - 1] != kCR) --anfang;
+    const uint64_t vorn = anfang == FSuche.zeilenanfang ? FSuche.vorn : 0;
+    const uint8_t* breiten = Breitenweise() ? FKarte.stellen.Breiten(anfang) : nullptr;
+    FOffener.bekannt = true;
+    FOffener.zeile = zeile - endenDanach;
+    FOffener.anzeige = FBau.Anzeigen(vorn, b + anfang, erster - anfang, breiten) + 1;
+    FOffener.versatz = FKarte.Byte(FP.basis + erster, FP.basis);
+  }
+
+  void Ablaufen() {
+    const E* b = FP.Daten();
     while (FP.pos < FP.ende) {
       // While findings wait for the end of their line, up to that line end.
       Laufstand s{FP.pos, FP.anfang, zeile, offen};
@@ -239,6 +297,9 @@ class Zeilenabtaster final : public Einheitenabtaster<E> {
   // The current line ends at index `ende` of the buffer: the excerpts of its
   // findings are made.
   void ZeileBeenden(size_t ende) {
+    // The units dropped from a long line are counted in FBau until the
+    // line is done: an opening character open in it is placed now.
+    if (FOrte && FLangA.Aktiv()) OffenerSuchen(ende);
     if (FLangA.Aktiv())
       FLangA.Abschliessen(FP.Zeile(), ende - FP.anfang, zeile);
     else if (FBau.anzahl > 0)
@@ -271,6 +332,19 @@ class Zeilenabtaster final : public Einheitenabtaster<E> {
   Langauszuege<E> FLangA;
   bool FCrOffen = false;   // the data so far ended in CR: a following LF belongs to it
   bool FTextEnde = false;  // a U+0000 ended the text
+  const bool FOrte;        // the printer wants places: the opening character open is followed
+  // What OffenerSuchen looks at next: the units of the buffer from `ab` on,
+  // with a pair open before them when `offen`; the line that was kept when
+  // this Abtasten began starts at `zeilenanfang`, `vorn` display columns
+  // after the line's start (its units dropped before).
+  struct Suche {
+    size_t ab = 0;
+    bool offen = false;
+    size_t zeilenanfang = 0;
+    uint64_t vorn = 0;
+  };
+  Suche FSuche;
+  Offenort FOffener;
 };
 }  // namespace
 

@@ -1,7 +1,7 @@
 // The line scanner: it splits the decoded units of a file into lines, finds
 // the pair characters out of turn (by the block methods, src/Blockverfahren/)
 // and hands each finding as a value (Befund) with its column and excerpt to
-// the formatter of the log (Logzeilen). Only the current line is kept. Its
+// the printer (Logzeilen). Only the current line is kept. Its
 // stages: Zeilenpuffer.h, Bytestellen.h, Auszugsbau.h with Kurzauszuege.h
 // and Langauszuege.h; the driver is Zeilenabtaster.cpp.
 #pragma once
@@ -27,6 +27,10 @@ class Abtaster {
   // different numbers of bytes (UTF-8 decoded), given with each unit
   // (Einheitenabtaster::Breiten); unit 0 stands at byte marke.
   virtual void Nachlesbar(uint64_t marke, unsigned breite) = 0;
+  // Where the printer wants places (Logzeilen::Orte): the opening character
+  // that is open after the units scanned, where it is among them (else not
+  // `bekannt`: none is open, or it is before them, in a part checked apart).
+  virtual Offenort Offener() const = 0;
   uint64_t zeile = 0;  // 0-based index of the current line
   bool offen = false;  // a pair is open
 };

@@ -52,8 +52,9 @@ TEST(ZkFehler, EAFehlerNachCode) {
 }
 
 // Every kind reaches the entry's guard (which catches EZkFehler) with a class
-// name of its own, also as what(), and the message it was raised with; the
-// check's and the log's handlers, which catch one kind, let the others pass.
+// name of its own, also as what(), and the message it was raised with. (That
+// the handlers which catch one kind let the others pass is tested where
+// they are: Befundspeicher.NurDerFehlerDesLogsBleibt, Dateipruefung.)
 TEST(ZkFehler, ArtenMitEigenemNamenUndIhrerNachricht) {
   const struct {
     std::function<void()> wirf;
@@ -78,12 +79,6 @@ TEST(ZkFehler, ArtenMitEigenemNamenUndIhrerNachricht) {
     }
   }
   EXPECT_EQ(namen.size(), 4u) << "two kinds with one name";
-  EXPECT_THROW(
-      try { throw ELadefehler(u"x"); } catch (const ESpeicherfehler&) {}, ELadefehler);
-  EXPECT_THROW(
-      try { throw ESpeicherfehler(u"x"); } catch (const ELadefehler&) {}, ESpeicherfehler);
-  EXPECT_THROW(
-      try { throw EInOutError(5); } catch (const ESpeicherfehler&) {}, EInOutError);
 }
 
 }  // namespace

@@ -65,7 +65,9 @@ class Utf8Dekodierer {
   // end of the bytes is kept for the next call. False on a strict failure.
   // An `aus` that also takes an unsigned is given the bytes each unit stands
   // for: those of its sequence (or maximal subpart), all on the first unit
-  // of a surrogate pair and none on the second.
+  // of a surrogate pair and none on the second; one that also takes a bool
+  // learns whether the unit stands for an invalid sequence (a U+FFFD that is
+  // not in the text).
   template <class Ausgabe>
   bool Dekodiere(const uint8_t* p, size_t n, Ausgabe&& aus);
   // End of input: a pending cut-off sequence gives one U+FFFD, or in strict
@@ -101,23 +103,26 @@ void Utf8NachUtf16(const uint8_t* p, size_t n, Text& aus);
 // ---- implementation of the templates ----
 
 namespace detail {
-// One unit standing for `bytes` bytes of the input.
+// One unit standing for `bytes` bytes of the input (`ungueltig`: of an
+// invalid sequence).
 template <class Ausgabe>
-inline void Einheit(Ausgabe& aus, char16_t c, unsigned bytes) {
-  if constexpr (std::is_invocable_v<Ausgabe&, char16_t, unsigned>)
+inline void Einheit(Ausgabe& aus, char16_t c, unsigned bytes, bool ungueltig = false) {
+  if constexpr (std::is_invocable_v<Ausgabe&, char16_t, unsigned, bool>)
+    aus(c, bytes, ungueltig);
+  else if constexpr (std::is_invocable_v<Ausgabe&, char16_t, unsigned>)
     aus(c, bytes);
   else
     aus(c);
 }
 
 template <class Ausgabe>
-inline void Einheiten(char32_t cp, Ausgabe& aus, size_t bytes) {
+inline void Einheiten(char32_t cp, Ausgabe& aus, size_t bytes, bool ungueltig) {
   const unsigned b = static_cast<unsigned>(bytes);
   if (cp >= 0x10000) {
     Einheit(aus, static_cast<char16_t>(0xD800 + ((cp - 0x10000) >> 10)), b);
     Einheit(aus, static_cast<char16_t>(0xDC00 + ((cp - 0x10000) & 0x3FF)), 0);
   } else {
-    Einheit(aus, static_cast<char16_t>(cp), b);
+    Einheit(aus, static_cast<char16_t>(cp), b, ungueltig);
   }
 }
 }  // namespace detail
@@ -132,7 +137,7 @@ size_t Utf8Dekodierer::RestVervollstaendigen(const uint8_t* p, size_t n, Ausgabe
     size_t l = detail::Folge(FRest, FRestLaenge, false, &cp, &ungueltig);
     if (l == 0) continue;
     if (ungueltig && FStreng) return kUngueltig;
-    detail::Einheiten(cp, aus, l);
+    detail::Einheiten(cp, aus, l, ungueltig);
     // Bytes of the kept piece after the consumed ones are decoded afresh.
     size_t uebrig = FRestLaenge - l;
     FRestLaenge = 0;
@@ -158,7 +163,7 @@ bool Utf8Dekodierer::Dekodiere(const uint8_t* p, size_t n, Ausgabe&& aus) {
       break;
     }
     if (ungueltig && FStreng) return false;
-    detail::Einheiten(cp, aus, l);
+    detail::Einheiten(cp, aus, l, ungueltig);
     i += l;
   }
   return true;
@@ -172,7 +177,7 @@ bool Utf8Dekodierer::Abschliessen(Ausgabe&& aus) {
     bool ungueltig;
     size_t l = detail::Folge(FRest + i, FRestLaenge - i, true, &cp, &ungueltig);
     if (ungueltig && FStreng) return false;
-    detail::Einheiten(cp, aus, l);
+    detail::Einheiten(cp, aus, l, ungueltig);
     i += l;
   }
   FRestLaenge = 0;

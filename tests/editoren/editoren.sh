@@ -6,7 +6,7 @@
 #   on the finding's character, in a UTF-8 file and in a UTF-16 LE file
 #   with a byte-order mark, where a tab, umlauts, a character outside the
 #   BMP, a wide one, a composing one and a control character come before
-#   it; the pair left open at the end too;
+#   it; the pair left open at the end too; Emacs also after invalid UTF-8;
 # - Debian's vim reads the place the compiler plugin is installed to;
 # - `pre-commit try-repo` with .pre-commit-hooks.yaml of this repository,
 #   no network: a faulty file fails the hook with its finding shown, a good
@@ -97,6 +97,29 @@ for datei in utf8.txt 'utf 16.txt' '-strich leer.txt'; do
     >"$arbeit/editor.txt" 2>&1
   pruefe "Emacs, M-x compile" "$datei" "$emacscod"
 done
+
+# Invalid UTF-8 before the pair character: each byte of an invalid sequence
+# takes 4 columns (Emacs shows it as \342, vim as <e2>). Emacs reads the file
+# as raw text and puts the cursor on the character; vim, as it comes, reads
+# a file that is not UTF-8 as Latin-1 (fileencodings), where no column
+# counted in UTF-8 fits, and is not asked here. The columns counted by hand:
+# a, E2 82 (a sequence cut off), blank, C3 (cut off), blank, ">" at 1+8+1+4+1+1;
+# "ok ", FF, FE, a tab to 16, "<y <" at 17 and 20.
+printf 'a\xe2\x82 \xc3 >x\nok \xff\xfe\t<y <z\n' >"$arbeit/werk/ungueltig.txt"
+grund=""
+gnu=$(cd "$arbeit/werk" && "$praefix/bin/paarzeichen" -f gnu ungueltig.txt | cut -d: -f1-3)
+[ "$gnu" = $'ungueltig.txt:1:16\nungueltig.txt:2:20\nungueltig.txt:2:17' ] ||
+  grund="Spalten der gnu-Zeilen: $(echo "$gnu" | tr '\n' ' ')"
+ergebnis "gnu-Spalten nach ungültigem UTF-8 (4 je Byte)" "$grund"
+erwartet_utf8=$erwartet
+erwartet='1:7:>
+2:10:<
+2:7:<'
+rm -f "$arbeit/sprung.txt"
+editor emacs --batch -Q -l "$wurzel/tests/editoren/sprung.el" ungueltig.txt "$arbeit/sprung.txt" \
+  >"$arbeit/editor.txt" 2>&1
+pruefe "Emacs, M-x compile" ungueltig.txt raw-text-unix
+erwartet=$erwartet_utf8
 
 # Debian's vim (its /etc/vim/vimrc, no vimrc of the user's) has $VIM/vimfiles
 # in 'runtimepath': the place the package puts the plugin under /usr.

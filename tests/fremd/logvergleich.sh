@@ -35,21 +35,10 @@ d=$arbeit/dateien
 saat=${SAAT:-$RANDOM}
 echo "Saat $saat"
 erzeuge() {
-  awk -v saat="$saat" -v ungueltig="$1" 'BEGIN {
-    srand(saat)
-    printf "Anfang "
-    n = split("a|Größe|<b>|x>y|(c)|\"zitat\"|\"|<|>|(|)|Tab\tim\tWort|ä<ö|Straße|end\r|\t|  |wort|<<|>>|\r\n|\360\237\230\200|\303|\377\376|\355\240\200", w, "|")
-    if (!ungueltig) n -= 3
-    for (z = 0; z < 5000; ++z) {
-      laenge = z % 50 == 0 ? 2000 + int(rand() * 6000) : int(rand() * 30)
-      for (i = 0; i < laenge; ++i) {
-        printf "%s", w[1 + int(rand() * n)]
-        r = rand()
-        printf "%s", r < 0.7 ? " " : r < 0.75 ? "    " : ""
-      }
-      printf "\n"
-    }
-  }'
+  awk -v saat="$saat" -v ungueltig="$1" -v ungueltige=3 -v zeilen=5000 -v jede=50 -v lang=2000 \
+    -v mehr=6000 -v kurz=30 \
+    -v woerter=$'a|Größe|<b>|x>y|(c)|"zitat"|"|<|>|(|)|Tab\tim\tWort|ä<ö|Straße|end\r|\t|  |wort|<<|>>|\r\n|\360\237\230\200|\303|\377\376|\355\240\200' \
+    -f tests/zufallszeilen.awk
 }
 erzeuge 1 > "$d/gemischt.txt" && erzeuge 0 > "$d/gueltig.tmp" || exit 1
 # The well-formed one with a mark, and as UTF-16 both ways.
