@@ -82,7 +82,9 @@ namespace {
 // the pair characters and the messages in UTF-8.
 class Listendruck : public Befunddruck {
  public:
-  Listendruck(Listenformat format, const Text& name, char16_t auf, char16_t zu) {
+  Listendruck(Listenformat format, const Text& name, char16_t auf, char16_t zu,
+              const Spaltenregel& spalten)
+      : FSpalten(spalten) {
     AnhaengenUtf8(&auf, 1, FAuf);
     AnhaengenUtf8(&zu, 1, FZu);
     FMitte[1] = "\"" + FAuf + "\" statt \"" + FZu + "\" gefunden: \"";
@@ -98,8 +100,10 @@ class Listendruck : public Befunddruck {
     else
       FName = bytes;
   }
+  const Spaltenregel& Spalten() const override { return FSpalten; }
 
  protected:
+  const Spaltenregel& FSpalten;
   std::string FName;      // as the format writes it
   std::string FAuf, FZu;  // the characters
   std::string FMitte[2];  // '"<" statt ">" gefunden: "' of a closing [0] and an opening [1] one found
@@ -111,8 +115,9 @@ class Listendruck : public Befunddruck {
 // whose message is escaped.
 class Meldungsdruck final : public Listendruck {
  public:
-  Meldungsdruck(Listenformat format, const Text& name, char16_t auf, char16_t zu)
-      : Listendruck(format, name, auf, zu), FGithub(format == Listenformat::Github) {}
+  Meldungsdruck(Listenformat format, const Text& name, char16_t auf, char16_t zu,
+                const Spaltenregel& spalten)
+      : Listendruck(format, name, auf, zu, spalten), FGithub(format == Listenformat::Github) {}
   void Kopf(const Befund& b, std::string& aus) const override {
     Ort(b.zeile, b.anzeige, aus);
     const std::string& m = FMitte[b.aufZeichen ? 1 : 0];
@@ -191,15 +196,15 @@ class Jsondruck final : public Listendruck {
 }  // namespace
 
 std::unique_ptr<Befunddruck> NeuerListendruck(Listenformat format, const Text& name, char16_t auf,
-                                              char16_t zu) {
+                                              char16_t zu, const Spaltenregel& spalten) {
   if (format == Listenformat::Json)
-    return std::unique_ptr<Befunddruck>(new Jsondruck(format, name, auf, zu));
-  return std::unique_ptr<Befunddruck>(new Meldungsdruck(format, name, auf, zu));
+    return std::unique_ptr<Befunddruck>(new Jsondruck(format, name, auf, zu, spalten));
+  return std::unique_ptr<Befunddruck>(new Meldungsdruck(format, name, auf, zu, spalten));
 }
 
 Listensenke::Listensenke(Listenformat format, const Text& name, char16_t auf, char16_t zu,
-                         Textziel& ziel, bool leise)
-    : FDruck(leise ? nullptr : NeuerListendruck(format, name, auf, zu)),
+                         Textziel& ziel, bool leise, const Spaltenregel& spalten)
+    : FDruck(leise ? nullptr : NeuerListendruck(format, name, auf, zu, spalten)),
       FZiel(ziel),
       FLeise(leise) {}
 
