@@ -3,14 +3,16 @@
 // the text from the input. Each finding must stand where a plain model of
 // the rules puts it: its line, its display column and the byte of its
 // character, in file order, and for a pair left open the opening character
-// that stayed open. A file that cannot be decoded must name the first
-// invalid UTF-8 sequence after its mark.
+// that stayed open; a file without a mark that is not valid UTF-8 counts
+// its columns as Latin-1, a byte each. A file that cannot be decoded must
+// name the first invalid UTF-8 sequence after its mark.
 #include <cstring>
 #include <string>
 #include <vector>
 
 #include "Blockverfahren/Blockverfahren.h"
 #include "Paarzeichen/Anzeigebreite.h"
+#include "Paarzeichen/Dateipruefung.h"
 #include "Paarzeichen/Textart.h"
 #include "Paarzeichen/Listenausgabe.h"
 #include "Paarzeichen/Pruefer.h"
@@ -99,7 +101,9 @@ std::vector<Zeichenstelle> Zeichenfolge(const uint8_t* p, size_t n, bool bisNull
 }
 
 // Where the rules put the findings and the opening character left open.
-std::vector<Ort> Modell(const std::vector<Zeichenstelle>& z, char16_t auf, char16_t zu) {
+// `latin1`: the columns are those of the bytes p[0, n) read as Latin-1.
+std::vector<Ort> Modell(const std::vector<Zeichenstelle>& z, char16_t auf, char16_t zu,
+                        const uint8_t* p, size_t n, bool latin1) {
   std::vector<Ort> orte;
   uint64_t zeile = 1, spalte = 0;
   bool offen = false;
@@ -122,12 +126,15 @@ std::vector<Ort> Modell(const std::vector<Zeichenstelle>& z, char16_t auf, char1
         orte.push_back(Ort{zeile, spalte + 1, z[i].byte, c == auf ? "auf" : "zu"});
       }
     }
-    if (c == 0x09)
+    if (c == 0x09) {
       spalte = (spalte / 8 + 1) * 8;
-    else if (z[i].ungueltig)
-      spalte += 4 * z[i].ungueltig;
-    else
+    } else if (latin1) {
+      const uint64_t ende = i + 1 < z.size() ? z[i + 1].byte : n;
+      for (uint64_t b = z[i].byte; b < ende; ++b)
+        spalte += p[b] < 0x20 || p[b] == 0x7F ? 2 : p[b] >= 0x80 && p[b] < 0xA0 ? 4 : 1;
+    } else {
       spalte += zk::Anzeigebreite(c);
+    }
   }
   if (offen) orte.push_back(oeffner);
   return orte;
@@ -176,7 +183,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* daten, size_t groesse) {
   Textsammler ziel;
   bool geladen = true;
   {
-    zk::Listensenke senke(zk::Listenformat::Json, u"t", auf, zu, ziel, false);
+    zk::Speichernachleser pruefleser(datei, n);
+    const zk::Dateispalten spalten(zk::kTabweite, pruefleser, n, 2);
+    zk::Listensenke senke(zk::Listenformat::Json, u"t", auf, zu, ziel, false, spalten);
     bool inStuecken = false;
     try {
       if (wahl & 1) {
@@ -213,7 +222,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* daten, size_t groesse) {
     }
     return 0;
   }
-  const std::vector<Ort> erwartet = Modell(Zeichenfolge(datei, n), auf, zu);
+  // UTF-8 without a mark (a text with one is valid once it loads), not
+  // valid in the whole file.
+  const bool utf16 = n >= 2 && ((datei[0] == 0xFF && datei[1] == 0xFE) ||
+                                (datei[0] == 0xFE && datei[1] == 0xFF));
+  const bool latin1 = !utf16 && !referenz::IstUtf8(datei, n);
+  const std::vector<Ort> erwartet = Modell(Zeichenfolge(datei, n), auf, zu, datei, n, latin1);
   const std::vector<Ort> gefunden = Gelesen(ziel.text);
   if (!(gefunden == erwartet)) {
     std::fprintf(stderr, "Auf U+%04X, Zu U+%04X\n--- Liste:\n%s--- erwartet:\n", unsigned(auf),

@@ -1,5 +1,9 @@
 #include "Aufruf.h"
 
+#include <string>
+
+#include "Anzeigebreite.h"
+
 namespace zk {
 
 namespace {
@@ -48,7 +52,7 @@ bool IstListenform(const std::vector<Text>& argumente,
       continue;
     }
     if (optionen && a.size() >= 2 && a[0] == u'-') {
-      for (const char16_t* lang : {u"--paar", u"--format", u"--label"})
+      for (const char16_t* lang : {u"--paar", u"--format", u"--label", u"--tabstop"})
         if (a == lang || Beginnt(a, Text(lang) + u"=")) return true;
       if (a == u"--quiet" || a == u"--help") return true;
       if (a[1] == u'p' || a[1] == u'f' || a[1] == u'q') return true;
@@ -79,6 +83,20 @@ Listenaufruf ListenaufrufLesen(const std::vector<Text>& argumente) {
     else
       fehler(Formatiere(u"Das Format \"%s\" gibt es nicht (gnu, json, github)", {f}));
   };
+  // The tab stops: decimal digits only, 1 to kTabweiteHoechstens.
+  auto tabstopp = [&](const Text& w) {
+    uint64_t n = 0;
+    bool gut = !w.empty() && w.size() <= 4;
+    for (char16_t c : w) {
+      gut = gut && c >= u'0' && c <= u'9';
+      if (gut) n = 10 * n + (c - u'0');
+    }
+    if (gut && n >= 1 && n <= kTabweiteHoechstens)
+      l.tabstopp = static_cast<unsigned>(n);
+    else
+      fehler(Formatiere(u"Die Tabulatorweite \"%s\" ist keine ganze Zahl von 1 bis %s (--tabstop)",
+                        {w, T(std::to_string(kTabweiteHoechstens).c_str())}));
+  };
   bool optionen = true;
   for (size_t i = 0; i < argumente.size(); ++i) {
     const Text& a = argumente[i];
@@ -106,7 +124,7 @@ Listenaufruf ListenaufrufLesen(const std::vector<Text>& argumente) {
       const size_t gleich = a.find(u'=');
       const Text name = a.substr(0, gleich);
       Text w;
-      if (name == u"--paar" || name == u"--format" || name == u"--label") {
+      if (name == u"--paar" || name == u"--format" || name == u"--label" || name == u"--tabstop") {
         const bool da = gleich != Text::npos ? (w = a.substr(gleich + 1), true)
                                              : wert(name, a.size(), w);
         if (da && name == u"--paar") paar = w;
@@ -115,6 +133,7 @@ Listenaufruf ListenaufrufLesen(const std::vector<Text>& argumente) {
           if (w.empty()) fehler(u"Der Name der Standardeingabe (--label) ist leer");
           l.eingabename = w;
         }
+        if (da && name == u"--tabstop") tabstopp(w);
       } else if (a == u"--quiet") {
         l.leise = true;
       } else if (a == u"--help") {

@@ -7,12 +7,14 @@
 #include <vector>
 
 #include "../ZkUtils/ZkText.h"
+#include "Anzeigebreite.h"
 #include "Listenausgabe.h"
 
 namespace zk {
 
 // True when the arguments call the list form: an argument before "--" is
-// one of its options (-p, -f, -q, their long forms, --label, --help), or an
+// one of its options (-p, -f, -q, their long forms, --label, --tabstop,
+// --help), or an
 // operand after the first is longer than one character and names something
 // that `vorhanden` finds (a file or a folder: `paarzeichen *.txt`). An
 // operand is what the interactive form takes for a file or a pair
@@ -27,6 +29,7 @@ struct Listenaufruf {
   Listenformat format = Listenformat::Gnu;
   char16_t auf = u'<', zu = u'>';
   bool leise = false;
+  unsigned tabstopp = kTabweite;  // --tabstop: the display column's tab stops
   bool hilfe = false, version = false;
   std::vector<Text> dateien;  // exactly as given; "-" is standard input
   Text eingabename = u"(Standardeingabe)";  // how the output names "-" (--label)

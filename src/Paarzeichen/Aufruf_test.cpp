@@ -28,6 +28,8 @@ TEST(Aufruf, WelcheForm) {
       {A({"-x", "a.txt"}), false},       // an unknown switch: the interactive form says so
       {A({"--", "-f", "a.txt"}), false},  // after "--" only files
       {A({"-f", "gnu", "a.txt"}), true},
+      {A({"--tabstop=4", "a.txt"}), true},
+      {A({"--tabstop", "4", "a.txt"}), true},
       {A({"a.txt", "-q"}), true},
       {A({"-pab", "a.txt"}), true},
       {A({"--paar=()", "a.txt"}), true},
@@ -170,6 +172,47 @@ TEST(Aufruf, Fehler) {
     const Listenaufruf l = ListenaufrufLesen(f.argumente);
     EXPECT_EQ(NachBytesVerlustfrei(l.fehler), f.fehler);
   }
+}
+
+// --tabstop takes a whole number from 1 to 1000 in decimal digits, nothing
+// else; the last one given counts.
+TEST(Aufruf, Tabstopp) {
+  const struct {
+    std::vector<Text> argumente;
+    unsigned tabstopp;  // 0: a usage error
+  } faelle[] = {
+      {A({"a"}), 8},
+      {A({"--tabstop=4", "a"}), 4},
+      {A({"--tabstop", "2", "a"}), 2},
+      {A({"--tabstop=1", "a"}), 1},
+      {A({"--tabstop=1000", "a"}), 1000},
+      {A({"--tabstop=0004", "a"}), 4},
+      {A({"--tabstop=3", "--tabstop=5", "a"}), 5},
+      {A({"--tabstop=0", "a"}), 0},
+      {A({"--tabstop=1001", "a"}), 0},
+      {A({"--tabstop=99999999999999999999", "a"}), 0},
+      {A({"--tabstop=", "a"}), 0},
+      {A({"--tabstop=-4", "a"}), 0},
+      {A({"--tabstop=+4", "a"}), 0},
+      {A({"--tabstop=4a", "a"}), 0},
+      {A({"--tabstop= 4", "a"}), 0},
+      {A({"--tabstop=4.0", "a"}), 0},
+      {A({"--tabstop=Ù¤", "a"}), 0},  // an Arabic-Indic four
+  };
+  for (const auto& f : faelle) {
+    const Listenaufruf l = ListenaufrufLesen(f.argumente);
+    SCOPED_TRACE(NachUtf8(f.argumente[0]));
+    if (f.tabstopp == 0) {
+      EXPECT_EQ(NachBytesVerlustfrei(l.fehler),
+                "Die Tabulatorweite \"" + NachBytesVerlustfrei(f.argumente[0].substr(10)) +
+                    "\" ist keine ganze Zahl von 1 bis 1000 (--tabstop)");
+    } else {
+      EXPECT_EQ(l.fehler, u"");
+      EXPECT_EQ(l.tabstopp, f.tabstopp);
+    }
+  }
+  EXPECT_EQ(NachBytesVerlustfrei(ListenaufrufLesen(A({"a", "--tabstop"})).fehler),
+            "Die Option \"--tabstop\" braucht einen Wert");
 }
 
 TEST(Aufruf, NameDerStandardeingabe) {

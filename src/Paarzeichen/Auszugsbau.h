@@ -37,6 +37,8 @@ class Auszugsbau {
         aus(aus_),
         leer(Blockfunktionen().Fuer<E>().leer),
         orte(aus_.Orte()),
+        FRegel(aus_.Spalten()),
+        FTabweite(FRegel.tabweite),
         FPuffer(puffer),
         FKarte(karte) {}
 
@@ -97,8 +99,10 @@ class Auszugsbau {
   // The display column (0-based) after the n units p when they begin at
   // display column `a`. `breiten`: their entries in the Bytestellen where
   // the units are UTF-8 decoded (a U+FFFD of an invalid sequence), else
-  // null. As an editor shows them: each byte of an invalid UTF-8 sequence
-  // as 4 columns, a surrogate pair as its code point.
+  // null. As an editor shows them: a surrogate pair as its code point; a
+  // file read as UTF-8 that is not valid UTF-8 (Spaltenregel::Latin1) one
+  // character per byte, asked at the first unit that is not ASCII; else
+  // each byte of an invalid UTF-8 sequence as 4 columns.
   uint64_t Anzeigen(uint64_t a, const E* p, size_t n, const uint8_t* breiten) const {
     if constexpr (sizeof(E) == 1) {
       if (!aus.Utf8()) {
@@ -113,18 +117,37 @@ class Auszugsbau {
           ++i;
           continue;
         }
+        if (Latin1()) {
+          for (; i < n; ++i) a = Weiter(a, p[i]);
+          return a;
+        }
         char32_t cp;
         bool ungueltig;
         const size_t l = detail::Folge(p + i, n - i, true, &cp, &ungueltig);
-        a = ungueltig ? a + 4 * l : NachZeichen(a, cp);
+        a = ungueltig ? a + 4 * l : NachZeichen(a, cp, FTabweite);
         i += l;
       }
     } else {
       for (size_t i = 0; i < n; ++i) {
         const char16_t u = p[i];
-        if (u >= 0xD800 && u <= 0xDBFF && i + 1 < n && p[i + 1] >= 0xDC00 && p[i + 1] <= 0xDFFF) {
-          a = NachZeichen(a, 0x10000 + ((static_cast<char32_t>(u) - 0xD800) << 10) +
-                                 (static_cast<char32_t>(p[i + 1]) - 0xDC00));
+        if (breiten && u >= 0x80 && Latin1()) {
+          // The bytes the unit was decoded from, each a character.
+          const uint8_t b = breiten[i];
+          if (b & Bytestellen::kUngueltig) {
+            a += Latin1Ungueltig(b);
+          } else if (b & Bytestellen::kBytes) {
+            char32_t cp = u;
+            if (u >= 0xD800 && u <= 0xDBFF && i + 1 < n)
+              cp = 0x10000 + ((static_cast<char32_t>(u) - 0xD800) << 10) +
+                   (static_cast<char32_t>(p[++i]) - 0xDC00);
+            a += Latin1Breite(cp);
+          }
+        } else if (u >= 0xD800 && u <= 0xDBFF && i + 1 < n && p[i + 1] >= 0xDC00 &&
+                   p[i + 1] <= 0xDFFF) {
+          a = NachZeichen(a,
+                          0x10000 + ((static_cast<char32_t>(u) - 0xD800) << 10) +
+                              (static_cast<char32_t>(p[i + 1]) - 0xDC00),
+                          FTabweite);
           ++i;
         } else if (breiten && (breiten[i] & Bytestellen::kUngueltig)) {
           a += 4 * (breiten[i] & Bytestellen::kBytes);
@@ -134,6 +157,23 @@ class Auszugsbau {
       }
     }
     return a;
+  }
+  // The columns of the UTF-8 bytes of code point cp (not ASCII) read as
+  // Latin-1: the first is a letter (0xC2 to 0xF4), a continuation byte
+  // below 0xA0 a C1 control (4).
+  static unsigned Latin1Breite(char32_t cp) {
+    const unsigned folge = cp < 0x800 ? 1 : cp < 0x10000 ? 2 : 3;
+    unsigned breite = 1;
+    for (unsigned k = 0; k < folge; ++k) breite += ((cp >> (6 * k)) & 0x3F) < 0x20 ? 4 : 1;
+    return breite;
+  }
+  // The same for the bytes of an invalid sequence, by its entry in the
+  // Bytestellen (which of them are C1 controls: Bytestellen::kC1).
+  static unsigned Latin1Ungueltig(uint8_t eintrag) {
+    unsigned breite = 0;
+    for (unsigned k = 0; k < (eintrag & Bytestellen::kBytes); ++k)
+      breite += (eintrag & (Bytestellen::kC1 << k)) ? 4 : 1;
+    return breite;
   }
   // The entries of the Bytestellen from index i of the kept line on, where
   // its units are UTF-8 decoded; else null.
@@ -171,6 +211,14 @@ class Auszugsbau {
   size_t anzahl = 0;
 
  private:
+  const Spaltenregel& FRegel;
+  const unsigned FTabweite;
+  // FRegel.Latin1(), once asked: -1 before.
+  mutable int8_t FLatin1 = -1;
+  bool Latin1() const {
+    if (FLatin1 < 0) FLatin1 = FRegel.Latin1() ? 1 : 0;
+    return FLatin1 == 1;
+  }
   const Zeilenpuffer<E>& FPuffer;
   const Bytekarte& FKarte;
   // The units before index FSpalteBis of the kept line are FSpalteEinheiten
@@ -185,8 +233,8 @@ class Auszugsbau {
   uint64_t FAnzeigeVorn = 0;
 
   // Printable ASCII at once; the rest by its width.
-  static uint64_t Weiter(uint64_t a, char32_t c) {
-    return c >= 0x20 && c < 0x7F ? a + 1 : NachZeichen(a, c);
+  uint64_t Weiter(uint64_t a, char32_t c) const {
+    return c >= 0x20 && c < 0x7F ? a + 1 : NachZeichen(a, c, FTabweite);
   }
 };
 

@@ -8,9 +8,29 @@
 #include <cstdint>
 #include <string>
 
+#include "Anzeigebreite.h"
 #include "Befund.h"
 
 namespace zk {
+
+// How the display columns of one file are counted for a printer of the
+// list form: its tab stops, and whether the file is read as Latin-1.
+class Spaltenregel {
+ public:
+  explicit Spaltenregel(unsigned tabweite_ = kTabweite) : tabweite(tabweite_) {}
+  virtual ~Spaltenregel() = default;
+  const unsigned tabweite;
+  // True when the file, read as UTF-8 (no mark or the UTF-8 mark), is not
+  // valid UTF-8 as a whole: vim and Emacs then open it as Latin-1, one
+  // character per byte. Asked only when a display column meets a byte that
+  // is not ASCII, from any thread of the check; the answer stays.
+  virtual bool Latin1() const { return false; }
+};
+// Tab stops every kTabweite columns, and UTF-8 taken as valid.
+inline const Spaltenregel& UeblicheSpalten() {
+  static const Spaltenregel kUeblich;
+  return kUeblich;
+}
 
 // A printer of the findings other than the log's: the lines of a format of
 // the list form. Logzeilen writes the log's own lines itself (its fast
@@ -39,6 +59,8 @@ class Befunddruck {
     return 0;
   }
   virtual size_t Raum() const { return 0; }
+  // How the display columns are counted.
+  virtual const Spaltenregel& Spalten() const { return UeblicheSpalten(); }
 };
 
 class Befundsenke {

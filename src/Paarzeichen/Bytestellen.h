@@ -16,11 +16,23 @@ namespace zk {
 // and those places only, not with the line. The second unit of a surrogate
 // pair stands for no byte: its place is at the byte after the pair. A unit
 // of an invalid sequence (a U+FFFD not in the text) has kUngueltig added to
-// its bytes, for the display column of the list form.
+// its bytes, for the display column of the list form, and kC1 << k for
+// each byte k of it below 0xA0 (a C1 control where the file is read as
+// Latin-1).
 class Bytestellen {
  public:
   static constexpr uint8_t kUngueltig = 8;
   static constexpr uint8_t kBytes = 7;  // the bytes of a unit's entry
+  static constexpr uint8_t kC1 = 16;
+  // The entry of a unit that stands for `bytes` bytes; `ungueltig`: of an
+  // invalid sequence, whose bytes (at most three) are at `folge`.
+  static uint8_t Eintrag(unsigned bytes, bool ungueltig, const uint8_t* folge) {
+    if (!ungueltig) return static_cast<uint8_t>(bytes);
+    unsigned e = bytes | kUngueltig;
+    for (unsigned k = 0; k < bytes && k < 3; ++k)
+      if (folge[k] >= 0x80 && folge[k] < 0xA0) e |= kC1 << k;
+    return static_cast<uint8_t>(e);
+  }
   // The first unit added stands at byte `byte`.
   void Anfang(uint64_t byte) { FEndeByte = byte; }
   // For a buffer of `groesse` units.

@@ -12,6 +12,12 @@
 
 namespace zk {
 
+bool Dateispalten::Latin1() const {
+  std::lock_guard<std::mutex> sperre(FSperre);
+  if (FLatin1 < 0) FLatin1 = GueltigesUtf8(FLeser, 0, FGroesse, FFaeden) ? 0 : 1;
+  return FLatin1 == 1;
+}
+
 Pruefergebnis PruefeDatei(plattform::Lesedatei& datei, Nachleser& nachleser, char16_t auf,
                           char16_t zu, Befundsenke& senke, unsigned prozessoren,
                           const std::function<void(uint64_t)>& gelesen, bool frueherSchluss,

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <mutex>
 
 #include "../Plattform/Dateien.h"
 #include "Befundsenke.h"
@@ -23,6 +24,25 @@ class Dateinachleser : public Nachleser {
 
  private:
   plattform::Lesedatei& FDatei;
+};
+
+// The display columns of a file in the list form: the tab stops of
+// --tabstop, and whether the file is valid UTF-8 as a whole, checked
+// (GueltigesUtf8, on `faeden` threads) the first time a column asks, which
+// is when it meets a byte that is not ASCII: a file of ASCII, or one whose
+// findings have only ASCII before them on their lines, is not read twice.
+class Dateispalten : public Spaltenregel {
+ public:
+  Dateispalten(unsigned tabweite, Nachleser& leser, uint64_t groesse, unsigned faeden)
+      : Spaltenregel(tabweite), FLeser(leser), FGroesse(groesse), FFaeden(faeden) {}
+  bool Latin1() const override;
+
+ private:
+  Nachleser& FLeser;
+  const uint64_t FGroesse;
+  const unsigned FFaeden;
+  mutable std::mutex FSperre;
+  mutable int FLatin1 = -1;  // -1: not yet checked
 };
 
 struct Pruefergebnis {

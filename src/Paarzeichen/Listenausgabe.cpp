@@ -83,7 +83,9 @@ namespace {
 // the pair characters and the messages in UTF-8.
 class Listendruck : public Befunddruck {
  public:
-  Listendruck(Listenformat format, const Text& name, char16_t auf, char16_t zu) {
+  Listendruck(Listenformat format, const Text& name, char16_t auf, char16_t zu,
+              const Spaltenregel& spalten)
+      : FSpalten(spalten) {
     AnhaengenUtf8(&auf, 1, FAuf);
     AnhaengenUtf8(&zu, 1, FZu);
     FMitte[1] = "\"" + FAuf + "\" statt \"" + FZu + "\" gefunden: \"";
@@ -99,8 +101,10 @@ class Listendruck : public Befunddruck {
     else
       FName = bytes;
   }
+  const Spaltenregel& Spalten() const override { return FSpalten; }
 
  protected:
+  const Spaltenregel& FSpalten;
   std::string FName;      // as the format writes it
   std::string FAuf, FZu;  // the characters
   std::string FMitte[2];  // '"<" statt ">" gefunden: "' of a closing [0] and an opening [1] one found
@@ -211,8 +215,9 @@ class Zeilendruck : public Listendruck {
 // whose message is escaped.
 class Meldungsdruck final : public Zeilendruck {
  public:
-  Meldungsdruck(Listenformat format, const Text& name, char16_t auf, char16_t zu)
-      : Zeilendruck(format, name, auf, zu), FGithub(format == Listenformat::Github) {
+  Meldungsdruck(Listenformat format, const Text& name, char16_t auf, char16_t zu,
+                const Spaltenregel& spalten)
+      : Zeilendruck(format, name, auf, zu, spalten), FGithub(format == Listenformat::Github) {
     FVorZeile = (FGithub ? "::error file=" : "") + FName + (FGithub ? ",line=" : ":");
     FVorSpalte = std::string(FGithub ? ",col=" : ":");
     const std::string nach = FGithub ? "::" : ": ";
@@ -241,8 +246,9 @@ class Meldungsdruck final : public Zeilendruck {
 // open at the end).
 class Jsondruck final : public Zeilendruck {
  public:
-  Jsondruck(Listenformat format, const Text& name, char16_t auf, char16_t zu)
-      : Zeilendruck(format, name, auf, zu) {
+  Jsondruck(Listenformat format, const Text& name, char16_t auf, char16_t zu,
+            const Spaltenregel& spalten)
+      : Zeilendruck(format, name, auf, zu, spalten) {
     FVorZeile = "{\"datei\":\"" + FName + "\",\"zeile\":";
     FVorSpalte = std::string(",\"spalte\":");
     FVorVersatz = std::string(",\"versatz\":");
@@ -268,15 +274,15 @@ class Jsondruck final : public Zeilendruck {
 }  // namespace
 
 std::unique_ptr<Befunddruck> NeuerListendruck(Listenformat format, const Text& name, char16_t auf,
-                                              char16_t zu) {
+                                              char16_t zu, const Spaltenregel& spalten) {
   if (format == Listenformat::Json)
-    return std::unique_ptr<Befunddruck>(new Jsondruck(format, name, auf, zu));
-  return std::unique_ptr<Befunddruck>(new Meldungsdruck(format, name, auf, zu));
+    return std::unique_ptr<Befunddruck>(new Jsondruck(format, name, auf, zu, spalten));
+  return std::unique_ptr<Befunddruck>(new Meldungsdruck(format, name, auf, zu, spalten));
 }
 
 Listensenke::Listensenke(Listenformat format, const Text& name, char16_t auf, char16_t zu,
-                         Befundsenke& ziel, bool leise)
-    : FDruck(leise ? nullptr : NeuerListendruck(format, name, auf, zu)),
+                         Befundsenke& ziel, bool leise, const Spaltenregel& spalten)
+    : FDruck(leise ? nullptr : NeuerListendruck(format, name, auf, zu, spalten)),
       FZiel(ziel),
       FLeise(leise) {}
 

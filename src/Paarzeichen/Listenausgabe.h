@@ -29,18 +29,20 @@ void GithubEigenschaft(const char* p, size_t n, std::string& aus);
 
 // The printer of a format of the list form for one file: each finding as
 // one line, made from its value (Befund: line, display column, byte, kind)
-// and its excerpt, which Logzeilen trims and encodes as for the log.
+// and its excerpt, which Logzeilen trims and encodes as for the log. Its
+// display columns are counted by `spalten`, which must outlive it.
 std::unique_ptr<Befunddruck> NeuerListendruck(Listenformat format, const Text& name, char16_t auf,
-                                              char16_t zu);
+                                              char16_t zu,
+                                              const Spaltenregel& spalten = UeblicheSpalten());
 
 // The sink of one file's check in the list form: its lines, as the printer
 // of `format` makes them, go on to `ziel`. `leise`: the log's lines, which are
 // cheaper, are made and dropped, and the sink is full at the first finding
-// (the check may stop).
+// (the check may stop). `spalten`: how the display columns are counted.
 class Listensenke : public Befundsenke {
  public:
   Listensenke(Listenformat format, const Text& name, char16_t auf, char16_t zu,
-              Befundsenke& ziel, bool leise);
+              Befundsenke& ziel, bool leise, const Spaltenregel& spalten = UeblicheSpalten());
   ~Listensenke() override;
 
   void Anhaengen(const std::string& zeilen) override;

@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <map>
 #include <random>
 #include <string>
@@ -17,6 +18,7 @@
 #include "../ZkUtils/ZkFehler.h"
 #include "../ZkUtils/ZkKodierung.h"
 #include "Anzeigebreite.h"
+#include "Dateipruefung.h"
 #include "Pruefer.h"
 #include "Referenz.h"
 #include "Stueckpruefung.h"
@@ -32,13 +34,16 @@ using namespace std::string_literals;
 // The characters the random texts are made of, with the columns an editor
 // shows each at (written down here, not taken from the program).
 struct Baustein {
-  char32_t c;  // 0xFFFFFFFF: the invalid byte 0xFF (UTF-8 without a mark only)
+  // 0xFFFFFFFF: the invalid byte 0xFF, 0xFFFFFFFE: the sequence E2 82 cut
+  // off (UTF-8 without a mark only)
+  char32_t c;
   unsigned breite;
 };
 const Baustein kBausteine[] = {
     {U'a', 1}, {U' ', 1}, {U'\t', 0}, {U'<', 1}, {U'>', 1}, {U'"', 1}, {U'\n', 0},
     {U'\r', 0}, {U'ä', 1}, {U'中', 2}, {0x0301, 0}, {0x1D11E, 1}, {0x1F600, 2},
-    {0x01, 2}, {U'«', 1}, {U'»', 1}, {0xFFFFFFFF, 4}, {0, 0}};
+    {0x01, 2}, {U'«', 1}, {U'»', 1}, {0xFFFFFFFF, 4}, {0, 0},
+    {0x200B, 6}, {0x0085, 4}, {0x1160, 1}, {0xFFFFFFFE, 8}};
 
 enum class Kodierung { Utf8, Utf8Marke, Utf16LE, Utf16BE };
 
@@ -51,6 +56,10 @@ struct Zeichenstelle {
 void Kodieren(char32_t c, Kodierung k, std::string& aus) {
   if (c == 0xFFFFFFFF) {
     aus += '\xFF';
+    return;
+  }
+  if (c == 0xFFFFFFFE) {
+    aus += "\xE2\x82";
     return;
   }
   if (k == Kodierung::Utf8 || k == Kodierung::Utf8Marke) {
@@ -85,7 +94,7 @@ Text_ Zufallstext(std::mt19937& zufall, Kodierung k, size_t laenge, bool langeZe
   const size_t n = sizeof kBausteine / sizeof kBausteine[0];
   for (size_t i = 0; i < laenge; ++i) {
     const Baustein& b = kBausteine[zufall() % n];
-    if (b.c == 0xFFFFFFFF && k != Kodierung::Utf8) continue;
+    if (b.c >= 0xFFFFFFFE && k != Kodierung::Utf8) continue;
     if (b.c == 0 && zufall() % 8 != 0) continue;  // U+0000 now and then
     if (langeZeilen && (b.c == U'\n' || b.c == U'\r') && zufall() % 50 != 0) continue;
     t.zeichen.push_back(Zeichenstelle{b.c, t.bytes.size(), b.breite});
@@ -99,9 +108,15 @@ struct Erwartet {
   std::string art;
 };
 
+// The columns of a byte of a file read as Latin-1: a control character
+// (^A) 2, a C1 control (<85>) 4, any other 1.
+unsigned Latin1Spalten(uint8_t b) { return b < 0x20 || b == 0x7F ? 2 : b >= 0x80 && b < 0xA0 ? 4 : 1; }
+
 // The findings of the rules, with the place of each and of the opening
-// character left open.
-std::vector<Erwartet> Modell(const Text_& t, char32_t auf, char32_t zu) {
+// character left open; tab stops every `tabweite` columns. `latin1`: the
+// columns of each byte as Latin-1 (a UTF-8 text that is not valid UTF-8).
+std::vector<Erwartet> Modell(const Text_& t, char32_t auf, char32_t zu, uint64_t tabweite = 8,
+                             bool latin1 = false) {
   std::vector<Erwartet> funde;
   uint64_t zeile = 1, spalte = 1;
   bool offen = false;
@@ -125,7 +140,15 @@ std::vector<Erwartet> Modell(const Text_& t, char32_t auf, char32_t zu) {
         funde.push_back(Erwartet{zeile, spalte, z.byte, z.c == auf ? "auf" : "zu"});
       }
     }
-    spalte = z.c == U'\t' ? ((spalte - 1) / 8 + 1) * 8 + 1 : spalte + z.breite;
+    if (z.c == U'\t') {
+      spalte = ((spalte - 1) / tabweite + 1) * tabweite + 1;
+    } else if (latin1) {
+      const uint64_t ende = i + 1 < t.zeichen.size() ? t.zeichen[i + 1].byte : t.bytes.size();
+      for (uint64_t b = z.byte; b < ende; ++b)
+        spalte += Latin1Spalten(static_cast<uint8_t>(t.bytes[b]));
+    } else {
+      spalte += z.breite;
+    }
   }
   if (offen) funde.push_back(oeffner);
   return funde;
@@ -168,12 +191,17 @@ std::string JsonWort(const std::string& zeile, const std::string& name) {
 // The check of `bytes` with a Listensenke of `format`; in pieces of
 // `stueck` bytes on three threads where `stueck` is not 0 (and the text
 // can be checked in pieces), with the limits `g`.
+// `tabweite`: the tab stops of its columns; UTF-8 that is not valid is read
+// as Latin-1 (Dateispalten), unless `spalten` is given.
 std::string Liste(const Grenzen& g, const std::string& bytes, char16_t auf, char16_t zu,
-                  Listenformat format, size_t stueck, const Text& name = u"t.txt") {
+                  Listenformat format, size_t stueck, const Text& name = u"t.txt",
+                  unsigned tabweite = kTabweite, const Spaltenregel* spalten = nullptr) {
   Speichernachleser leser(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
   Textsammler ziel;
   const Systemcodepage cp = Systemcodepage::Utf8();  // the check in pieces keeps it by reference
-  Listensenke senke(format, name, auf, zu, ziel, false);
+  Speichernachleser pruefleser(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
+  const Dateispalten datei(tabweite, pruefleser, bytes.size(), 2);
+  Listensenke senke(format, name, auf, zu, ziel, false, spalten ? *spalten : datei);
   const Utf8Logkodierer log;
   bool fertig = false;
   if (stueck) {
@@ -225,14 +253,19 @@ TEST_P(Listenausgabe, OrteUndMeldungenWieImModell) {
     const Text_ t = Zufallstext(zufall, k, 1 + zufall() % (runde % 10 == 0 || lang ? 3000 : 120), lang);
     const char16_t auf = static_cast<char16_t>(paar.auf), zu = static_cast<char16_t>(paar.zu);
     SCOPED_TRACE(testing::PrintToString(t.bytes));
-    const std::vector<Erwartet> modell = Modell(t, paar.auf, paar.zu);
+    // Tab stops of 8, 4, 3 and 1 in turn; a text with the byte 0xFF (UTF-8
+    // without a mark only) is read as Latin-1.
+    const unsigned tabweite = (runde / 12) % 4 == 0 ? 8 : (runde / 12) % 4 == 1 ? 4 : (runde / 12) % 4 == 2 ? 3 : 1;
+    bool latin1 = false;  // the whole file counts, also what follows a U+0000
+    for (const Zeichenstelle& z : t.zeichen) latin1 = latin1 || z.c >= 0xFFFFFFFE;
+    const std::vector<Erwartet> modell = Modell(t, paar.auf, paar.zu, tabweite, latin1);
     const std::vector<std::string> meldungen = Meldungen(GetParam().g, t.bytes, auf, zu);
     ASSERT_EQ(meldungen.size(), modell.size());
     for (size_t stueck : {size_t{0}, size_t{16}}) {
-      const std::vector<std::string> json =
-          Zeilen(Liste(GetParam().g, t.bytes, auf, zu, Listenformat::Json, stueck));
-      const std::vector<std::string> gnu =
-          Zeilen(Liste(GetParam().g, t.bytes, auf, zu, Listenformat::Gnu, stueck));
+      const std::vector<std::string> json = Zeilen(
+          Liste(GetParam().g, t.bytes, auf, zu, Listenformat::Json, stueck, u"t.txt", tabweite));
+      const std::vector<std::string> gnu = Zeilen(
+          Liste(GetParam().g, t.bytes, auf, zu, Listenformat::Gnu, stueck, u"t.txt", tabweite));
       ASSERT_EQ(json.size(), modell.size());
       ASSERT_EQ(gnu.size(), modell.size());
       for (size_t i = 0; i < modell.size(); ++i) {
@@ -246,6 +279,50 @@ TEST_P(Listenausgabe, OrteUndMeldungenWieImModell) {
       }
     }
   }
+}
+
+// Whether the file is read as Latin-1 is asked only where a display column
+// meets a byte that is not ASCII before a finding on its line, and the
+// answer counts from there on: a file of ASCII, or with its other bytes
+// only after the findings of their lines, is not read twice.
+class Gezaehlte : public Spaltenregel {
+ public:
+  explicit Gezaehlte(bool latin1) : FLatin1(latin1) {}
+  bool Latin1() const override {
+    ++gefragt;
+    return FLatin1;
+  }
+  mutable std::atomic<int> gefragt{0};
+
+ private:
+  const bool FLatin1;
+};
+
+TEST_P(Listenausgabe, Latin1NurWennNoetig) {
+  const struct {
+    std::string text;
+    char16_t auf, zu;
+    bool gefragt;
+    uint64_t utf8, latin1;  // the first finding's column either way
+  } faelle[] = {
+      {"a > b\n", u'<', u'>', false, 3, 3},
+      {"a > b \xC3\xA4 \xFF\n\xC3\xA4\n", u'<', u'>', false, 3, 3},  // after the finding
+      {"\t> \xC3\xA4\n", u'<', u'>', false, 9, 9},
+      {"\xC3\xA4 >\n", u'<', u'>', true, 3, 4},
+      {"\xE2\x82\xAC\t>\n", u'<', u'>', true, 9, 9},
+      {"x\xE2\x80\x8B>\n", u'<', u'>', true, 8, 11},  // U+200B <200b>; E2 80 8B: â<80><8b>
+      {"a \xC2\xBB\n", u'«', u'»', false, 3, 3},
+      {"\xC3\x84 \xC2\xBB\n", u'«', u'»', true, 3, 7},  // Ä: C3 84, <84>
+  };
+  for (const auto& f : faelle)
+    for (bool latin1 : {false, true}) {
+      const Gezaehlte regel(latin1);
+      const std::vector<std::string> z = Zeilen(Liste(GetParam().g, f.text, f.auf, f.zu,
+                                                      Listenformat::Json, 0, u"t.txt", 8, &regel));
+      ASSERT_FALSE(z.empty()) << f.text;
+      EXPECT_EQ(JsonZahl(z[0], "spalte"), latin1 ? f.latin1 : f.utf8) << f.text;
+      EXPECT_EQ(regel.gefragt > 0, f.gefragt) << f.text;
+    }
 }
 
 // A long line: the places of findings far into it and of the opening
@@ -299,10 +376,11 @@ TEST_P(Listenausgabe, ErsatzzeichenOffen) {
     char16_t auf, zu;
     uint64_t spalte, versatz;
   } faelle[] = {
+      // Not valid UTF-8: the columns are those of Latin-1, a byte each.
       {" \xC3", 0xFFFD, 0xFFFF, 2, 1},
-      {"\xC3 a \xEF\xBF\xBF \xFF b", 0xFFFD, 0xFFFF, 10, 8},
-      {"\xFF \xEF\xBF\xBD \xFF", 0xFFFD, 0xFFFD, 8, 6},
-      {"< \xC3 <", u'<', 0xFFFD, 8, 4},
+      {"\xC3 a \xEF\xBF\xBF \xFF b", 0xFFFD, 0xFFFF, 9, 8},
+      {"\xFF \xEF\xBF\xBD \xFF", 0xFFFD, 0xFFFD, 7, 6},
+      {"< \xC3 <", u'<', 0xFFFD, 5, 4},
   };
   for (const auto& f : faelle) {
     const std::vector<std::string> z =
@@ -314,23 +392,24 @@ TEST_P(Listenausgabe, ErsatzzeichenOffen) {
   }
 }
 
-// The display column after invalid UTF-8: each byte of an invalid sequence
-// (a maximal subpart) is 4 columns, as editors show it (<e2><82>, \342\202),
-// on the file's bytes and where UTF-8 is decoded (a pair beyond ASCII); a
-// U+FFFD that is in the text is one column.
-TEST_P(Listenausgabe, UngueltigeFolgenVierSpaltenJeByte) {
+// The display column in a file that is not valid UTF-8: as vim and Emacs
+// open it, Latin-1, one column a byte and four for a byte from 0x80 to 0x9F
+// (<82>, \202), on the file's bytes and where UTF-8 is decoded (a pair
+// beyond ASCII: its column is that of its first byte); a U+FFFD that is in
+// a valid text is one column.
+TEST_P(Listenausgabe, UngueltigeDateiAlsLatin1) {
   const struct {
     std::string text;
     char16_t auf, zu;
     uint64_t spalte, versatz;
   } faelle[] = {
-      {"\xE2\x82>", u'<', u'>', 9, 2},          // a sequence of two bytes cut off
-      {"\xF0\x9F\x98>", u'<', u'>', 13, 3},     // of three bytes
-      {"a\xE2\x82 \xC3>", u'<', u'>', 15, 5},   // two, a blank, one
-      {"a\xFF\xFE\t>", u'<', u'>', 17, 4},      // two single bytes, then a tab
-      {"\xE2\x82\xC2\xBB", u'\xAB', u'\xBB', 9, 2},  // decoded: U+FFFD of two bytes
-      {"\xF0\x9F\x98\xC2\xBB", u'\xAB', u'\xBB', 13, 3},
-      {"\xEF\xBF\xBD\xC2\xBB", u'\xAB', u'\xBB', 2, 3},  // U+FFFD in the text
+      {"\xE2\x82>", u'<', u'>', 6, 2},          // â, a C1 byte
+      {"\xF0\x9F\x98>", u'<', u'>', 10, 3},     // ð and two C1 bytes
+      {"a\xE2\x82 \xC3>", u'<', u'>', 9, 5},    // a, â, C1, a blank, Ã
+      {"a\xFF\xFE\t>", u'<', u'>', 9, 4},       // ÿ, þ, then a tab to 9
+      {"\xE2\x82\xC2\xBB", u'\xAB', u'\xBB', 6, 2},  // decoded; » is its first byte
+      {"\xF0\x9F\x98\xC2\xBB", u'\xAB', u'\xBB', 10, 3},
+      {"\xEF\xBF\xBD\xC2\xBB", u'\xAB', u'\xBB', 2, 3},  // U+FFFD in a valid text
   };
   for (const auto& f : faelle) {
     for (size_t stueck : {size_t{0}, size_t{16}}) {
@@ -388,20 +467,46 @@ TEST(Listensenke, AuszugInTeilen) {
   }
 }
 
+// The widths as measured in Debian's vim 9.0 (virtcol after an "x") and, where
+// it differs, what Emacs 28 gives instead (current-column).
 TEST(Anzeigebreite, Zeichen) {
   const struct {
     char32_t c;
     unsigned breite;
-  } faelle[] = {{U'a', 1},    {U'~', 1},    {0x01, 2},     {0x1B, 2},    {0x7F, 2},
-                {0x80, 4},    {0x9F, 4},    {0xA0, 1},     {U'ä', 1},    {0x00AD, 1},
-                {0x02FF, 1},  {0x0300, 0},  {0x036F, 0},  {0x0370, 1},
-                {0x0301, 0},  {0x200B, 0},  {0xFEFF, 0},   {0x1100, 2},  {U'中', 2},
-                {0xFF21, 2},  {0x3000, 2},  {0xAC00, 2},   {0x1D11E, 1}, {0x1F600, 2},
-                {0x20000, 2}, {0x10FFFD, 1}, {0xE0001, 0}, {0x0E31, 0},  {0x0E32, 1}};
+  } faelle[] = {
+      {U'a', 1},     {U'~', 1},     {0x01, 2},     {0x1B, 2},     {0x7F, 2},
+      {0x80, 4},     {0x85, 4},     {0x9F, 4},     // C1 controls: <80>, Emacs \200
+      {0xA0, 1},     {U'ä', 1},     {0x00AD, 1},   {0x0300, 0},   {0x0301, 0},
+      {0x20DD, 0},   {0xFE0F, 0},   {0xE0100, 0},  // combining, enclosing, variation selectors
+      {0x302A, 0},   // Emacs: 2
+      {0x0903, 1},   // spacing mark
+      {0x200B, 6},   {0x200D, 6},   {0x200E, 6},   {0x202E, 6},   {0x2060, 6},
+      {0x2064, 6},   {0xFEFF, 6},   {0xFFF9, 6},   {0xFFFB, 6},   {0x070F, 6},
+      {0x180E, 6},   {0xFFFE, 6},   {0xFFFF, 6},   // shown as <200b>; Emacs: 0 (FFFE, FFFF: 1)
+      {0x0600, 1},   {0x06DD, 1},   {0x110BD, 1},  {0xE0001, 1},  {0xE007F, 1},
+      {0x13430, 1},  // other format characters; Emacs: 0 (13430: 1)
+      {0x1100, 2},   {0x115F, 2},   {0x1160, 1},   {0x11A8, 1},   {0x11FF, 1},
+      {0xD7B0, 1},   {0xA960, 2},   {0xAC00, 2},   // Hangul jamo; Emacs: 0 for 1160 to 11FF, D7B0
+      {U'中', 2},    {0xFF21, 2},   {0x3000, 2},   {0xA000, 2},   {0x1D11E, 1},
+      {0x1F600, 2},  {0x1F1E6, 2},  {0x23ED, 2},   {0x20000, 2},  {0x10FFFD, 1},
+      {0x0E31, 0},   {0x0E32, 1},   {0xE000, 1},   {0xFFFD, 1},
+  };
   for (const auto& f : faelle) EXPECT_EQ(Anzeigebreite(f.c), f.breite) << std::hex << f.c;
-  EXPECT_EQ(NachZeichen(0, U'\t'), 8u);
-  EXPECT_EQ(NachZeichen(7, U'\t'), 8u);
-  EXPECT_EQ(NachZeichen(8, U'\t'), 16u);
+}
+
+// Tab stops every N columns (--tabstop), from any column.
+TEST(Anzeigebreite, Tabulator) {
+  const struct {
+    uint64_t spalte;
+    unsigned tabweite;
+    uint64_t danach;
+  } faelle[] = {{0, 8, 8},  {7, 8, 8},  {8, 8, 16},  {0, 4, 4},    {3, 4, 4},
+                {4, 4, 8},  {5, 3, 6},  {0, 1, 1},   {9, 1, 10},   {0, 1000, 1000},
+                {999, 1000, 1000},      {1000, 1000, 2000}};
+  for (const auto& f : faelle)
+    EXPECT_EQ(NachZeichen(f.spalte, U'\t', f.tabweite), f.danach) << f.spalte << " " << f.tabweite;
+  EXPECT_EQ(NachZeichen(5, U'a', 4), 6u);
+  EXPECT_EQ(NachZeichen(5, 0x200B, 4), 11u);
 }
 
 TEST(Textart, ErsteUngueltigeFolge) {

@@ -146,9 +146,11 @@ class Listenlauf {
     try {
       auto datei = plattform::OeffneListendatei(name, eingabe);
       Dateinachleser nachleser(*datei);
-      Listensenke senke(FAufruf.format, anzeige, FAufruf.auf, FAufruf.zu, ausgabe, FAufruf.leise);
       // A large file takes the threads that are free, and gives them back.
       Leihe dazu(FVorrat, datei->Groesse() >= (4u << 20) ? 15 : 0);
+      Dateispalten spalten(FAufruf.tabstopp, nachleser, datei->Groesse(), 1 + dazu.n);
+      Listensenke senke(FAufruf.format, anzeige, FAufruf.auf, FAufruf.zu, ausgabe, FAufruf.leise,
+                        spalten);
       Pruefergebnis e;
       try {
         e = PruefeDatei(*datei, nachleser, FAufruf.auf, FAufruf.zu, senke, 1 + dazu.n,
@@ -231,6 +233,8 @@ void Hilfe() {
       "                      json: ein JSON-Objekt je Fund (JSON Lines)\n"
       "                      github: ::error file=…,line=…,col=…::Meldung\n"
       "  -q, --quiet         keine Ausgabe, nur der Exit-Status und Fehlermeldungen\n"
+      "      --tabstop=N     Tabulatoren alle N Spalten (1 bis 1000, Standard 8), wie\n"
+      "                      im Editor eingestellt (vim: tabstop)\n"
       "      --label=NAME    NAME statt (Standardeingabe) als Name von \"-\"\n"
       "      --help          diese Hilfe (-?, -h und -H ebenso, mit einer Option\n"
       "                      der Listenform)\n"

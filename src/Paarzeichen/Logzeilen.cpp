@@ -96,10 +96,9 @@ void Logzeilen::Utf8Nachlesen(uint64_t von, size_t n, Utf8Dekodierer& d, bool en
                               std::vector<char16_t>& ziel, std::vector<uint8_t>* breiten) {
   ziel.clear();
   if (breiten) breiten->clear();
-  auto an = [&](char16_t c, unsigned b, bool ungueltig) {
+  auto an = [&](char16_t c, unsigned b, bool ungueltig, const uint8_t* folge) {
     ziel.push_back(c);
-    if (breiten)
-      breiten->push_back(static_cast<uint8_t>(b | (ungueltig ? Bytestellen::kUngueltig : 0)));
+    if (breiten) breiten->push_back(Bytestellen::Eintrag(b, ungueltig, folge));
   };
   d.Dekodiere(Nachlesen(von, n), n, an);
   if (ende) d.Abschliessen(an);

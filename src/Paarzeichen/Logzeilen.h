@@ -71,6 +71,8 @@ class Logzeilen {
   // The printer wants each finding's byte and display column, and the place
   // of the opening character open at the end.
   bool Orte() const { return FDruck != nullptr; }
+  // How the display columns are counted, for a printer that wants places.
+  const Spaltenregel& Spalten() const { return FDruck ? FDruck->Spalten() : UeblicheSpalten(); }
   void Zaehlen(uint64_t n) { FBefunde += n; }
 
   // The log line of finding b. Its excerpt in memory is in the units z

@@ -151,8 +151,9 @@ class Utf8Einheiten : public Dekodierung {
     size_t k = 0;
     uint8_t* breiten = ab.Breiten();
     const bool gut = breiten ? FUtf8.Dekodiere(p, n,
-                                               [&](char16_t c, unsigned b, bool ungueltig) {
-                                                 breiten[k] = Breite(b, ungueltig);
+                                               [&](char16_t c, unsigned b, bool ungueltig,
+                                                   const uint8_t* folge) {
+                                                 breiten[k] = Bytestellen::Eintrag(b, ungueltig, folge);
                                                  ziel[k++] = c;
                                                })
                              : FUtf8.Dekodiere(p, n, [&](char16_t c) { ziel[k++] = c; });
@@ -164,9 +165,9 @@ class Utf8Einheiten : public Dekodierung {
   void Ende(Einheitenabtaster<char16_t>& ab) {
     Text rest;
     std::string breiten;  // the bytes of each unit of the rest
-    if (!FUtf8.Abschliessen([&](char16_t c, unsigned b, bool ungueltig) {
+    if (!FUtf8.Abschliessen([&](char16_t c, unsigned b, bool ungueltig, const uint8_t* folge) {
           rest += c;
-          breiten += static_cast<char>(Breite(b, ungueltig));
+          breiten += static_cast<char>(Bytestellen::Eintrag(b, ungueltig, folge));
         }))
       UngueltigeZeichen();
     if (rest.empty()) return;
@@ -178,10 +179,6 @@ class Utf8Einheiten : public Dekodierung {
   }
 
  private:
-  // A unit's entry in the Bytestellen.
-  static uint8_t Breite(unsigned bytes, bool ungueltig) {
-    return static_cast<uint8_t>(bytes | (ungueltig ? Bytestellen::kUngueltig : 0));
-  }
   Utf8Dekodierer FUtf8;
 };
 

@@ -104,10 +104,13 @@ void Utf8NachUtf16(const uint8_t* p, size_t n, Text& aus);
 
 namespace detail {
 // One unit standing for `bytes` bytes of the input (`ungueltig`: of an
-// invalid sequence).
+// invalid sequence, whose bytes are at `folge`).
 template <class Ausgabe>
-inline void Einheit(Ausgabe& aus, char16_t c, unsigned bytes, bool ungueltig = false) {
-  if constexpr (std::is_invocable_v<Ausgabe&, char16_t, unsigned, bool>)
+inline void Einheit(Ausgabe& aus, char16_t c, unsigned bytes, bool ungueltig = false,
+                    const uint8_t* folge = nullptr) {
+  if constexpr (std::is_invocable_v<Ausgabe&, char16_t, unsigned, bool, const uint8_t*>)
+    aus(c, bytes, ungueltig, folge);
+  else if constexpr (std::is_invocable_v<Ausgabe&, char16_t, unsigned, bool>)
     aus(c, bytes, ungueltig);
   else if constexpr (std::is_invocable_v<Ausgabe&, char16_t, unsigned>)
     aus(c, bytes);
@@ -116,13 +119,14 @@ inline void Einheit(Ausgabe& aus, char16_t c, unsigned bytes, bool ungueltig = f
 }
 
 template <class Ausgabe>
-inline void Einheiten(char32_t cp, Ausgabe& aus, size_t bytes, bool ungueltig) {
+inline void Einheiten(char32_t cp, Ausgabe& aus, size_t bytes, bool ungueltig,
+                      const uint8_t* folge) {
   const unsigned b = static_cast<unsigned>(bytes);
   if (cp >= 0x10000) {
     Einheit(aus, static_cast<char16_t>(0xD800 + ((cp - 0x10000) >> 10)), b);
     Einheit(aus, static_cast<char16_t>(0xDC00 + ((cp - 0x10000) & 0x3FF)), 0);
   } else {
-    Einheit(aus, static_cast<char16_t>(cp), b, ungueltig);
+    Einheit(aus, static_cast<char16_t>(cp), b, ungueltig, folge);
   }
 }
 }  // namespace detail
@@ -137,7 +141,7 @@ size_t Utf8Dekodierer::RestVervollstaendigen(const uint8_t* p, size_t n, Ausgabe
     size_t l = detail::Folge(FRest, FRestLaenge, false, &cp, &ungueltig);
     if (l == 0) continue;
     if (ungueltig && FStreng) return kUngueltig;
-    detail::Einheiten(cp, aus, l, ungueltig);
+    detail::Einheiten(cp, aus, l, ungueltig, FRest);
     // Bytes of the kept piece after the consumed ones are decoded afresh.
     size_t uebrig = FRestLaenge - l;
     FRestLaenge = 0;
@@ -163,7 +167,7 @@ bool Utf8Dekodierer::Dekodiere(const uint8_t* p, size_t n, Ausgabe&& aus) {
       break;
     }
     if (ungueltig && FStreng) return false;
-    detail::Einheiten(cp, aus, l, ungueltig);
+    detail::Einheiten(cp, aus, l, ungueltig, p + i);
     i += l;
   }
   return true;
@@ -177,7 +181,7 @@ bool Utf8Dekodierer::Abschliessen(Ausgabe&& aus) {
     bool ungueltig;
     size_t l = detail::Folge(FRest + i, FRestLaenge - i, true, &cp, &ungueltig);
     if (ungueltig && FStreng) return false;
-    detail::Einheiten(cp, aus, l, ungueltig);
+    detail::Einheiten(cp, aus, l, ungueltig, FRest + i);
     i += l;
   }
   FRestLaenge = 0;

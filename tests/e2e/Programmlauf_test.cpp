@@ -754,7 +754,7 @@ TEST(Programmlauf, GanzeHilfe) {
       << hilfe.ausgabe;
   for (const char* teil :
        {"  -p, --paar=ZZ ", "  -f, --format=FORM ", "gnu (Standard)", "json:", "github:",
-        "  -q, --quiet ", "      --label=NAME ", "      --help ", "      --version ",
+        "  -q, --quiet ", "      --label=NAME ", "      --tabstop=N ", "      --help ", "      --version ",
         "      --  ", "paarzeichen -? (oder -h, -H)", "Exit-Status:\n  0  ", "\n  1  ",
         "\n  2  ", "PAARZEICHEN_LOG", "\nBeispiele:\n"})
     EXPECT_NE(hilfe.ausgabe.find(teil), std::string::npos) << teil;

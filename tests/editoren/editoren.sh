@@ -6,7 +6,14 @@
 #   on the finding's character, in a UTF-8 file and in a UTF-16 LE file
 #   with a byte-order mark, where a tab, umlauts, a character outside the
 #   BMP, a wide one, a composing one and a control character come before
-#   it; the pair left open at the end too; Emacs also after invalid UTF-8;
+#   it; the pair left open at the end too; the same with tab stops of 4
+#   (vim's tabstop, passed on by the plugin; Emacs' compile counts 8
+#   whatever its tab-width);
+# - what vim and Emacs count apart: format characters, a C1 control, Hangul
+#   jamo, a combining accent right before the pair character; files that
+#   are not valid UTF-8 (Windows-1252, with and without a C1 byte, UTF-8
+#   with a stray byte), which vim opens as Latin-1: vim on each pair
+#   character, Emacs where the table says;
 # - Debian's vim reads the place the compiler plugin is installed to;
 # - `pre-commit try-repo` with .pre-commit-hooks.yaml of this repository,
 #   no network: a faulty file fails the hook with its finding shown, a good
@@ -68,58 +75,109 @@ erwartet='1:4:>
 grep -q '^utf8.txt:6:12: "<" am Ende gefunden' <(cd "$arbeit/werk" && "$praefix/bin/paarzeichen" -f gnu utf8.txt) ||
   ergebnis "gnu-Ausgabe der Vorlage" "ohne die Zeile für das offene Paar"
 
-# pruefe NAME DATEI CODIERUNG: the editor's lines in $arbeit/sprung.txt
-# against the table, and the file decoded as CODIERUNG.
+# pruefe NAME DATEI CODIERUNG ERWARTET: the editor's lines in
+# $arbeit/sprung.txt against the table ERWARTET, and the file decoded as
+# CODIERUNG.
 pruefe() {
-  local name=$1 datei=$2 codierung=$3 grund=""
+  local name=$1 datei=$2 codierung=$3 soll=$4 grund=""
   local orte
   orte=$(cut -d: -f1-3 "$arbeit/sprung.txt" 2>/dev/null)
-  [ "$orte" = "$erwartet" ] ||
-    grund="Cursor (Zeile:Zeichen:Zeichen dort): $(tr '\n' ' ' <"$arbeit/sprung.txt" 2>/dev/null), erwartet: $(echo "$erwartet" | tr '\n' ' '); $(tail -n 3 "$arbeit/editor.txt" | tr '\n' ' ')"
+  [ "$orte" = "$soll" ] ||
+    grund="Cursor (Zeile:Zeichen:Zeichen dort): $(tr '\n' ' ' <"$arbeit/sprung.txt" 2>/dev/null), erwartet: $(echo "$soll" | tr '\n' ' '); $(tail -n 3 "$arbeit/editor.txt" | tr '\n' ' ')"
   cut -d: -f4- "$arbeit/sprung.txt" 2>/dev/null | grep -qvx "$codierung" &&
     grund="$grund; gelesen als $(cut -d: -f4- "$arbeit/sprung.txt" | sort -u | tr '\n' ' ')"
   ergebnis "$name: der Cursor auf dem Zeichen jedes Befunds ($datei)" "${grund#; }"
 }
 
+# vim DATEI [VIM-BEFEHL]: vim with the installed plugin jumps to each
+# finding of DATEI (sprung.vim), VIM-BEFEHL run before the file is opened.
+vim_springen() {
+  rm -f "$arbeit/sprung.txt"
+  editor vim.nox -N -u NONE -i NONE -n -es --cmd "set rtp^=$vimfiles" --cmd "${2:-}" \
+    --cmd "let g:datei = '$1' | let g:aus = '$arbeit/sprung.txt'" \
+    -S "$wurzel/tests/editoren/sprung.vim" >"$arbeit/editor.txt" 2>&1
+}
+# emacs DATEI [LISP]: the same in Emacs (sprung.el), LISP evaluated first.
+emacs_springen() {
+  rm -f "$arbeit/sprung.txt"
+  editor emacs --batch -Q --eval "(progn ${2:-})" -l "$wurzel/tests/editoren/sprung.el" "$1" \
+    "$arbeit/sprung.txt" >"$arbeit/editor.txt" 2>&1
+}
+
 for datei in utf8.txt 'utf 16.txt' '-strich leer.txt'; do
   case $datei in utf8.txt|-*) vimcod=utf-8 emacscod=utf-8-unix ;;
                  *)           vimcod=utf-16le emacscod=utf-16le-with-signature-unix ;; esac
-  rm -f "$arbeit/sprung.txt"
-  editor vim.nox -N -u NONE -i NONE -n -es --cmd "set rtp^=$vimfiles" \
-    --cmd "let g:datei = '$datei' | let g:aus = '$arbeit/sprung.txt'" \
-    -S "$wurzel/tests/editoren/sprung.vim" >"$arbeit/editor.txt" 2>&1
-  pruefe "vim, :compiler paarzeichen" "$datei" "$vimcod"
+  vim_springen "$datei"
+  pruefe "vim, :compiler paarzeichen" "$datei" "$vimcod" "$erwartet"
   # Emacs is called with the README's command, which has no "--".
   [ "$datei" = utf8.txt ] || [ "$datei" = 'utf 16.txt' ] || continue
-
-  rm -f "$arbeit/sprung.txt"
-  editor emacs --batch -Q -l "$wurzel/tests/editoren/sprung.el" "$datei" "$arbeit/sprung.txt" \
-    >"$arbeit/editor.txt" 2>&1
-  pruefe "Emacs, M-x compile" "$datei" "$emacscod"
+  emacs_springen "$datei"
+  pruefe "Emacs, M-x compile" "$datei" "$emacscod" "$erwartet"
 done
 
-# Invalid UTF-8 before the pair character: each byte of an invalid sequence
-# takes 4 columns (Emacs shows it as \342, vim as <e2>). Emacs reads the file
-# as raw text and puts the cursor on the character; vim, as it comes, reads
-# a file that is not UTF-8 as Latin-1 (fileencodings), where no column
-# counted in UTF-8 fits, and is not asked here. The columns counted by hand:
-# a, E2 82 (a sequence cut off), blank, C3 (cut off), blank, ">" at 1+8+1+4+1+1;
-# "ok ", FF, FE, a tab to 16, "<y <" at 17 and 20.
-printf 'a\xe2\x82 \xc3 >x\nok \xff\xfe\t<y <z\n' >"$arbeit/werk/ungueltig.txt"
-grund=""
-gnu=$(cd "$arbeit/werk" && "$praefix/bin/paarzeichen" -f gnu ungueltig.txt | cut -d: -f1-3)
-[ "$gnu" = $'ungueltig.txt:1:16\nungueltig.txt:2:20\nungueltig.txt:2:17' ] ||
-  grund="Spalten der gnu-Zeilen: $(echo "$gnu" | tr '\n' ' ')"
-ergebnis "gnu-Spalten nach ungültigem UTF-8 (4 je Byte)" "$grund"
-erwartet_utf8=$erwartet
-erwartet='1:7:>
-2:10:<
-2:7:<'
-rm -f "$arbeit/sprung.txt"
-editor emacs --batch -Q -l "$wurzel/tests/editoren/sprung.el" ungueltig.txt "$arbeit/sprung.txt" \
-  >"$arbeit/editor.txt" 2>&1
-pruefe "Emacs, M-x compile" ungueltig.txt raw-text-unix
-erwartet=$erwartet_utf8
+# Tab stops every 4 columns: in vim 'tabstop' 4, which `:compiler
+# paarzeichen` passes on (--tabstop=4); Emacs' M-x compile counts a tab 8
+# columns whatever its tab-width (compilation-move-to-column), so there the
+# program's default is right.
+vim_springen utf8.txt 'set tabstop=4'
+pruefe "vim, tabstop=4 (--tabstop=4)" utf8.txt utf-8 "$erwartet"
+emacs_springen utf8.txt '(setq-default tab-width 4)'
+pruefe "Emacs, tab-width 4 (Voreinstellung des Programms)" utf8.txt utf-8-unix "$erwartet"
+
+# Characters vim and Emacs count apart, one finding a line: format
+# characters right before the pair character (U+200B), and four further
+# before (U+200E, 202E, 2060, FEFF, FFF9: vim <200e>, six columns each),
+# U+0600 and U+E0001 (vim one column each), a C1 control (U+0085: <85>,
+# four columns in both), the Hangul jamo of 각 (U+1100 1161 11A8: vim 2, 1,
+# 1), a combining accent right before the pair character. The program
+# counts as vim does: vim lands on each; Emacs, which counts those format
+# characters and the jamo after U+1100 as 0 columns, goes on past the pair
+# character (here the end of the line), and stops on a character of width
+# 0 right before it (the accent), as any column would make it. Only the C1
+# control lands in both.
+printf 'x\xe2\x80\x8b>\n\xe2\x80\x8e\xe2\x80\xae\xe2\x81\xa0\xef\xbb\xbf\xef\xbf\xb9 >\nx\xd8\x80\xf3\xa0\x80\x81>\n\xc2\x85 >\n\xe1\x84\x80\xe1\x85\xa1\xe1\x86\xa8 >\ne\xcc\x81>\n' \
+  >"$arbeit/werk/zeichen.txt"
+vim_springen zeichen.txt
+pruefe "vim, Format- und Steuerzeichen, Jamo, Akzent" zeichen.txt utf-8 '1:3:>
+2:7:>
+3:4:>
+4:3:>
+5:5:>
+6:3:>'
+emacs_springen zeichen.txt
+pruefe "Emacs, Format- und Steuerzeichen, Jamo, Akzent (nur U+0085 trifft)" zeichen.txt utf-8-unix '1:4:
+2:8:
+3:5:
+4:3:>
+5:6:
+6:2:'$'\xcc\x81'
+
+# Files without a mark that are not valid UTF-8, which vim opens as
+# Latin-1 (fileencodings ucs-bom,utf-8,default,latin1): the program counts
+# one column a byte, a C1 control (0x80 to 0x9F) four. Windows-1252 text
+# without such a byte Emacs opens as Latin-1 too (iso-latin-1); with one
+# (\x85, an ellipsis there) it opens it as raw-text, and a UTF-8 text with
+# a stray byte as emacs-mule: every byte above 0x7F four columns (\366),
+# so Emacs lands before the pair character.
+printf 'Gr\xf6\xdfe >\n\t\xe4\xf6 <x <\n' >"$arbeit/werk/cp1252.txt"
+printf 'Gr\xf6\xdfe \x85 >\n' >"$arbeit/werk/cp1252-c1.txt"
+printf 'Gr\xc3\xb6\xc3\x9fe \xff >\n' >"$arbeit/werk/gemischt.txt"
+latin1='1:7:>
+2:8:<
+2:5:<'
+vim_springen cp1252.txt
+pruefe "vim, Windows-1252" cp1252.txt latin1 "$latin1"
+emacs_springen cp1252.txt
+pruefe "Emacs, Windows-1252" cp1252.txt iso-latin-1-unix "$latin1"
+vim_springen cp1252-c1.txt
+pruefe "vim, Windows-1252 mit C1-Byte" cp1252-c1.txt latin1 '1:9:>'
+emacs_springen cp1252-c1.txt
+pruefe "Emacs, Windows-1252 mit C1-Byte (als raw-text: daneben)" cp1252-c1.txt raw-text-unix '1:6: '
+vim_springen gemischt.txt
+pruefe "vim, UTF-8 mit einem fremden Byte" gemischt.txt latin1 '1:11:>'
+emacs_springen gemischt.txt
+pruefe "Emacs, UTF-8 mit einem fremden Byte (als emacs-mule: daneben)" gemischt.txt emacs-mule-unix \
+  '1:6:'$'\x9f'  # a raw byte, written as it is
 
 # Debian's vim (its /etc/vim/vimrc, no vimrc of the user's) has $VIM/vimfiles
 # in 'runtimepath': the place the package puts the plugin under /usr.

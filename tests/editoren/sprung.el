@@ -1,7 +1,8 @@
 ;;; sprung.el --- run by editoren.sh  -*- lexical-binding: t -*-
 ;; M-x compile with "paarzeichen -f gnu FILE" and the defaults of
 ;; compilation-mode, then next-error for every finding, one line each into
-;; OUT: LINE:CHARACTER:CHAR-AFTER-POINT:CODING, CHARACTER counted from 1.
+;; OUT: LINE:CHARACTER:CHAR-AFTER-POINT:CODING, CHARACTER counted from 1,
+;; CHAR-AFTER-POINT empty at the end of the line.
 ;;   emacs --batch -Q -l sprung.el FILE OUT
 (let* ((datei (pop command-line-args-left))
        (aus (pop command-line-args-left))
@@ -16,7 +17,7 @@
         (set-buffer (window-buffer))
         (push (format "%d:%d:%s:%s" (line-number-at-pos)
                       (1+ (- (point) (line-beginning-position)))
-                      (if (char-after) (string (char-after)) "")
+                      (if (memq (char-after) '(nil ?\n)) "" (string (char-after)))
                       buffer-file-coding-system)
               zeilen))
     ;; next-error signals when there is no further finding.

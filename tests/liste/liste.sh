@@ -71,6 +71,12 @@ fall name-ohne-utf8 1 '{"datei":"n\\udcff.txt","zeile":1,"spalte":1,"versatz":0,
 fall paar 1 'a.txt:1:3: "<" statt "\xc3\xa4" gefunden: "a <b"\na.txt:2:9: "<" statt "\xc3\xa4" gefunden: "<x> \xc3\xa4 <y"\n' "" $P -f gnu --paar='ä<' a.txt
 fall paar-falsch 2 "" 'paarzeichen: Das Paar "<>>" besteht nicht aus genau zwei Zeichen\nAufruf: paarzeichen [OPTION]... [--] DATEI...  (mehr mit: paarzeichen --help)\n' $P -p '<>>' a.txt
 fall paar-bmp 2 "" 'paarzeichen: Das Zeichen "\xf0\x9f\x98\x80" kann nicht gepr\xc3\xbcft werden: es liegt au\xc3\x9ferhalb der Basisebene von Unicode (\xc3\xbcber U+FFFF)\nAufruf: paarzeichen [OPTION]... [--] DATEI...  (mehr mit: paarzeichen --help)\n' $P -p '<😀' a.txt
+# --tabstop: a.txt's line 2 begins with a tab; a Windows-1252 file counts a
+# column a byte (as vim opens it: Latin-1), its \x85 four (<85>).
+fall tabstop 1 'a.txt:2:5: "<" statt ">" gefunden: "<x> \xc3\xa4 <y"\na.txt:2:11: "<" am Ende gefunden ohne abschlie\xc3\x9fendes ">"!\n' "" $P --tabstop=4 a.txt gut.txt
+fall tabstop-falsch 2 "" 'paarzeichen: Die Tabulatorweite "0" ist keine ganze Zahl von 1 bis 1000 (--tabstop)\nAufruf: paarzeichen [OPTION]... [--] DATEI...  (mehr mit: paarzeichen --help)\n' $P --tabstop=0 a.txt
+printf 'Gr\xf6\xdfe \x85 >\n' > cp1252.txt
+fall windows-1252 1 '{"datei":"cp1252.txt","zeile":1,"spalte":12,"versatz":8,"art":"zu","gefunden":">","erwartet":"<","auszug":"Gr\xef\xbf\xbd\xef\xbf\xbde \xef\xbf\xbd >"}\n' "" $P -f json cp1252.txt
 fall keine-datei 2 "" 'paarzeichen: Es wurde keine Datei angegeben\nAufruf: paarzeichen [OPTION]... [--] DATEI...  (mehr mit: paarzeichen --help)\n' $P -q
 fall leise 1 "" "" $P -q gut.txt a.txt
 fall leise-ok 0 "" "" $P --quiet gut.txt

@@ -3,8 +3,9 @@
 "
 " :compiler paarzeichen   then   :make -- %:S   or   :make -p '()' *.txt
 " The program writes one line per finding, FILE:LINE:COLUMN: message; the
-" column is the display column (tab stops every 8 columns, wide characters
-" 2), which is Vim's virtual column: %v, right with the default 'tabstop'.
+" column is the display column as Vim shows the line (wide characters 2,
+" <200b> 6), which is Vim's virtual column: %v. Its tab stops are the
+" buffer's 'tabstop' when :compiler is run (--tabstop).
 
 if exists("current_compiler")
   finish
@@ -18,7 +19,7 @@ endif
 let s:cpo_save = &cpo
 set cpo&vim
 
-CompilerSet makeprg=paarzeichen\ -f\ gnu
+execute 'CompilerSet makeprg=paarzeichen\ -f\ gnu\ --tabstop=' . &tabstop
 CompilerSet errorformat=%f:%l:%v:\ %m
 " The findings are UTF-8 whatever the locale.
 if exists('+makeencoding')
