@@ -88,21 +88,38 @@ Installed-Size: $groesse
 Depends: $abhaengig
 Section: utils
 Priority: optional
-Description: check a text file for correctly paired characters
- paarzeichen checks one text file for correctly set pairs of an opening and
- a closing character: "<" and ">" by default, or any two characters named on
- the command line. Each finding goes with its line, column and a short
- excerpt into a log file of the user's own; the exit status tells scripts
- whether the file is correct (0), has findings (1) or could not be checked
- (2). Files in UTF-8 or UTF-16 are read, with or without byte-order mark.
+Description: check text files for one pair of characters set in turn
+ paarzeichen checks text files for one pair of an opening and a closing
+ character, "<" and ">" by default, or any two characters: every opening
+ character must be closed before the next one opens. An opening character
+ while a pair is open, a closing one while none is open and a pair left
+ open at the end are findings: pairs do not nest.
  .
- paarzeichen prüft eine Textdatei, ob Paarzeichen richtig gesetzt sind:
- standardmäßig "<" und ">", oder zwei beliebige Zeichen von der
- Kommandozeile. Jeder Befund steht mit Zeile, Spalte und einem kurzen
- Auszug in einer Logdatei des Benutzers; der Exit-Status sagt Skripten, ob
- die Datei richtig ist (0), Befunde hat (1) oder nicht geprüft werden konnte
- (2). Gelesen werden Dateien in UTF-8 oder UTF-16, mit oder ohne
- Byte-Order-Mark.
+ Called with several files, or with one of its options, it works as
+ linters and compilers do: one line per finding with file, line and column
+ on standard output, in the GNU format for editors (vim, Emacs), as JSON
+ Lines or as GitHub Actions annotations; "-" is standard input. Called with
+ one file, it shows the verdict, writes the findings with line, column and
+ a short excerpt into a log file of the user's own and offers to open it.
+ The exit status tells scripts whether the files are correct (0), have
+ findings (1) or could not be checked (2). Files in UTF-8 or UTF-16 are
+ read, with or without byte-order mark.
+ .
+ paarzeichen prüft Textdateien auf ein Paar aus Anfangs- und Endezeichen,
+ standardmäßig "<" und ">", oder zwei beliebige Zeichen: jedes
+ Anfangszeichen muss geschlossen sein, bevor das nächste kommt. Ein
+ Anfangszeichen, während ein Paar offen ist (geschachtelt), ein Endezeichen,
+ während keines offen ist, und ein am Ende offenes Paar sind Befunde.
+ .
+ Mit mehreren Dateien oder einer seiner Optionen arbeitet es wie Linter und
+ Compiler: eine Zeile je Befund mit Datei, Zeile und Spalte auf der
+ Standardausgabe, im GNU-Format für Editoren (vim, Emacs), als JSON Lines
+ oder als Anmerkungen für GitHub Actions; "-" ist die Standardeingabe. Mit
+ einer Datei zeigt es das Ergebnis, schreibt die Befunde mit Zeile, Spalte
+ und einem kurzen Auszug in eine Logdatei des Benutzers und bietet an, sie
+ zu öffnen. Der Exit-Status sagt Skripten, ob die Dateien richtig sind (0),
+ Befunde haben (1) oder nicht geprüft werden konnten (2). Gelesen werden
+ Dateien in UTF-8 oder UTF-16, mit oder ohne Byte-Order-Mark.
 KONTROLLE
 chmod 0644 "$paket/DEBIAN/control" "$paket/DEBIAN/md5sums"
 find "$paket" -exec touch -h -d "@$SOURCE_DATE_EPOCH" {} +

@@ -293,6 +293,33 @@ grund=""
   grund="$grund; Ausgabe: $(head -c 300 "$arbeit/aus")"
 ergebnis "--version des installierten Programms" "${grund#; }"
 
+# The list form's cases with the installed program (tests/liste/liste.sh):
+# several files without an option, --label in every format, the help and
+# its examples typed into sh, make -O.
+if bash tests/liste/liste.sh "$installiert" >"$arbeit/liste.txt" 2>&1; then
+  ergebnis "die Listenform des installierten Programms ($(grep -c '^ok' "$arbeit/liste.txt") Fälle von tests/liste/liste.sh)" ""
+else
+  ergebnis "die Listenform des installierten Programms (tests/liste/liste.sh)" \
+    "$(grep -v '^ok' "$arbeit/liste.txt" | head -n 12 | tr '\n' ' ')"
+fi
+
+# Every option the installed program's --help names is in the man page and
+# the README, and the help names both forms and the exit status.
+grund=""
+"$installiert" --help </dev/null >"$arbeit/hilfe.txt" 2>&1 || grund="--help: Status $?"
+optionen=$(grep -oE '(^|[ ,])-(-[a-z]+|[a-zA-Z?])([ ,=)]|$)' "$arbeit/hilfe.txt" | sed 's/^[ ,]//; s/[ ,=)]$//' |
+  sort -u)
+# (a check of the extraction: -p, -f, -q and the help's own options at least)
+[ "$(echo "$optionen" | wc -l)" -ge 10 ] || grund="$grund; Optionen in --help: $(echo "$optionen" | tr '\n' ' ')"
+while IFS= read -r o; do
+  grep -qF -- "$(printf '%s' "$o" | sed 's/-/\\-/g')" man/paarzeichen.1 || grund="$grund; $o fehlt in der Handbuchseite"
+  grep -qF -- "\`$o" README.md || grund="$grund; $o fehlt im README"
+done <<<"$optionen"
+for teil in 'paarzeichen [OPTION]... [--] DATEI...' 'paarzeichen DATEI [AUF [ZU]]' 'Exit-Status:'; do
+  grep -qF -- "$teil" "$arbeit/hilfe.txt" || grund="$grund; --help ohne \"$teil\""
+done
+ergebnis "--help: beide Formen, Exit-Status; jede Option auch in Handbuchseite und README" "${grund#; }"
+
 # ---------------------------------------------------------------- Debian package
 
 # A fresh build of its own, outside the sources (build-deb/ could hold
@@ -313,8 +340,12 @@ else
   [ "$(feld Section)" = utils ] || grund="$grund; Section: $(feld Section)"
   [[ "$(feld Maintainer)" == *" <"*"@"*">" ]] || grund="$grund; Maintainer: $(feld Maintainer)"
   [[ "$(feld Depends)" == *"libc6 (>= "* ]] || grund="$grund; Depends: $(feld Depends)"
-  feld Description | grep -q 'checks one text file' || grund="$grund; englische Beschreibung fehlt"
-  feld Description | grep -q 'prüft eine Textdatei' || grund="$grund; deutsche Beschreibung fehlt"
+  # Both forms, and what is checked: one pair in turn, no balance of brackets.
+  for teil in 'checks text files for one pair' 'several files' 'GitHub Actions' 'log file' \
+              'prüft Textdateien auf ein Paar' 'mehreren Dateien' 'Logdatei'; do
+    feld Description | grep -qF "$teil" || grund="$grund; Beschreibung ohne \"$teil\""
+  done
+  feld Description | grep -qi 'balance' && grund="$grund; Beschreibung verspricht eine Klammerbilanz"
   ergebnis "Paket: Name, Felder (Depends: $(feld Depends))" "${grund#; }"
 
   # The files with owner and mode, exactly.
@@ -387,12 +418,15 @@ drwxr-xr-x root/root ./usr/share/man/man1/
   if ! mandb -q -c -C "$arbeit/man_db.conf" "$handbuch" >"$arbeit/mandb.txt" 2>&1; then
     grund="mandb: $(head -n 3 "$arbeit/mandb.txt")"
   else
-    for wort in bracket delimiter parenthesis pair balance paarzeichen prüft; do
+    for wort in bracket delimiter parenthesis pair quote paarzeichen prüft; do
       apropos -C "$arbeit/man_db.conf" -M "$handbuch" "$wort" 2>/dev/null | grep -q '^paarzeichen (1) ' ||
         grund="$grund; apropos $wort findet nichts"
     done
   fi
-  ergebnis "Paket: apropos findet die Handbuchseite (bracket, delimiter, parenthesis, pair, balance)" "${grund#; }"
+    # One pair in turn, no nesting: nothing promises a balance of brackets.
+    apropos -C "$arbeit/man_db.conf" -M "$handbuch" balance 2>/dev/null | grep -q '^paarzeichen (1) ' &&
+      grund="$grund; die NAME-Zeile verspricht eine Klammerbilanz (balance)"
+  ergebnis "Paket: apropos findet die Handbuchseite (bracket, delimiter, parenthesis, pair, quote), nicht unter balance" "${grund#; }"
 
   # lintian: no error, no warning; what it says beyond that is shown.
   if lintian --fail-on error,warning --pedantic --tag-display-limit 0 -I "$deb" >"$arbeit/lintian.txt" 2>&1; then

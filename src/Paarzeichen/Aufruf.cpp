@@ -4,7 +4,7 @@ namespace zk {
 
 namespace {
 
-bool Beginnt(const Text& t, const char16_t* anfang) { return t.rfind(anfang, 0) == 0; }
+bool Beginnt(const Text& t, const Text& anfang) { return t.rfind(anfang, 0) == 0; }
 
 bool IstHoch(char16_t c) { return c >= 0xD800 && c <= 0xDBFF; }
 bool IstTief(char16_t c) { return c >= 0xDC00 && c <= 0xDFFF; }
@@ -38,14 +38,27 @@ Text PaarzeichenFehler(const Text& zeichen) {
   return Formatiere(u"Das Zeichen \"%s\" kann nicht geprüft werden: %s", {zeichen, grund});
 }
 
-bool IstListenform(const std::vector<Text>& argumente) {
+bool IstListenform(const std::vector<Text>& argumente,
+                   const std::function<bool(const Text&)>& vorhanden) {
+  bool optionen = true;
+  size_t operanden = 0;
   for (const Text& a : argumente) {
-    if (a == u"--") return false;
-    if (a == u"--paar" || a == u"--format" || a == u"--quiet" || Beginnt(a, u"--paar=") ||
-        Beginnt(a, u"--format="))
-      return true;
-    if (a.size() >= 2 && a[0] == u'-' && (a[1] == u'p' || a[1] == u'f' || a[1] == u'q'))
-      return true;
+    if (optionen && a == u"--") {
+      optionen = false;
+      continue;
+    }
+    if (optionen && a.size() >= 2 && a[0] == u'-') {
+      for (const char16_t* lang : {u"--paar", u"--format", u"--label"})
+        if (a == lang || Beginnt(a, Text(lang) + u"=")) return true;
+      if (a == u"--quiet" || a == u"--help") return true;
+      if (a[1] == u'p' || a[1] == u'f' || a[1] == u'q') return true;
+      continue;
+    }
+    // Counted as the interactive form sees the operand, trimmed; looked up
+    // as given, as the list form would open it.
+    const Text operand = Trimmen(a);
+    if (operand.empty()) continue;
+    if (++operanden >= 2 && Zeichenweise(operand).size() > 1 && vorhanden(a)) return true;
   }
   return false;
 }
@@ -93,11 +106,15 @@ Listenaufruf ListenaufrufLesen(const std::vector<Text>& argumente) {
       const size_t gleich = a.find(u'=');
       const Text name = a.substr(0, gleich);
       Text w;
-      if (name == u"--paar" || name == u"--format") {
+      if (name == u"--paar" || name == u"--format" || name == u"--label") {
         const bool da = gleich != Text::npos ? (w = a.substr(gleich + 1), true)
                                              : wert(name, a.size(), w);
         if (da && name == u"--paar") paar = w;
         if (da && name == u"--format") format(w);
+        if (da && name == u"--label") {
+          if (w.empty()) fehler(u"Der Name der Standardeingabe (--label) ist leer");
+          l.eingabename = w;
+        }
       } else if (a == u"--quiet") {
         l.leise = true;
       } else if (a == u"--help") {

@@ -1,8 +1,9 @@
 // The list form of the POSIX program: `paarzeichen [OPTION]... [--] DATEI...`,
-// taken as soon as one of its options is given; otherwise the interactive
-// form reads the arguments as it always did.
+// taken as soon as one of its options is given or several files are;
+// otherwise the interactive form reads the arguments as it always did.
 #pragma once
 
+#include <functional>
 #include <vector>
 
 #include "../ZkUtils/ZkText.h"
@@ -10,9 +11,17 @@
 
 namespace zk {
 
-// True when an argument before "--" is an option of the list form (-p, -f,
-// -q and their long forms).
-bool IstListenform(const std::vector<Text>& argumente);
+// True when the arguments call the list form: an argument before "--" is
+// one of its options (-p, -f, -q, their long forms, --label, --help), or an
+// operand after the first is longer than one character and names something
+// that `vorhanden` finds (a file or a folder: `paarzeichen *.txt`). An
+// operand is what the interactive form takes for a file or a pair
+// character: every argument after "--", before it every one that is not
+// "-" followed by more; blank ones, which the interactive form drops, are
+// none. `vorhanden` gets the argument as given, and only for an operand
+// that could decide.
+bool IstListenform(const std::vector<Text>& argumente,
+                   const std::function<bool(const Text&)>& vorhanden);
 
 struct Listenaufruf {
   Listenformat format = Listenformat::Gnu;
@@ -20,6 +29,7 @@ struct Listenaufruf {
   bool leise = false;
   bool hilfe = false, version = false;
   std::vector<Text> dateien;  // exactly as given; "-" is standard input
+  Text eingabename = u"(Standardeingabe)";  // how the output names "-" (--label)
   Text fehler;                // a usage error; empty when there is none
 };
 

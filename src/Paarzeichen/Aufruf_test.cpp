@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
 #include <string>
 #include <vector>
 
@@ -34,9 +35,68 @@ TEST(Aufruf, WelcheForm) {
       {A({"--quiet", "a"}), true},
       {A({"-qfjson", "a"}), true},
       {A({"-Q", "a"}), false},
+      {A({"--help"}), true},  // the whole help is the list form's
+      {A({"a.txt", "--help"}), true},
+      {A({"--", "--help"}), false},
+      {A({"--label=x", "-"}), true},
+      {A({"--label", "x", "-"}), true},
+      {A({"--labels", "-"}), false},
   };
   for (const auto& f : faelle)
-    EXPECT_EQ(IstListenform(f.argumente), f.liste) << NachUtf8(f.argumente[0]);
+    EXPECT_EQ(IstListenform(f.argumente, [](const Text&) { return false; }), f.liste)
+        << NachUtf8(f.argumente[0]);
+}
+
+// Several files without an option: an operand after the first that is
+// longer than one character and names something that exists. The names
+// that exist here include one-character ones, which stay pair characters.
+TEST(Aufruf, MehrereDateienOhneOption) {
+  const std::set<std::string> da = {"a.txt", "b.txt", "ordner", "(", ")", "\xC2\xAB", "\xC2\xBB",
+                                    "\xC2\xAB\xC2\xBB", "\xF0\x9D\x84\x9E", "\xFF", "-b.txt",
+                                    " b.txt", " (", "  "};
+  const struct {
+    std::vector<Text> argumente;
+    bool liste;
+  } faelle[] = {
+      {A({"a.txt"}), false},
+      {A({"a.txt", "b.txt"}), true},
+      {A({"fehlt.txt", "b.txt"}), true},  // the first need not exist
+      {A({"a.txt", "fehlt.txt"}), false},
+      {A({"a.txt", "ordner"}), true},
+      {A({"a.txt", "((", "))"}), false},  // the interactive form takes "(" and ")"
+      {A({"a.txt", "(", ")"}), false},    // one character, though a file of that name exists
+      {A({"a.txt", "\xC2\xAB", "\xC2\xBB"}), false},
+      {A({"a.txt", "\xF0\x9D\x84\x9E"}), false},  // one character of two code units
+      {A({"a.txt", "\xFF"}), false},                // one byte that is no UTF-8
+      {A({"a.txt", "\xC2\xAB\xC2\xBB"}), true},  // two characters
+      {A({"a.txt", "<", ">", "fehlt"}), false},      // a fourth operand naming nothing
+      {A({"a.txt", "<", ">", "b.txt"}), true},
+      {A({"a.txt", "-"}), false},
+      {A({"-", "b.txt"}), true},
+      {A({"--", "-a.txt", "-b.txt"}), true},
+      {A({"-a.txt", "b.txt"}), false},  // a switch, no operand: b.txt is the first
+      {A({"  ", "a.txt"}), false},      // blank: dropped by the interactive form
+      {A({"a.txt", "  ", "b.txt"}), true},
+      {A({"a.txt", " b.txt"}), true},  // looked up as given
+      {A({"a.txt", " ("}), false},     // one character, trimmed
+      {A({"a.txt", " fehlt"}), false},
+  };
+  for (const auto& f : faelle) {
+    std::vector<std::string> gefragt;
+    const bool liste = IstListenform(f.argumente, [&](const Text& name) {
+      gefragt.push_back(NachBytesVerlustfrei(name));
+      return da.count(gefragt.back()) > 0;
+    });
+    std::string aufruf;
+    for (const Text& a : f.argumente) aufruf += " [" + NachBytesVerlustfrei(a) + "]";
+    EXPECT_EQ(liste, f.liste) << aufruf;
+    // Only an operand that could decide is looked up: never the first, nor
+    // one of one character.
+    for (const std::string& name : gefragt) {
+      EXPECT_NE(name, NachBytesVerlustfrei(f.argumente[0])) << aufruf;
+      EXPECT_GT(Zeichenweise(Trimmen(AusBytesVerlustfrei(name))).size(), 1u) << aufruf;
+    }
+  }
 }
 
 TEST(Aufruf, OptionenUndDateien) {
@@ -105,6 +165,27 @@ TEST(Aufruf, Fehler) {
     const Listenaufruf l = ListenaufrufLesen(f.argumente);
     EXPECT_EQ(NachBytesVerlustfrei(l.fehler), f.fehler);
   }
+}
+
+TEST(Aufruf, NameDerStandardeingabe) {
+  EXPECT_EQ(ListenaufrufLesen(A({"-q", "-"})).eingabename, u"(Standardeingabe)");
+  const struct {
+    std::vector<Text> argumente;
+    const char* name;
+  } faelle[] = {
+      {A({"--label=a b.txt", "-"}), "a b.txt"},
+      {A({"--label", "-x", "-"}), "-x"},  // the value, whatever it looks like
+      {A({"--label=x", "--label=n\xFF", "-", "c"}), "n\xFF"},
+  };
+  for (const auto& f : faelle) {
+    const Listenaufruf l = ListenaufrufLesen(f.argumente);
+    EXPECT_EQ(l.fehler, u"") << f.name;
+    EXPECT_EQ(NachBytesVerlustfrei(l.eingabename), f.name);
+  }
+  EXPECT_EQ(ListenaufrufLesen(A({"--label=", "-"})).fehler,
+            u"Der Name der Standardeingabe (--label) ist leer");
+  EXPECT_EQ(ListenaufrufLesen(A({"-", "--label"})).fehler,
+            u"Die Option \"--label\" braucht einen Wert");
 }
 
 TEST(Aufruf, HilfeUndVersionOhneDatei) {

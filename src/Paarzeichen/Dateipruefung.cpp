@@ -5,6 +5,8 @@
 #include "../ZkUtils/ZkKodierung.h"
 #include "Pruefer.h"
 #include "Stueckpruefung.h"
+#include "Textart.h"
+#include "Utf8Vorpruefung.h"
 
 namespace zk {
 
@@ -13,6 +15,14 @@ Pruefergebnis PruefeDatei(plattform::Lesedatei& datei, Nachleser& nachleser, cha
                           const std::function<void(uint64_t)>& gelesen, bool frueherSchluss,
                           const Grenzen& g) {
   Pruefergebnis ergebnis;
+  // A text with the UTF-8 mark is checked strictly: one with an invalid
+  // sequence anywhere cannot be loaded, and gives no finding. It is known
+  // to be valid before the first finding is handed on.
+  uint8_t marke[3];
+  if (nachleser.LiesAb(0, marke, sizeof marke) == sizeof marke && marke[0] == 0xEF &&
+      marke[1] == 0xBB && marke[2] == 0xBF &&
+      !GueltigesUtf8(nachleser, sizeof marke, datei.Groesse(), prozessoren))
+    UngueltigeZeichen();
   const unsigned faeden = Faedenzahl(datei.Groesse(), prozessoren);
   if (faeden >= 2) {
     Stueckpruefung stuecke(auf, zu, plattform::Codepage(), plattform::LogKodierung(), senke,

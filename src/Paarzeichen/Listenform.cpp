@@ -20,8 +20,6 @@ namespace zk {
 
 namespace {
 
-const char16_t* const kStandardeingabe = u"(Standardeingabe)";
-
 // Standard output, or standard error: once writing failed, nothing more is
 // written there, and the failure is kept. Written by the thread at the
 // turn (Ausgabereihe), one at a time.
@@ -129,7 +127,7 @@ class Listenlauf {
   void Pruefen(size_t i, std::string& behalten) {
     const Text& name = FAufruf.dateien[i];
     const bool eingabe = name == u"-";
-    const Text anzeige = eingabe ? Text(kStandardeingabe) : name;
+    const Text anzeige = eingabe ? FAufruf.eingabename : name;
     std::string fehler;
     Stueckausgabe ausgabe(FReihe, i, behalten);
     try {
@@ -195,24 +193,60 @@ class Listenlauf {
   std::atomic<bool> FFehler{false}, FBefunde{false};
 };
 
+// The whole help (--help): both forms, every option, the exit status and
+// examples to type into a POSIX shell.
 void Hilfe() {
   const char* text =
       "Aufruf: paarzeichen [OPTION]... [--] DATEI...\n"
-      "        paarzeichen DATEI [AUF [ZU]]       (die Frage und die Logdatei)\n"
+      "        paarzeichen DATEI [AUF [ZU]]\n"
       "\n"
-      "Prüft jede DATEI, ob ihre Paarzeichen richtig gesetzt sind, und schreibt\n"
-      "jeden Fund als eine Zeile auf die Standardausgabe. \"-\" ist die\n"
-      "Standardeingabe.\n"
+      "Prüft Textdateien, ob ein Paar aus Anfangs- und Endezeichen (Standard \"<\"\n"
+      "und \">\") richtig gesetzt ist: auf ein Anfangszeichen folgt ein Endezeichen,\n"
+      "bevor das nächste Anfangszeichen kommt. Ein Anfangszeichen, während ein\n"
+      "Paar offen ist (geschachtelt), ein Endezeichen, während keines offen ist,\n"
+      "und ein am Ende offenes Paar sind Funde.\n"
       "\n"
-      "  -p, --paar=ZZ      das Paar als zwei Zeichen (Standard: \"<>\")\n"
-      "  -f, --format=FORM  gnu (Standard): DATEI:ZEILE:SPALTE: Meldung\n"
-      "                     json: ein JSON-Objekt je Fund\n"
-      "                     github: ::error file=…,line=…,col=…::Meldung\n"
-      "  -q, --quiet        keine Ausgabe, nur der Exit-Status\n"
-      "  -?, -H, --help     diese Hilfe\n"
-      "      --version      die Version\n"
+      "Die Listenform (die erste Zeile) prüft jede DATEI und schreibt jeden Fund als\n"
+      "eine Zeile mit Datei, Zeile und Spalte auf die Standardausgabe; ohne Frage\n"
+      "und Logdatei. \"-\" ist die Standardeingabe. Sie gilt, sobald eine ihrer\n"
+      "Optionen vor \"--\" steht, oder wenn ein Argument nach dem ersten länger als\n"
+      "ein Zeichen ist und eine vorhandene Datei oder einen Ordner nennt: dann sind\n"
+      "alle Argumente Dateien (paarzeichen *.txt).\n"
       "\n"
-      "Exit-Status: 0 kein Fund, 1 Funde, 2 ein Fehler.\n";
+      "  -p, --paar=ZZ       das Paar als zwei Zeichen (Standard: \"<>\")\n"
+      "  -f, --format=FORM   gnu (Standard): DATEI:ZEILE:SPALTE: Meldung\n"
+      "                      json: ein JSON-Objekt je Fund (JSON Lines)\n"
+      "                      github: ::error file=…,line=…,col=…::Meldung\n"
+      "  -q, --quiet         keine Ausgabe, nur der Exit-Status und Fehlermeldungen\n"
+      "      --label=NAME    NAME statt (Standardeingabe) als Name von \"-\"\n"
+      "      --help          diese Hilfe (-?, -h und -H ebenso, mit einer Option\n"
+      "                      der Listenform)\n"
+      "      --version       die Version\n"
+      "      --              danach ist jedes Argument eine Datei\n"
+      "\n"
+      "Die interaktive Form (die zweite Zeile) prüft eine DATEI, zeigt das Ergebnis,\n"
+      "schreibt die Funde in die Logdatei ($PAARZEICHEN_LOG, sonst\n"
+      "~/.local/state/paarzeichen/paarzeichen.log) und fragt in einem Terminal, ob\n"
+      "sie geöffnet werden soll. AUF und ZU sind das Anfangs- und das Endezeichen\n"
+      "(Standard \"<\" und \">\"); von einem längeren Argument zählt das erste\n"
+      "Zeichen. paarzeichen -? (oder -h, -H) zeigt ihre kurze Hilfe,\n"
+      "paarzeichen --version den Programmkopf mit der Version.\n"
+      "\n"
+      "Exit-Status:\n"
+      "  0  kein Fund und kein Fehler; die Hilfe, die Version\n"
+      "  1  Funde (in der interaktiven Form: in der Logdatei gespeichert)\n"
+      "  2  ein Fehler: ein falscher Aufruf, eine Datei fehlt, ist ein Ordner oder\n"
+      "     nicht lesbar, die Logdatei nicht gespeichert; auch neben Funden\n"
+      "\n"
+      "Beispiele:\n"
+      "  paarzeichen *.txt                # jede .txt-Datei (eine allein: interaktiv)\n"
+      "  paarzeichen -f gnu -- *.txt      # auch eine allein, auch -name.txt\n"
+      "  paarzeichen -q -p '()' text.txt && echo in Ordnung\n"
+      "  paarzeichen -f json text.txt     # JSON Lines\n"
+      "  git show :text.txt | paarzeichen --label=text.txt -\n"
+      "  paarzeichen text.txt '(' ')'     # interaktiv, runde Klammern\n"
+      "\n"
+      "Mehr in: man paarzeichen\n";
   plattform::Standardausgabe(text, std::char_traits<char>::length(text));
 }
 
@@ -223,7 +257,7 @@ int Listenform(const Listenaufruf& aufruf) {
     if (!aufruf.fehler.empty()) {
       plattform::Standardfehler(Zeile(u"paarzeichen: " + aufruf.fehler));
       plattform::Standardfehler(
-          "Aufruf: paarzeichen [OPTION]... [--] DATEI...  (mehr mit: paarzeichen -q --help)\n");
+          "Aufruf: paarzeichen [OPTION]... [--] DATEI...  (mehr mit: paarzeichen --help)\n");
       return 2;
     }
     if (aufruf.hilfe) {

@@ -225,7 +225,7 @@ void FehlerZeigen(const std::string& klasse, const Text& nachricht) {
 int Hauptprogramm() {
 #ifndef _WIN32
   // The list form, for scripts, editors and CI: no header, no question.
-  if (IstListenform(plattform::Argumente()))
+  if (IstListenform(plattform::Argumente(), plattform::Vorhanden))
     return Listenform(ListenaufrufLesen(plattform::Argumente()));
 #endif
   Ende = Ausgang::Fehler;

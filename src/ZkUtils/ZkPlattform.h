@@ -67,11 +67,13 @@ intptr_t StarteDokument(void* fenster, const Text& datei, const Text& parameter,
                         const Text& verzeichnis, const Text& operation, int anzeige);
 
 // The file under check, opened for reading while writers are refused.
-// A read that reaches the end (fewer bytes than asked) compares the file
-// with the one opened: another file at its place, another size, another
-// modification or change time throw ELadefehler "Die Datei wurde während
-// des Lesens verändert"; so does Lies at the end when it read other than
-// Groesse() bytes (where that is known).
+// A read that reaches the end (fewer bytes than asked) compares the open
+// file with what it was when opened: another size or another modification
+// time throw ELadefehler "Die Datei wurde während des Lesens verändert"; so
+// does Lies at the end when it read other than Groesse() bytes (where that
+// is known). What leaves the content alone (new permissions, a link made
+// or removed, another file renamed over its name) is no change: the open
+// file stays the one that was opened.
 class Lesedatei {
  public:
   virtual ~Lesedatei() = default;
@@ -84,8 +86,8 @@ class Lesedatei {
   // own files, procfs or sysfs, report sizes their content does not have):
   // then the file is read to its end, whatever that gives.
   virtual uint64_t Groesse() const = 0;
-  // Throws the ELadefehler of a changed file when the file is no longer
-  // the one opened, of the size and times it had then (as every read that
+  // Throws the ELadefehler of a changed file when the open file no longer
+  // has the size and modification time it had then (as every read that
   // reaches the end does): for a check that stops before the end.
   virtual void Unveraendert() const {}
 };
@@ -158,6 +160,10 @@ void Standardausgabe(const char* p, size_t n);
 void Standardfehler(const std::string& text);
 // How many files the process may have open at once (RLIMIT_NOFILE).
 unsigned DateienHoechstens();
+// True when `name`, as given, names an entry of the file system: a file, a
+// folder, anything else, a link even to nothing (lstat). Whether several
+// operands are files (IstListenform).
+bool Vorhanden(const Text& name);
 #endif
 
 }  // namespace plattform

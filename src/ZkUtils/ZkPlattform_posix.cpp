@@ -29,6 +29,7 @@
 #include "ZkKodierung.h"
 #include "ZkFehler.h"
 #include "ZkPlattform.h"
+#include "ZkStromende.h"
 
 extern char** environ;
 
@@ -229,12 +230,13 @@ intptr_t StarteDokument(void*, const Text&, const Text& parameter, const Text&, 
 
 namespace {
 
-// The file as it was opened, to tell whether it changed while it was read.
+// What a change of the open file's content changes: its size and its
+// modification time. Not its change time, which a chmod, a new link, an
+// unlink or a rename over its name move as well, while the open file's
+// content stays as it was.
 struct Dateistand {
-  dev_t geraet;
-  ino_t knoten;
   off_t groesse;
-  struct timespec geaendert, umgestellt;  // modification and change time
+  struct timespec geaendert;
 };
 
 bool Gleich(const struct timespec& a, const struct timespec& b) {
@@ -242,7 +244,7 @@ bool Gleich(const struct timespec& a, const struct timespec& b) {
 }
 
 Dateistand Stand(const struct stat& st) {
-  return Dateistand{st.st_dev, st.st_ino, st.st_size, st.st_mtim, st.st_ctim};
+  return Dateistand{st.st_size, st.st_mtim};
 }
 
 // Files of the system's own (procfs, sysfs and the like) report a size
@@ -310,15 +312,13 @@ class PosixLesedatei : public Lesedatei {
   void Unveraendert() const override { Vergleichen(); }
 
  private:
-  // At the end of the file: it must still be the file that was opened,
-  // of the size and times it had then.
+  // At the end of the file: the open file must still have the size and
+  // the modification time it had when it was opened.
   void Vergleichen() const {
     struct stat st;
     if (::fstat(FFd, &st) != 0) throw ELadefehler(Systemmeldung(errno));
     const Dateistand jetzt = Stand(st);
-    if (jetzt.geraet != FStand.geraet || jetzt.knoten != FStand.knoten ||
-        jetzt.groesse != FStand.groesse || !Gleich(jetzt.geaendert, FStand.geaendert) ||
-        !Gleich(jetzt.umgestellt, FStand.umgestellt))
+    if (jetzt.groesse != FStand.groesse || !Gleich(jetzt.geaendert, FStand.geaendert))
       throw EDateiVeraendert();
   }
 
@@ -672,10 +672,15 @@ namespace plattform {
 
 namespace {
 
-// An unlinked temporary file in $TMPDIR (else /tmp); -1 and errno on failure.
-int TemporaereDatei() {
+// The folder of temporary files: $TMPDIR where it is an absolute path.
+std::string Zwischenordner() {
   std::string ordner = Umgebung("TMPDIR");
   if (ordner.empty() || ordner[0] != '/') ordner = "/tmp";
+  return ordner;
+}
+
+// An unlinked temporary file in `ordner`; -1 and errno on failure.
+int TemporaereDatei(const std::string& ordner) {
   int fd = ::open(ordner.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
   if (fd >= 0) return fd;
   std::string muster = OhneSchlussstriche(ordner) + "/paarzeichen-XXXXXX";
@@ -684,13 +689,21 @@ int TemporaereDatei() {
   return fd;
 }
 
-// The stream `fd` read to its end into a temporary file, which is returned.
+// The stream `fd` read into a temporary file, which is returned: up to the
+// end of its text (its first U+0000), where reading stops, or to its end.
+// A failure of the copy names the folder it went to.
 std::unique_ptr<Lesedatei> Auffangen(int fd) {
-  const int ziel = TemporaereDatei();
-  if (ziel < 0) throw ELadefehler(Systemmeldung(errno));
+  const std::string ordner = Zwischenordner();
+  auto kopierfehler = [&](int code) {
+    return ELadefehler(Formatiere(u"Der Datenstrom kann nicht nach TMPDIR (\"%s\") kopiert werden: %s",
+                                  {AusBytesVerlustfrei(ordner), Systemmeldung(code)}));
+  };
+  const int ziel = TemporaereDatei(ordner);
+  if (ziel < 0) throw kopierfehler(errno);
   std::vector<char> puffer(256 << 10);
+  Stromende ende;
   uint64_t groesse = 0;
-  for (;;) {
+  while (!ende.Geendet()) {
     ssize_t k = ::read(fd, puffer.data(), puffer.size());
     if (k < 0 && errno == EINTR) continue;
     if (k < 0) {
@@ -699,18 +712,19 @@ std::unique_ptr<Lesedatei> Auffangen(int fd) {
       throw ELadefehler(Systemmeldung(code));
     }
     if (k == 0) break;
-    if (int code = SchreibeAlles(ziel, puffer.data(), static_cast<size_t>(k))) {
+    const size_t text = ende.Bis(reinterpret_cast<const uint8_t*>(puffer.data()), static_cast<size_t>(k));
+    if (int code = SchreibeAlles(ziel, puffer.data(), text)) {
       ::close(ziel);
-      throw ELadefehler(Systemmeldung(code));
+      throw kopierfehler(code);
     }
-    groesse += static_cast<uint64_t>(k);
+    groesse += text;
   }
   struct stat st;
   if (::lseek(ziel, 0, SEEK_SET) != 0 || ::fstat(ziel, &st) != 0 ||
       static_cast<uint64_t>(st.st_size) != groesse) {
     const int code = errno;
     ::close(ziel);
-    throw ELadefehler(Systemmeldung(code));
+    throw kopierfehler(code);
   }
   ::posix_fadvise(ziel, 0, 0, POSIX_FADV_SEQUENTIAL);
   return std::unique_ptr<Lesedatei>(new PosixLesedatei(ziel, st));
@@ -723,7 +737,8 @@ std::unique_ptr<Lesedatei> OeffneListendatei(const Text& name, bool standardeing
   if (standardeingabe) {
     fd = ::fcntl(0, F_DUPFD_CLOEXEC, 3);
   } else {
-    // Without waiting: a FIFO without a writer must not block the open.
+    // Without waiting: a device that waits for a carrier must not block the
+    // open, nor a name put in the place of a regular file.
     fd = ::open(Bytes(name).c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
   }
   if (fd < 0) throw ELadefehler(Systemmeldung(errno));
@@ -736,6 +751,24 @@ std::unique_ptr<Lesedatei> OeffneListendatei(const Text& name, bool standardeing
   if (S_ISDIR(st.st_mode)) {
     ::close(fd);
     throw ELadefehler(Systemmeldung(EISDIR));
+  }
+  // A named pipe opened without waiting has no writer yet, and would read as
+  // empty: it is opened again, waiting for its writer as cat does. It must
+  // still be the pipe that was looked at.
+  if (!standardeingabe && S_ISFIFO(st.st_mode)) {
+    int wartend;
+    do {
+      wartend = ::open(Bytes(name).c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY);
+    } while (wartend < 0 && errno == EINTR);
+    const int code = errno;
+    ::close(fd);
+    if (wartend < 0) throw ELadefehler(Systemmeldung(code));
+    fd = wartend;
+    struct stat jetzt;
+    if (::fstat(fd, &jetzt) != 0 || jetzt.st_dev != st.st_dev || jetzt.st_ino != st.st_ino) {
+      ::close(fd);
+      throw EDateiVeraendert();
+    }
   }
   // A regular file read from its start is checked where it is (reading it
   // never waits, so O_NONBLOCK can stay); standard input that was read from
@@ -796,6 +829,11 @@ bool IstAusgabedatei(const Text& name) {
     if (::fstat(fd, &st) == 0 && GleicheDatei(st, datei)) return true;
   }
   return false;
+}
+
+bool Vorhanden(const Text& name) {
+  struct stat st;
+  return !name.empty() && ::lstat(Bytes(name).c_str(), &st) == 0;
 }
 
 }  // namespace plattform

@@ -257,34 +257,23 @@ DWORD LiesBei(HANDLE h, uint64_t versatz, uint8_t* ziel, size_t n, size_t& geles
   return ERROR_SUCCESS;
 }
 
-// The file as it was opened, to tell whether it changed while it was read:
-// its volume and index, size, and last write and change time.
+// What a change of the open file's content changes: its size and its last
+// write time. Not its change time, which new attributes, a rename or a
+// deletion move as well, while the open file's content stays as it was.
 struct Dateistand {
-  DWORD volume = 0, indexHoch = 0, indexTief = 0;
   uint64_t groesse = 0;
   FILETIME geschrieben{};
-  LARGE_INTEGER umgestellt{};
   bool operator==(const Dateistand& b) const {
-    return volume == b.volume && indexHoch == b.indexHoch && indexTief == b.indexTief &&
-           groesse == b.groesse &&
-           geschrieben.dwLowDateTime == b.geschrieben.dwLowDateTime &&
-           geschrieben.dwHighDateTime == b.geschrieben.dwHighDateTime &&
-           umgestellt.QuadPart == b.umgestellt.QuadPart;
+    return groesse == b.groesse && geschrieben.dwLowDateTime == b.geschrieben.dwLowDateTime &&
+           geschrieben.dwHighDateTime == b.geschrieben.dwHighDateTime;
   }
 };
 
 bool StandLesen(HANDLE h, Dateistand& stand) {
   BY_HANDLE_FILE_INFORMATION info;
   if (!::GetFileInformationByHandle(h, &info)) return false;
-  stand.volume = info.dwVolumeSerialNumber;
-  stand.indexHoch = info.nFileIndexHigh;
-  stand.indexTief = info.nFileIndexLow;
   stand.groesse = (static_cast<uint64_t>(info.nFileSizeHigh) << 32) | info.nFileSizeLow;
   stand.geschrieben = info.ftLastWriteTime;
-  // The change time where the system tells it (not every file system does).
-  FILE_BASIC_INFO basis;
-  if (::GetFileInformationByHandleEx(h, FileBasicInfo, &basis, sizeof basis))
-    stand.umgestellt = basis.ChangeTime;
   return true;
 }
 
@@ -361,8 +350,8 @@ class Win32Lesedatei : public Lesedatei {
     return h;
   }
 
-  // At the end of the file: it must still be the file that was opened,
-  // of the size and times it had then.
+  // At the end of the file: the open file must still have the size and
+  // the last write time it had when it was opened.
   void Vergleichen() const {
     Dateistand jetzt;
     if (!StandLesen(FH, jetzt)) throw ELadefehler(Systemmeldung(::GetLastError()));

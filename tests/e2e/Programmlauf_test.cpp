@@ -397,8 +397,6 @@ const Fall kFaelle[] = {
     {"HilfeGross", MitAltemLog(nullptr), {"-H"}, Fest(Hilfe()), LogErwartung::Unveraendert, "", 0, 0},
     {"HilfeFragezeichen", MitAltemLog(nullptr), {"-?"}, Fest(Hilfe()), LogErwartung::Unveraendert,
      "", 0, 0},
-    {"HilfeLang", MitAltemLog(nullptr), {"--help"}, Fest(Hilfe()), LogErwartung::Unveraendert, "",
-     0, 0},
     // A switch wins over a file name, wherever it stands: no check runs.
     {"HilfeMitDatei", MitAltemLog(Datei("Text.txt", kBefundText)), {"Text.txt", "-h"},
      Fest(Hilfe()), LogErwartung::Unveraendert, "", 0, 0},
@@ -465,6 +463,18 @@ const Fall kFaelle[] = {
      Fest(Ok("Text.txt", "\"x\" und \">\"")), LogErwartung::Unveraendert, "", 0, 0},
     {"LangeZeichenArgumente", MitAltemLog(Datei("Text.txt", "[a]")), {"Text.txt", "[[", "]]]"},
      Fest(Ok("Text.txt", "\"[\" und \"]\"")), LogErwartung::Unveraendert, "", 0, 0},
+    // A one-character operand is a pair character even where a file of that
+    // name exists; a fourth operand that names nothing is ignored. (One
+    // after the first that names a file makes the call the list form.)
+    {"EinZeichenTrotzDatei",
+     MitAltemLog([](const Ordner& o) {
+       o.Schreibe("Text.txt", "(a) )");
+       o.Schreibe("(", "");
+       o.Schreibe(")", "");
+     }),
+     {"Text.txt", "(", ")", "fehlt.txt"},
+     [](const std::string& log) { return Fehlerhaft("Text.txt", "\"(\" und \")\"") + Frage(log); },
+     LogErwartung::Neu, kBom + "Zeile 1, Spalte 5: \")\" statt \"(\" gefunden: \"(a) )\"\r\n", 1, 1},
     // A lone "-" is no switch, so it can be a character of the pair.
     {"StrichAlsZeichen", MitAltemLog(Datei("Text.txt", "a - b + c")), {"Text.txt", "-", "+"},
      Fest(Ok("Text.txt", "\"-\" und \"+\"")), LogErwartung::Unveraendert, "", 0, 0},
@@ -722,6 +732,50 @@ TEST(Exitstatus, JedeZeileDerTabelle) {
     Ergebnis e = Starte(ordner, z.argumente, z.eingabe, "j\n", "", z.ausgabeZu);
     EXPECT_EQ(e.status, z.status);
   }
+}
+
+// --help is the whole help, without the interactive form's header, bell or
+// log: both forms, every option, the exit status, lines within 80 columns.
+// -?, -h and -H give it too where an option of the list form (or a second
+// file) makes the call the list form; alone they give the interactive help
+// (kFaelle).
+TEST(Programmlauf, GanzeHilfe) {
+  Ordner ordner;
+  ordner.Schreibe("Text.txt", "a > b\n");
+  ordner.Schreibe("Zwei.txt", "a > b\n");
+  const Ergebnis hilfe = Starte(ordner, {"--help"});
+  EXPECT_EQ(hilfe.status, 0);
+  EXPECT_EQ(hilfe.fehler, "");
+  EXPECT_EQ(hilfe.terminal, "");
+  EXPECT_EQ(hilfe.ausgabe.rfind("Aufruf: paarzeichen [OPTION]... [--] DATEI...\n"
+                                "        paarzeichen DATEI [AUF [ZU]]\n",
+                                0),
+            0u)
+      << hilfe.ausgabe;
+  for (const char* teil :
+       {"  -p, --paar=ZZ ", "  -f, --format=FORM ", "gnu (Standard)", "json:", "github:",
+        "  -q, --quiet ", "      --label=NAME ", "      --help ", "      --version ",
+        "      --  ", "paarzeichen -? (oder -h, -H)", "Exit-Status:\n  0  ", "\n  1  ",
+        "\n  2  ", "PAARZEICHEN_LOG", "\nBeispiele:\n"})
+    EXPECT_NE(hilfe.ausgabe.find(teil), std::string::npos) << teil;
+  size_t anfang = 0;
+  for (size_t ende; (ende = hilfe.ausgabe.find('\n', anfang)) != std::string::npos;
+       anfang = ende + 1) {
+    const std::string zeile = hilfe.ausgabe.substr(anfang, ende - anfang);
+    EXPECT_LT(std::count_if(zeile.begin(), zeile.end(), [](char c) { return (c & 0xC0) != 0x80; }),
+              80)
+        << zeile;
+  }
+  EXPECT_EQ(anfang, hilfe.ausgabe.size()) << "die letzte Zeile ohne Zeilenende";
+  const std::vector<std::string> ebenso[] = {
+      {"-q", "--help"}, {"Text.txt", "--help"}, {"-q", "-h"}, {"-f", "json", "-?"},
+      {"Text.txt", "Zwei.txt", "-H"}, {"--version", "--help"}};
+  for (const auto& argumente : ebenso) {
+    const Ergebnis e = Starte(ordner, argumente);
+    EXPECT_EQ(e.status, 0) << argumente[0] << " " << argumente[1];
+    EXPECT_EQ(e.ausgabe, hilfe.ausgabe) << argumente[0] << " " << argumente[1];
+  }
+  EXPECT_EQ(ordner.Inhalt("paarzeichen.log"), "<fehlt>");
 }
 
 // ---- a log larger than the program holds in memory ----

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Where users plug the list form in, with the editors and the framework
 # from Debian's packages:
-# - vim (`:compiler paarzeichen` as installed, `:make`, `:cc N`) and Emacs
+# - vim (`:compiler paarzeichen` as installed, `:make -- %:S`, `:cc N`) and Emacs
 #   (M-x compile, next-error, compilation-mode as it comes) put the cursor
 #   on the finding's character, in a UTF-8 file and in a UTF-16 LE file
 #   with a byte-order mark, where a tab, umlauts, a character outside the
@@ -10,7 +10,8 @@
 # - Debian's vim reads the place the compiler plugin is installed to;
 # - `pre-commit try-repo` with .pre-commit-hooks.yaml of this repository,
 #   no network: a faulty file fails the hook with its finding shown, a good
-#   one passes, only .txt files are given to it.
+#   one passes, only .txt files are given to it;
+# - the README's git hook checks what is staged, under the file's name.
 # The editors and pre-commit run with no terminal, stdin from /dev/null,
 # each under a timeout. Uses build/ (PAARZEICHEN_BAU names another build
 # folder) and builds it when missing.
@@ -52,6 +53,8 @@ editor() { (cd "$arbeit/werk" && timeout -k 5 60 "${umgebung[@]}" "$@" </dev/nul
 printf '\tä\xf0\x9d\x84\x9e>x\nok <x> gut\näöü\t\xf0\x9d\x84\x9e <a <b> c\n漢字\t>\ne\xcc\x81\x01 >\n\xf0\x9d\x84\x9e\tüß <offen <zu\n' \
   >"$arbeit/werk/utf8.txt"
 { printf '\xff\xfe'; iconv -f UTF-8 -t UTF-16LE "$arbeit/werk/utf8.txt"; } >"$arbeit/werk/utf 16.txt"
+# A name `:make %` would split and take for an option.
+cp "$arbeit/werk/utf8.txt" "$arbeit/werk/-strich leer.txt"
 # LINE:CHARACTER:CHARACTER THERE, the places counted by hand.
 erwartet='1:4:>
 3:10:<
@@ -78,14 +81,16 @@ pruefe() {
   ergebnis "$name: der Cursor auf dem Zeichen jedes Befunds ($datei)" "${grund#; }"
 }
 
-for datei in utf8.txt 'utf 16.txt'; do
-  case $datei in utf8.txt) vimcod=utf-8 emacscod=utf-8-unix ;;
-                 *)        vimcod=utf-16le emacscod=utf-16le-with-signature-unix ;; esac
+for datei in utf8.txt 'utf 16.txt' '-strich leer.txt'; do
+  case $datei in utf8.txt|-*) vimcod=utf-8 emacscod=utf-8-unix ;;
+                 *)           vimcod=utf-16le emacscod=utf-16le-with-signature-unix ;; esac
   rm -f "$arbeit/sprung.txt"
   editor vim.nox -N -u NONE -i NONE -n -es --cmd "set rtp^=$vimfiles" \
     --cmd "let g:datei = '$datei' | let g:aus = '$arbeit/sprung.txt'" \
     -S "$wurzel/tests/editoren/sprung.vim" >"$arbeit/editor.txt" 2>&1
   pruefe "vim, :compiler paarzeichen" "$datei" "$vimcod"
+  # Emacs is called with the README's command, which has no "--".
+  [ "$datei" = utf8.txt ] || [ "$datei" = 'utf 16.txt' ] || continue
 
   rm -f "$arbeit/sprung.txt"
   editor emacs --batch -Q -l "$wurzel/tests/editoren/sprung.el" "$datei" "$arbeit/sprung.txt" \
@@ -145,6 +150,43 @@ grund=""
 grep -q '^Paarzeichen prüfen\.*Passed$' "$arbeit/hook.txt" || grund="$grund; nicht als Passed gemeldet"
 [ -z "$grund" ] || grund="$grund; Ausgabe: $(tail -n 8 "$arbeit/hook.txt" | tr '\n' ' ')"
 ergebnis "pre-commit try-repo: eine richtige Datei besteht, code.c wird nicht geprüft" "${grund#; }"
+
+# ---------------------------------------------------------------- git hook
+
+# The README's pre-commit hook, as it stands there, in a repository of its
+# own: it checks the staged content, not the working tree's, and names each
+# finding by the file's name.
+haken=$arbeit/haken
+mkdir -p "$haken"
+git -C "$haken" init -q .
+sed -n '/^### git-Hook$/,/^### /p' README.md | sed -n '/^```sh$/,/^```$/p' | sed '1d;$d' \
+  >"$haken/.git/hooks/pre-commit"
+chmod +x "$haken/.git/hooks/pre-commit"
+printf '[user]\n\tname = Probe\n\temail = probe@example.invalid\n' >>"$arbeit/heim/.gitconfig"
+eintragen() {
+  (cd "$haken" && timeout -k 5 60 "${umgebung[@]}" git commit -q -m probe </dev/null >"$arbeit/haken.txt" 2>&1)
+}
+grund=""
+grep -q 'git show ":$f" | paarzeichen' "$haken/.git/hooks/pre-commit" ||
+  grund="kein Hook im README gefunden: $(head -c 200 "$haken/.git/hooks/pre-commit")"
+# Staged with a finding, corrected in the working tree only: refused.
+printf 'a > b\n' >"$haken/mit leer.txt"
+printf 'gut\n' >"$haken/gut.txt"
+git -C "$haken" add "mit leer.txt" gut.txt
+printf 'a b\n' >"$haken/mit leer.txt"
+eintragen
+rc=$?
+[ "$rc" -ne 0 ] || grund="$grund; der vorgemerkte Befund ließ den Commit durch"
+grep -qxF 'mit leer.txt:1:3: ">" statt "<" gefunden: "a > b"' "$arbeit/haken.txt" ||
+  grund="$grund; Ausgabe: $(head -n 4 "$arbeit/haken.txt" | tr '\n' ' ')"
+# Staged correct, broken in the working tree only: committed.
+git -C "$haken" add "mit leer.txt"
+printf 'x > y\n' >"$haken/gut.txt"
+eintragen
+rc=$?
+[ "$rc" -eq 0 ] || grund="$grund; ein richtiger vorgemerkter Stand scheitert ($rc): $(head -n 4 "$arbeit/haken.txt" | tr '\n' ' ')"
+[ "$(git -C "$haken" rev-list --count HEAD 2>/dev/null)" = 1 ] || grund="$grund; kein Commit"
+ergebnis "git-Hook des README: prüft den vorgemerkten Stand, benennt die Datei (--label)" "${grund#; }"
 
 echo "# Editoren-Suite: $(($(date +%s) - beginn)) s"
 exit $status

@@ -1,10 +1,13 @@
-" Run by editoren.sh: `:compiler paarzeichen`, `:make` over g:datei, then
+" Run by editoren.sh: `:compiler paarzeichen`, g:datei opened and checked as
+" the README says (`:make -- %:S`, whatever its name holds), then
 " `:cc N` for every entry of the quickfix list, one line each into g:aus:
 " LINE:CHARACTER:CHAR-UNDER-CURSOR:ENCODING, CHARACTER counted from 1 in
 " characters (composing ones on their own), as the test's table counts them.
 set nomore
+" The compiler's settings are the buffer's own: the file's buffer first.
+execute 'edit' fnameescape(g:datei)
 compiler paarzeichen
-silent execute 'make' fnameescape(g:datei)
+silent make -- %:S
 let s:zeilen = []
 for s:nr in range(1, len(getqflist()))
   execute 'silent cc' s:nr

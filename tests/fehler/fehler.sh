@@ -461,6 +461,76 @@ for weg in ein_gang stuecke; do
   pruefe_ladefehler "Indatei umgeschrieben beim Lesen, gleiche Größe ($weg)" "$d" umgeschrieben.txt "$grund"
 done
 
+# What leaves the content of the open file alone is no change: a chmod, a
+# new link, an unlink, another file renamed over its name, each done while
+# the run is stopped (the hook, after 1 MiB). Interactive and list form, in
+# one go and in pieces: status 1, and the log or the lines of a run without
+# it. An append in that pause still is a change (status 2).
+angehalten() {  # folder, action (run in the folder while the run is stopped), arguments...
+  local d=$1 aktion=$2 i p
+  shift 2
+  (cd "$d" && HALT_DATEI="$d/halt" LD_PRELOAD="$haken" \
+    exec timeout -k 5 60 "${eine[@]}" "$d/paarzeichen" "$@" >"$d/aus" 2>"$d/err" <&-) &
+  local laeufer=$!
+  gewirkt=""
+  for ((i = 0; i < 500; i++)); do
+    p=$(cat "$d/halt" 2>/dev/null)
+    if [ -n "$p" ] && [ "$(awk '{ print $3 }' "/proc/$p/stat" 2>/dev/null)" = T ]; then
+      (cd "$d" && eval "$aktion")
+      kill -CONT "$p"
+      gewirkt=1
+      break
+    fi
+    sleep 0.02
+  done
+  wait "$laeufer"
+  rc=$?
+  rm -f "$d/halt"
+}
+for weg in ein_gang stuecke; do
+  if [ $weg = stuecke ] && [ "$cpus" -lt 2 ]; then
+    echo "--      Metadaten beim Lesen geändert (Stücke): eine CPU, übersprungen"
+    continue
+  fi
+  eine=()
+  [ $weg = ein_gang ] && eine=(taskset -c "$cpu0")
+  for form in frage liste; do
+    argumente=(umgeschrieben.txt)
+    [ $form = liste ] && argumente=(-f gnu umgeschrieben.txt)
+    for aktion in "chmod 600 umgeschrieben.txt" "ln umgeschrieben.txt verweis.txt" \
+                  "rm umgeschrieben.txt" "printf x > andere.txt && mv andere.txt umgeschrieben.txt" \
+                  "printf '<' >> umgeschrieben.txt"; do
+      ordner
+      { yes 'a < b >' | head -c $((8 << 20)); printf '> c\n'; } >"$d/umgeschrieben.txt"
+      touch -d '2020-01-01 00:00:00' "$d/umgeschrieben.txt"
+      (cd "$d" && exec timeout -k 5 60 "${eine[@]}" "$d/paarzeichen" "${argumente[@]}" \
+        >"$d/aus.vorher" 2>&1 <&-)
+      [ -e "$d/paarzeichen.log" ] && mv "$d/paarzeichen.log" "$d/log.vorher"
+      angehalten "$d" "$aktion" "${argumente[@]}"
+      grund=""
+      [ -n "$gewirkt" ] || grund="der Haken hat nicht gewirkt"
+      if [[ $aktion == *'>>'* ]]; then
+        [ "$rc" -eq 2 ] || grund="$grund; Exit-Code $rc statt 2"
+        if [ $form = liste ]; then
+          grep -qF 'umgeschrieben.txt: Die Datei wurde während des Lesens verändert' "$d/err" ||
+            grund="$grund; keine Meldung: $(head -c 300 "$d/err")"
+        else
+          hat_zeile "$d/aus" "$(lade_meldung umgeschrieben.txt)" || grund="$grund; keine Lademeldung"
+        fi
+      else
+        [ "$rc" -eq 1 ] || grund="$grund; Exit-Code $rc statt 1: $(head -c 300 "$d/err")"
+        [ -s "$d/err" ] && grund="$grund; Standardfehler: $(head -c 300 "$d/err")"
+        if [ $form = liste ]; then
+          cmp -s "$d/aus" "$d/aus.vorher" || grund="$grund; Ausgabe anders als ohne Änderung"
+        else
+          cmp -s "$d/paarzeichen.log" "$d/log.vorher" || grund="$grund; Log anders als ohne Änderung"
+        fi
+      fi
+      ergebnis "Indatei beim Lesen: $aktion ($form, $weg)" "${grund#; }"
+    done
+  done
+done
+
 # A file of the system's own whose size is not its content's (sysfs: 4096
 # for a line): read to its end and checked like a copy of its content.
 sysdatei=

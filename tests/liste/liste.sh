@@ -69,14 +69,126 @@ fall leerzeichen-name 1 ' lz:1:1: "<" am Ende gefunden ohne abschlie\xc3\x9fende
 fall name-ohne-utf8 1 '{"datei":"n\\udcff.txt","zeile":1,"spalte":1,"versatz":0,"art":"zu","gefunden":">","erwartet":"<","auszug":">"}\n' "" \
   $P -f json "$(printf 'n\xff.txt')"
 fall paar 1 'a.txt:1:3: "<" statt "\xc3\xa4" gefunden: "a <b"\na.txt:2:9: "<" statt "\xc3\xa4" gefunden: "<x> \xc3\xa4 <y"\n' "" $P -f gnu --paar='ä<' a.txt
-fall paar-falsch 2 "" 'paarzeichen: Das Paar "<>>" besteht nicht aus genau zwei Zeichen\nAufruf: paarzeichen [OPTION]... [--] DATEI...  (mehr mit: paarzeichen -q --help)\n' $P -p '<>>' a.txt
-fall paar-bmp 2 "" 'paarzeichen: Das Zeichen "\xf0\x9f\x98\x80" kann nicht gepr\xc3\xbcft werden: es liegt au\xc3\x9ferhalb der Basisebene von Unicode (\xc3\xbcber U+FFFF)\nAufruf: paarzeichen [OPTION]... [--] DATEI...  (mehr mit: paarzeichen -q --help)\n' $P -p '<😀' a.txt
-fall keine-datei 2 "" 'paarzeichen: Es wurde keine Datei angegeben\nAufruf: paarzeichen [OPTION]... [--] DATEI...  (mehr mit: paarzeichen -q --help)\n' $P -q
+fall paar-falsch 2 "" 'paarzeichen: Das Paar "<>>" besteht nicht aus genau zwei Zeichen\nAufruf: paarzeichen [OPTION]... [--] DATEI...  (mehr mit: paarzeichen --help)\n' $P -p '<>>' a.txt
+fall paar-bmp 2 "" 'paarzeichen: Das Zeichen "\xf0\x9f\x98\x80" kann nicht gepr\xc3\xbcft werden: es liegt au\xc3\x9ferhalb der Basisebene von Unicode (\xc3\xbcber U+FFFF)\nAufruf: paarzeichen [OPTION]... [--] DATEI...  (mehr mit: paarzeichen --help)\n' $P -p '<😀' a.txt
+fall keine-datei 2 "" 'paarzeichen: Es wurde keine Datei angegeben\nAufruf: paarzeichen [OPTION]... [--] DATEI...  (mehr mit: paarzeichen --help)\n' $P -q
 fall leise 1 "" "" $P -q gut.txt a.txt
 fall leise-ok 0 "" "" $P --quiet gut.txt
 fall leise-fehler 2 "" "paarzeichen: fehlt: Die Datei existiert nicht\n" $P -q a.txt fehlt
 fall volle-ausgabe 2 "" "paarzeichen: Standardausgabe: Auf dem Ger\xc3\xa4t ist kein Speicherplatz mehr verf\xc3\xbcgbar\n" \
   bash -c "$P -f gnu a.txt > /dev/full"
+
+# A text with the UTF-8 mark and an invalid byte far into it gives no
+# finding and status 2, on one CPU as on all, quiet or not.
+{ printf '\xef\xbb\xbf'; yes '> x' | head -n 1500000; printf '\xff'; } > spaet.txt
+SPAET='paarzeichen: spaet.txt: Ung\xc3\xbcltige UTF-8-Folge bei Versatz 6000003 (Byte 6000004)\n'
+erste_cpu=$(taskset -pc $$ | sed 's/.*: //; s/[,-].*//')
+fall spaet-ungueltig-1cpu 2 "" "$SPAET" taskset -c "$erste_cpu" $P -f gnu spaet.txt
+fall spaet-ungueltig-alle 2 "" "$SPAET" $P -f gnu spaet.txt
+fall spaet-ungueltig-leise-1cpu 2 "" "$SPAET" taskset -c "$erste_cpu" $P -q spaet.txt
+fall spaet-ungueltig-leise-alle 2 "" "$SPAET" $P -q spaet.txt
+
+# A named pipe whose writer comes later is waited for and read to its end.
+mkfifo rohr
+(sleep 0.5; timeout 20 bash -c "printf 'x > y\\n' > rohr") &
+fall fifo-spaeter-schreiber 1 'rohr:1:3: ">" statt "<" gefunden: "x > y"\n' "" timeout 20 $P -f gnu rohr
+wait
+
+# A stream's text ends at its first U+0000: nothing after it is copied, so a
+# copy limited to 1 MB (ulimit -f) takes a pipe with 30 MB after it. Without
+# the U+0000 the copy fails, and its error names TMPDIR.
+fall strom-null 1 '(Standardeingabe):1:3: ">" statt "<" gefunden: "a > b"\n' "" \
+  bash -c "(printf 'a > b\\n\\0'; yes x | head -c 30000000) | (ulimit -f 1000; $P -f gnu -)"
+fall strom-null-utf16 1 '(Standardeingabe):1:1: ">" statt "<" gefunden: ">\xc4\x80"\n' "" \
+  bash -c "(printf '\\xff\\xfe>\\x00\\x00\\x01\\x00\\x00'; yes x | head -c 30000000) | (ulimit -f 1000; $P -f gnu -)"
+fall strom-voll 2 "" "paarzeichen: (Standardeingabe): Der Datenstrom kann nicht nach TMPDIR (\"$ordner\") kopiert werden: Die Datei ist zu gro\xc3\x9f\n" \
+  bash -c "yes x | head -c 3000000 | (ulimit -f 1000; TMPDIR=$ordner $P -f gnu -)"
+fall dev-zero 0 "" "" timeout 20 $P -f gnu /dev/zero
+fall tmpdir-fehlt 2 "" 'paarzeichen: (Standardeingabe): Der Datenstrom kann nicht nach TMPDIR ("/nonexistent") kopiert werden: Die Datei existiert nicht\n' \
+  bash -c "printf 'x >\\n' | TMPDIR=/nonexistent $P -f gnu -"
+# Several files without an option: an operand after the first that is
+# longer than one character and names a file or a folder makes the call the
+# list form with the default format, every operand a file.
+mkdir kapitel
+cp a.txt gut.txt b.txt kapitel/
+fall ohne-schalter 1 "$A1$B" "" $P a.txt gut.txt b.txt
+fall ohne-schalter-glob 1 "$(printf '%b' "$A1$B" | sed 's/^/kapitel\//')\n" "" sh -c "$P kapitel/*.txt"
+fall ohne-schalter-ordner 2 "" "paarzeichen: ordner: Ist ein Ordner\n" $P gut.txt ordner
+fall ohne-schalter-erste-fehlt 2 "$A1" "paarzeichen: fehlt.txt: Die Datei existiert nicht\n" $P fehlt.txt a.txt
+fall ohne-schalter-nach-ende 1 './-:1:1: ">" statt "<" gefunden: ">"\n' "" $P -- gut.txt ./-
+# Otherwise the interactive form, as ever: "((" and "))" give "(" and ")",
+# one character is a pair character though a file of that name exists.
+printf '' > '('
+printf 'x\n' > ohne.txt
+for aufruf in "ohne.txt fehlt.txt" "ohne.txt (( ))" "ohne.txt ( ) a.txt-fehlt"; do
+  # shellcheck disable=SC2086
+  PAARZEICHEN_LOG=$ordner/interaktiv.log $P $aufruf </dev/null >aus.txt 2>err.txt
+  s=$?
+  if [ "$s" = 0 ] && grep -q '^paarzeichen V1.01' aus.txt && grep -q '^Die Datei "ohne.txt" ist OK!$' aus.txt &&
+     [ ! -s err.txt ]; then
+    echo "ok  interaktiv: $aufruf"
+  else
+    echo "*** interaktiv: $aufruf: Status $s"; cat aus.txt err.txt | sed 's/^/    /'; fehler=1
+  fi
+done
+rm -f '('
+
+# --label names standard input in every format, in the errors too; other
+# files keep their names.
+fall label-gnu 1 'kapitel/b.txt:1:2: "<" statt ">" gefunden: "<<>>"\nkapitel/b.txt:1:4: ">" statt "<" gefunden: "<<>>"\nkapitel/b.txt:2:9: ">" statt "<" gefunden: "\xf0\x9d\x84\x9e\t> <"\nkapitel/b.txt:2:11: "<" am Ende gefunden ohne abschlie\xc3\x9fendes ">"!\n' "" \
+  bash -c "cat b.txt | $P --label=kapitel/b.txt -"
+fall label-json 1 '{"datei":"a \\"b\\" \\\\ c","zeile":1,"spalte":1,"versatz":0,"art":"zu","gefunden":">","erwartet":"<","auszug":">"}\n{"datei":"./-","zeile":1,"spalte":1,"versatz":0,"art":"zu","gefunden":">","erwartet":"<","auszug":">"}\n' "" \
+  bash -c "$P -f json --label 'a \"b\" \\ c' - gut.txt ./- < ./-"
+fall label-github 1 '::error file=x%3Ay%2Cz.txt,line=1,col=1::">" statt "<" gefunden: ">"\n' "" \
+  bash -c "$P -f github --label=x:y,z.txt - < ./-"
+fall label-fehler 2 "" "paarzeichen: kaputt.txt: Ung\xc3\xbcltige UTF-8-Folge bei Versatz 5 (Byte 6)\n" \
+  bash -c "$P --label=kaputt.txt - < kaputt.txt"
+fall label-leer 2 "" 'paarzeichen: Der Name der Standardeingabe (--label) ist leer\nAufruf: paarzeichen [OPTION]... [--] DATEI...  (mehr mit: paarzeichen --help)\n' \
+  $P --label= -
+
+# The help is output like any other: a full device is an error.
+fall hilfe-volle-ausgabe 2 "" "paarzeichen: Standardausgabe: Auf dem Ger\xc3\xa4t ist kein Speicherplatz mehr verf\xc3\xbcgbar\n" \
+  bash -c "$P --help > /dev/full"
+
+# The help's examples, typed into a POSIX shell in a folder with the files
+# they name (a git repository for `git show`): none is refused.
+if command -v git >/dev/null; then
+  mkdir beispiele
+  printf 'gut <a> (b)\n' > beispiele/text.txt
+  printf 'x > y\n' > beispiele/zwei.txt
+  git -C beispiele init -q . && git -C beispiele add text.txt
+  $P --help | sed -n '/^Beispiele:$/,/^$/s/^  //p' > beispiele.liste
+  [ "$(wc -l < beispiele.liste)" -ge 5 ] || { echo "*** hilfe-beispiele: $(wc -l < beispiele.liste) Zeilen"; fehler=1; }
+  while IFS= read -r beispiel; do
+    (cd beispiele && PATH="$(dirname "$programm"):$PATH" PAARZEICHEN_LOG="$ordner/beispiel.log" \
+       sh -c "$beispiel" </dev/null >../aus.txt 2>../err.txt)
+    s=$?
+    if [ "$s" -le 1 ] && [ ! -s err.txt ]; then
+      echo "ok  hilfe-beispiel: $beispiel"
+    else
+      echo "*** hilfe-beispiel: $beispiel: Status $s"; cat aus.txt err.txt | sed 's/^/    /'; fehler=1
+    fi
+  done < beispiele.liste
+else
+  echo "--  hilfe-beispiele: ohne git übersprungen"
+fi
+
+# make -O keeps the lines of parallel calls whole (one rule per file).
+if command -v make >/dev/null; then
+  mkdir parallel
+  for i in 1 2 3 4 5 6 7 8; do
+    for k in $(seq 1 3000); do printf 'a > b %s\n' "$i"; done > "parallel/t$i.txt"
+  done
+  printf 'pruefen: $(patsubst %%.txt,%%.ok,$(wildcard t*.txt))\n%%.ok: %%.txt\n\t@paarzeichen -f gnu $<\n' > parallel/Makefile
+  (cd parallel && PATH="$(dirname "$programm"):$PATH" make -s -k -j8 -O 2>&1 | cat) > aus.txt
+  ganz=$(grep -cE '^t[1-8]\.txt:[0-9]+:3: ">" statt "<" gefunden: "a > b [1-8]"$' aus.txt)
+  rest=$(grep -vE '^t[1-8]\.txt:[0-9]+:3: ">" statt "<" gefunden: "a > b [1-8]"$' aus.txt | grep -vc '^make: ')
+  if [ "$ganz" = 24000 ] && [ "$rest" = 0 ]; then
+    echo "ok  make -j8 -O: 24000 ganze Zeilen"
+  else
+    echo "*** make -j8 -O: $ganz ganze Zeilen, $rest andere"; fehler=1
+  fi
+fi
 
 # A reader that goes away: the program ends quietly, as grep does.
 for i in $(seq 1 3000); do printf '<<\n'; done > viele.txt

@@ -176,6 +176,12 @@ lauf leeres-zweites-argument 'Paarzeichen.exe ok.txt "  " x' "$KOPF
 $(ERGEBNIS_FEHLER ok.txt 'Prüfe "x" und ">":')
 " 1 'Zeile 1, Spalte 5: ">" statt "x" gefunden: "a <b> c"
 '
+# The arguments stay as they are where a second one names a file: its first
+# character is the opening one (several files are Linux's list form alone).
+lauf zweite-datei-als-zeichen 'Paarzeichen.exe ok.txt befunde.txt' "$KOPF
+$(ERGEBNIS_FEHLER ok.txt 'Prüfe "b" und ">":')
+" 1 'Zeile 3, Spalte 2: ">" statt "b" gefunden: "y>"
+'
 
 # ---- encodings and columns ----
 lauf ansi-1252 'Paarzeichen.exe ansi.txt' "$KOPF

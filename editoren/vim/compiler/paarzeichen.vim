@@ -1,7 +1,7 @@
 " Vim compiler file
 " Compiler:	paarzeichen (checks text files for correctly set pairs)
 "
-" :compiler paarzeichen   then   :make %   or   :make -p '()' *.txt
+" :compiler paarzeichen   then   :make -- %:S   or   :make -p '()' *.txt
 " The program writes one line per finding, FILE:LINE:COLUMN: message; the
 " column is the display column (tab stops every 8 columns, wide characters
 " 2), which is Vim's virtual column: %v, right with the default 'tabstop'.
