@@ -107,4 +107,48 @@ else
   ergebnis "SARIF-Multitool lehnt startLine 0 ab" "kein Fehler gemeldet"
 fi
 
+# The README's GitHub workflow (yamllint, strict; `on:` is a key there, not
+# a truth value) and its check step, and the Jenkins step's script, run in a
+# git repository as written: one SARIF log and one checkstyle document.
+readme=$hier/../../README.md
+awk '/^### GitHub Code-Scanning/ { a = 1 } a && /^```$/ { exit } a && f { print } a && /^```yaml$/ { f = 1 }' \
+  "$readme" > workflow.yml
+grund=""
+[ -s workflow.yml ] || grund="kein Workflow im README"
+aus=$(yamllint -s -d '{extends: default, rules: {truthy: {check-keys: false}, line-length: {max: 100}}}' \
+        workflow.yml 2>&1) || grund="$grund; $aus"
+ergebnis "README: der Workflow nach yamllint" "${grund#; }"
+/usr/bin/python3 -c 'import sys, yaml
+for s in yaml.safe_load(open("workflow.yml"))["jobs"]["paarzeichen"]["steps"]:
+    if "paarzeichen" in s.get("run", ""): print(s["run"], end="")' > schritt.sh
+awk '/^```groovy$/ { g = 1 } g && /^    .\x27\x27$/ { exit } g && f { sub(/^      /, ""); print } g && /sh .\x27\x27#!\/bin\/bash$/ { f = 1 }' \
+  "$readme" > jenkins.sh
+mkdir repo && (cd repo && git init -q . && printf 'a > b\n' > 'mit leer.txt' && printf 'gut\n' > gut.txt &&
+  mkdir -p unter && printf '<<\n' > unter/c.txt && printf '>' > nicht.md && git add . )
+grund=""
+for s in schritt.sh jenkins.sh; do
+  grep -q 'paarzeichen -f' "$s" || grund="$grund; $s: kein Aufruf im README gefunden"
+  (cd repo && PATH="$(dirname "$programm"):$PATH" bash -e "../$s") > "$s.aus" 2>&1 ||
+    grund="$grund; $s: Status $?: $(head -c 200 "$s.aus")"
+done
+printf '{"datei":"mit leer.txt","zeile":1,"art":"zu"}\n{"datei":"unter/c.txt","zeile":1,"art":"auf"}\n{"datei":"unter/c.txt","zeile":1,"art":"offen"}\n' > repo.json
+if [ -z "$grund" ]; then
+  grund=$(/usr/bin/python3 "$hier/dokumente.py" "$multitool/sarif-2.1.0.json" repo.json \
+            repo/paarzeichen.sarif repo/paarzeichen.xml keine.txt)
+fi
+ergebnis "README: Prüfschritt des Workflows und der Jenkins-Schritt" "${grund#; }"
+
+# Streamed: two files of 1.5 million findings each make documents of about
+# 1.5 GB (SARIF) and 0.9 GB (checkstyle); the program's memory stays that
+# of a few portions.
+yes '<<' | head -n 1500000 > dicht.txt
+for form in sarif checkstyle; do
+  /usr/bin/time -o rss.txt -f %M "$programm" -f "$form" dicht.txt dicht.txt | wc -c > bytes.txt
+  rss=$(tail -n 1 rss.txt)
+  grund=""
+  [ "$rss" -lt 32768 ] || grund="$rss KiB"
+  [ "$(cat bytes.txt)" -gt 900000000 ] || grund="$grund; nur $(cat bytes.txt) Bytes"
+  ergebnis "gestreamt: $form, $(($(cat bytes.txt) >> 20)) MiB mit $((rss >> 10)) MiB Speicher" "${grund#; }"
+done
+
 exit $status
