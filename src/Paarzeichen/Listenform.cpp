@@ -166,6 +166,7 @@ class Listenlauf {
     const Text& name = FAufruf.dateien[i];
     const bool eingabe = name == u"-";
     const Text anzeige = eingabe ? FAufruf.eingabename : name;
+    bool gescheitert = false;
     Text nachricht;  // why the file failed
     Stueckausgabe ausgabe(FReihe, i, behalten);
     std::optional<Listensenke> senke;
@@ -189,14 +190,17 @@ class Listenlauf {
       }
       if (e.fehlerhaft) FBefunde = true;
     } catch (const EZkFehler& f) {
+      gescheitert = true;
       nachricht = f.Nachricht();
     } catch (const std::bad_alloc&) {
+      gescheitert = true;
       nachricht = u"Zu wenig Arbeitsspeicher";
     } catch (const std::exception& f) {
+      gescheitert = true;
       nachricht = T(f.what());
     }
     Stueckergebnis ergebnis;
-    if (!nachricht.empty()) {
+    if (gescheitert) {
       FFehler = true;
       ergebnis.fehler = Zeile(u"paarzeichen: " + anzeige + u": " + nachricht);
     }
@@ -204,7 +208,7 @@ class Listenlauf {
       if (FDokument) {
         // The file's end in the document, after its error.
         std::string text;
-        if (!nachricht.empty()) {
+        if (gescheitert) {
           if (senke) senke->Abschliessen();
           FDokument->Fehler(anzeige, nachricht, text);
           if (FDokument->FehlerAmEnde()) {
