@@ -42,7 +42,7 @@ if [ ${#fehlt_schlank[@]} -gt 0 ]; then
   DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -q --no-install-recommends "${fehlt_schlank[@]}"
 fi
 
-# The SARIF validator (suite 11), from the npm registry into a cache folder
+# The SARIF validator (suite 11), installed with npm into a cache folder
 # of the tests, once.
 multitool=${XDG_CACHE_HOME:-$HOME/.cache}/paarzeichen/sarif-multitool
 if [ ! -x "$multitool/node_modules/@microsoft/sarif-multitool-linux/Sarif.Multitool" ]; then
