@@ -1,11 +1,12 @@
-// The list form's lines (json): the check fed in one go, and for some
-// inputs in tiny pieces on one to four threads, with pair characters and
-// the text from the input. Each finding must stand where a plain model of
-// the rules puts it: its line, its display column and the byte of its
-// character, in file order, and for a pair left open the opening character
+// The list form's lines (json, and the results of sarif): the check fed in
+// one go, and for some inputs in tiny pieces on one to four threads, with
+// pair characters and the text from the input. Each finding must stand
+// where a plain model of the rules puts it: its line, its display column
+// and the byte of its character (json), its column in UTF-16 code units
+// (sarif), in file order, and for a pair left open the opening character
 // that stayed open; a file without a mark that is not valid UTF-8 counts
-// its columns as Latin-1, a byte each. A file that cannot be decoded must
-// name the first invalid UTF-8 sequence after its mark.
+// its display columns as Latin-1, a byte each. A file that cannot be
+// decoded must name the first invalid UTF-8 sequence after its mark.
 #include <cstring>
 #include <string>
 #include <vector>
@@ -33,6 +34,7 @@ char16_t Zeichen(const uint8_t* p) {
 struct Ort {
   uint64_t zeile, spalte, versatz;
   std::string art;
+  uint64_t einheit = 0;  // the column in UTF-16 code units (sarif; not compared)
   bool operator==(const Ort& o) const {
     return zeile == o.zeile && spalte == o.spalte && versatz == o.versatz && art == o.art;
   }
@@ -105,7 +107,7 @@ std::vector<Zeichenstelle> Zeichenfolge(const uint8_t* p, size_t n, bool bisNull
 std::vector<Ort> Modell(const std::vector<Zeichenstelle>& z, char16_t auf, char16_t zu,
                         const uint8_t* p, size_t n, bool latin1) {
   std::vector<Ort> orte;
-  uint64_t zeile = 1, spalte = 0;
+  uint64_t zeile = 1, spalte = 0, einheit = 0;
   bool offen = false;
   Ort oeffner{};
   for (size_t i = 0; i < z.size(); ++i) {
@@ -113,19 +115,20 @@ std::vector<Ort> Modell(const std::vector<Zeichenstelle>& z, char16_t auf, char1
     if (c == 0x0D || c == 0x0A) {
       if (c == 0x0D && i + 1 < z.size() && z[i + 1].c == 0x0A) ++i;
       ++zeile;
-      spalte = 0;
+      spalte = einheit = 0;
       continue;
     }
     if (c == auf || c == zu) {
       if (!offen && c == auf) {
         offen = true;
-        oeffner = Ort{zeile, spalte + 1, z[i].byte, "offen"};
+        oeffner = Ort{zeile, spalte + 1, z[i].byte, "offen", einheit + 1};
       } else if (offen && c == zu) {
         offen = false;
       } else {
-        orte.push_back(Ort{zeile, spalte + 1, z[i].byte, c == auf ? "auf" : "zu"});
+        orte.push_back(Ort{zeile, spalte + 1, z[i].byte, c == auf ? "auf" : "zu", einheit + 1});
       }
     }
+    einheit += z[i].einheiten;
     if (c == 0x09) {
       spalte = (spalte / 8 + 1) * 8;
     } else if (latin1) {
@@ -180,12 +183,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* daten, size_t groesse) {
   const zk::Utf8Logkodierer log;
   zk::Speichernachleser leser(datei, n);
 
-  Textsammler ziel;
-  bool geladen = true;
-  {
+  // The check with a list sink of `format`; false when it does not load.
+  auto pruefen = [&](zk::Listenformat format, Textsammler& ziel) {
     zk::Speichernachleser pruefleser(datei, n);
     const zk::Dateispalten spalten(zk::kTabweite, pruefleser, n, 2);
-    zk::Listensenke senke(zk::Listenformat::Json, u"t", auf, zu, ziel, false, spalten);
+    zk::Listensenke senke(format, u"t", auf, zu, ziel, false, spalten);
     bool inStuecken = false;
     try {
       if (wahl & 1) {
@@ -199,9 +201,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* daten, size_t groesse) {
         pruefer.Abschliessen();
       }
     } catch (const zk::EUngueltigeZeichen&) {
-      geladen = false;
+      return false;
     }
-  }
+    return true;
+  };
+  Textsammler ziel;
+  const bool geladen = pruefen(zk::Listenformat::Json, ziel);
   referenz::Text text;
   PRUEFE(geladen == referenz::Lade(datei, n, true, nullptr, text));
   if (!geladen) {
@@ -238,5 +243,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* daten, size_t groesse) {
                    static_cast<unsigned long long>(o.versatz), o.art.c_str());
   }
   PRUEFE(gefunden == erwartet);
+  // The SARIF results: a line each, at the line and UTF-16 column of the model.
+  Textsammler sarif;
+  PRUEFE(pruefen(zk::Listenformat::Sarif, sarif));
+  size_t a = 0, k = 0;
+  for (size_t e; (e = sarif.text.find('\n', a)) != std::string::npos; a = e + 1, ++k) {
+    const std::string zeile = sarif.text.substr(a, e - a);
+    PRUEFE(k < erwartet.size());
+    PRUEFE(Zahl(zeile, "startLine") == erwartet[k].zeile);
+    PRUEFE(Zahl(zeile, "startColumn") == erwartet[k].einheit);
+    PRUEFE(zeile.find("{\"ruleId\":\"" + erwartet[k].art + "\"") == 1);
+  }
+  PRUEFE(a == sarif.text.size() && k == erwartet.size());
   return 0;
 }

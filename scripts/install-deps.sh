@@ -9,6 +9,11 @@ pakete=(g++ cmake make libgtest-dev libgmock-dev libbenchmark-dev
         g++-aarch64-linux-gnu g++-s390x-linux-gnu qemu-user locales)
 # The editors and the hook framework the list form is tried in (suite 22).
 pakete+=(vim-nox emacs-nox pre-commit)
+# The SARIF and checkstyle documents checked (suite 11): a JSON Schema
+# validator, yamllint for the README's workflow, and npm (Debian's, where
+# Node.js does not bring its own) for the SARIF validator below.
+pakete+=(python3-jsonschema yamllint)
+command -v npm >/dev/null || pakete+=(npm)
 
 # diffoscope shows where two package builds differ; it comes without its
 # long list of recommended tools (the .deb, tar, xz and ELF parts need none).
@@ -35,4 +40,13 @@ if [ ${#fehlt[@]} -gt 0 ]; then
 fi
 if [ ${#fehlt_schlank[@]} -gt 0 ]; then
   DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -q --no-install-recommends "${fehlt_schlank[@]}"
+fi
+
+# The SARIF validator (suite 11), installed with npm into a cache folder
+# of the tests, once.
+multitool=${XDG_CACHE_HOME:-$HOME/.cache}/paarzeichen/sarif-multitool
+if [ ! -x "$multitool/node_modules/@microsoft/sarif-multitool-linux/Sarif.Multitool" ]; then
+  mkdir -p "$multitool"
+  (cd "$multitool" && npm install --no-audit --no-fund --silent @microsoft/sarif-multitool@5.7.0)
+  chmod u+x "$multitool/node_modules/@microsoft/sarif-multitool-linux/Sarif.Multitool"
 fi

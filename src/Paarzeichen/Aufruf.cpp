@@ -80,8 +80,13 @@ Listenaufruf ListenaufrufLesen(const std::vector<Text>& argumente) {
       l.format = Listenformat::Json;
     else if (f == u"github")
       l.format = Listenformat::Github;
+    else if (f == u"sarif")
+      l.format = Listenformat::Sarif;
+    else if (f == u"checkstyle")
+      l.format = Listenformat::Checkstyle;
     else
-      fehler(Formatiere(u"Das Format \"%s\" gibt es nicht (gnu, json, github)", {f}));
+      fehler(Formatiere(u"Das Format \"%s\" gibt es nicht (gnu, json, github, sarif, checkstyle)",
+                        {f}));
   };
   // The tab stops: decimal digits only, 1 to kTabweiteHoechstens.
   auto tabstopp = [&](const Text& w) {

@@ -113,6 +113,8 @@ TEST(Aufruf, OptionenUndDateien) {
       {A({"-fjson", "a"}), Listenformat::Json, u'<', u'>', false, A({"a"})},
       {A({"--format=github", "a"}), Listenformat::Github, u'<', u'>', false, A({"a"})},
       {A({"--format", "json", "a"}), Listenformat::Json, u'<', u'>', false, A({"a"})},
+      {A({"-f", "sarif", "a"}), Listenformat::Sarif, u'<', u'>', false, A({"a"})},
+      {A({"--format=checkstyle", "a"}), Listenformat::Checkstyle, u'<', u'>', false, A({"a"})},
       {A({"-p", "()", "a"}), Listenformat::Gnu, u'(', u')', false, A({"a"})},
       {A({"-p()", "a"}), Listenformat::Gnu, u'(', u')', false, A({"a"})},
       {A({"--paar=«»", "a"}), Listenformat::Gnu, u'«', u'»', false, A({"a"})},
@@ -143,7 +145,7 @@ TEST(Aufruf, Fehler) {
     const char* fehler;
   } faelle[] = {
       {A({"-q"}), "Es wurde keine Datei angegeben"},
-      {A({"-f", "xml", "a"}), "Das Format \"xml\" gibt es nicht (gnu, json, github)"},
+      {A({"-f", "xml", "a"}), "Das Format \"xml\" gibt es nicht (gnu, json, github, sarif, checkstyle)"},
       {A({"-f"}), "Die Option \"-f\" braucht einen Wert"},
       {A({"a", "--paar"}), "Die Option \"--paar\" braucht einen Wert"},
       {A({"-q", "-x", "a"}), "Die Option \"-x\" gibt es nicht"},
@@ -165,7 +167,7 @@ TEST(Aufruf, Fehler) {
       // Two errors: the first is the one reported.
       {A({"-x", "--leise", "a"}), "Die Option \"-x\" gibt es nicht"},
       {A({"--leise", "-x", "a"}), "Die Option \"--leise\" gibt es nicht"},
-      {A({"-f", "xml", "-x", "a"}), "Das Format \"xml\" gibt es nicht (gnu, json, github)"},
+      {A({"-f", "xml", "-x", "a"}), "Das Format \"xml\" gibt es nicht (gnu, json, github, sarif, checkstyle)"},
       {A({"-x", "-f", "xml", "a"}), "Die Option \"-x\" gibt es nicht"},
   };
   for (const auto& f : faelle) {

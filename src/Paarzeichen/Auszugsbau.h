@@ -75,6 +75,7 @@ class Auszugsbau {
       FSpalteBis -= schnitt;
     }
     if (!orte) return;
+    FEinheitenVorn += Einheiten(z, schnitt);
     FAnzeigeVorn = Anzeigen(FAnzeigeVorn, z, schnitt, BreitenAb(0));
     if (FAnzeigeBis < schnitt) {
       FAnzeigeWert = FAnzeigeVorn;
@@ -96,6 +97,9 @@ class Auszugsbau {
   uint64_t AnzeigeAb(const E* z, size_t f) const {
     return Anzeigen(FAnzeigeVorn, z, f, BreitenAb(0)) + 1;
   }
+  // With `orte`: the column of index f of the kept line z, counted afresh
+  // from its start in the same way.
+  uint64_t SpalteAb(const E* z, size_t f) const { return FEinheitenVorn + Einheiten(z, f) + 1; }
   // The display column (0-based) after the n units p when they begin at
   // display column `a`. `breiten`: their entries in the Bytestellen where
   // the units are UTF-8 decoded (a U+FFFD of an invalid sequence), else
@@ -188,6 +192,7 @@ class Auszugsbau {
     FAnzeigeBis = 0;
     FAnzeigeWert = 0;
     FAnzeigeVorn = 0;
+    FEinheitenVorn = 0;
   }
 
   // The place in the text of index i of the kept line, and the byte of a
@@ -231,6 +236,7 @@ class Auszugsbau {
   size_t FAnzeigeBis = 0;
   uint64_t FAnzeigeWert = 0;
   uint64_t FAnzeigeVorn = 0;
+  uint64_t FEinheitenVorn = 0;  // the UTF-16 code units dropped, with `orte`
 
   // Printable ASCII at once; the rest by its width.
   uint64_t Weiter(uint64_t a, char32_t c) const {

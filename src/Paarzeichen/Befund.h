@@ -34,6 +34,7 @@ struct Offenort {
   bool bekannt = false;
   uint64_t zeile = 0;    // 0-based
   uint64_t anzeige = 0;  // the display column, 1-based
+  uint64_t spalte = 0;   // the column in UTF-16 code units, 1-based
   uint64_t versatz = 0;  // its byte in the file
 };
 

@@ -11,6 +11,7 @@ namespace zk {
 namespace {
 
 const char kHex[] = "0123456789abcdef";
+const char kHexGross[] = "0123456789ABCDEF";
 
 void Dezimal(uint64_t n, std::string& aus) {
   char z[20];
@@ -19,22 +20,90 @@ void Dezimal(uint64_t n, std::string& aus) {
 
 }  // namespace
 
-std::string JsonName(const Text& name) {
-  std::string aus;
+namespace {
+
+// A name piece by piece: `zeichen` gets the UTF-8 of each character,
+// `byte` each byte that is not part of valid UTF-8 (held as U+DC80 to
+// U+DCFF, AusBytesVerlustfrei).
+template <class Zeichen, class Byte>
+void Namensweise(const Text& name, Zeichen zeichen, Byte byte) {
+  std::string s;
   for (size_t i = 0; i < name.size(); ++i) {
     const char16_t c = name[i];
     if (c >= 0xDC80 && c <= 0xDCFF && !(i > 0 && name[i - 1] >= 0xD800 && name[i - 1] <= 0xDBFF)) {
-      aus += "\\udc";
-      aus += kHex[(c >> 4) & 0xF];
-      aus += kHex[c & 0xF];
+      byte(static_cast<unsigned char>(c & 0xFF));
       continue;
     }
-    std::string s;
     const size_t n = (c >= 0xD800 && c <= 0xDBFF && i + 1 < name.size()) ? 2 : 1;
+    s.clear();
     AnhaengenUtf8(name.data() + i, n, s);
     i += n - 1;
-    JsonText(s.data(), s.size(), aus);
+    zeichen(s);
   }
+}
+
+}  // namespace
+
+std::string JsonName(const Text& name) {
+  std::string aus;
+  Namensweise(
+      name, [&](const std::string& s) { JsonText(s.data(), s.size(), aus); },
+      [&](unsigned char b) {
+        aus += "\\udc";
+        aus += kHex[b >> 4];
+        aus += kHex[b & 0xF];
+      });
+  return aus;
+}
+
+std::string SarifUri(const Text& name) {
+  const std::string bytes = NachBytesVerlustfrei(name);
+  std::string aus = !bytes.empty() && bytes[0] == '/' ? "file://" : "";
+  for (const char z : bytes) {
+    const unsigned char c = static_cast<unsigned char>(z);
+    if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+        std::strchr("-._~/", c)) {
+      aus += z;
+    } else {
+      aus += '%';
+      aus += kHexGross[c >> 4];
+      aus += kHexGross[c & 0xF];
+    }
+  }
+  return aus;
+}
+
+void XmlText(const char* p, size_t n, std::string& aus) {
+  for (size_t i = 0; i < n; ++i) {
+    const unsigned char c = static_cast<unsigned char>(p[i]);
+    switch (c) {
+      case '&': aus += "&amp;"; continue;
+      case '<': aus += "&lt;"; continue;
+      case '>': aus += "&gt;"; continue;
+      case '"': aus += "&quot;"; continue;
+      case '\'': aus += "&apos;"; continue;
+      case '\t': aus += "&#9;"; continue;
+      case '\n': aus += "&#10;"; continue;
+      case '\r': aus += "&#13;"; continue;
+      default: break;
+    }
+    if (c < 0x20) {  // its picture, U+2400 + c
+      aus += "\xE2\x90";
+      aus += static_cast<char>(0x80 + c);
+    } else if (c == 0xEF && i + 2 < n && p[i + 1] == '\xBF' && (p[i + 2] == '\xBE' || p[i + 2] == '\xBF')) {
+      aus += "\xEF\xBF\xBD";
+      i += 2;
+    } else {
+      aus += static_cast<char>(c);
+    }
+  }
+}
+
+std::string XmlName(const Text& name) {
+  std::string aus;
+  Namensweise(
+      name, [&](const std::string& s) { XmlText(s.data(), s.size(), aus); },
+      [&](unsigned char) { aus += "\xEF\xBF\xBD"; });
   return aus;
 }
 
@@ -79,8 +148,8 @@ void GithubEigenschaft(const char* p, size_t n, std::string& aus) {
 
 namespace {
 
-// What the three formats share: the file's name as the format writes it,
-// the pair characters and the messages in UTF-8.
+// What the formats share: the file's name as the format writes it, the pair
+// characters and the messages in UTF-8.
 class Listendruck : public Befunddruck {
  public:
   Listendruck(Listenformat format, const Text& name, char16_t auf, char16_t zu,
@@ -88,8 +157,9 @@ class Listendruck : public Befunddruck {
       : FSpalten(spalten) {
     AnhaengenUtf8(&auf, 1, FAuf);
     AnhaengenUtf8(&zu, 1, FZu);
-    FMitte[1] = "\"" + FAuf + "\" statt \"" + FZu + "\" gefunden: \"";
-    FMitte[0] = "\"" + FZu + "\" statt \"" + FAuf + "\" gefunden: \"";
+    FMeldung[1] = "\"" + FAuf + "\" statt \"" + FZu + "\" gefunden";
+    FMeldung[0] = "\"" + FZu + "\" statt \"" + FAuf + "\" gefunden";
+    for (int i = 0; i < 2; ++i) FMitte[i] = FMeldung[i] + ": \"";
     const Text ende = Formatiere(u"\"%s\" am Ende gefunden ohne abschließendes \"%s\"!",
                                  {Text(1, auf), Text(1, zu)});
     AnhaengenUtf8(ende.data(), ende.size(), FEnde);
@@ -98,6 +168,10 @@ class Listendruck : public Befunddruck {
       FName = JsonName(name);
     else if (format == Listenformat::Github)
       GithubEigenschaft(bytes.data(), bytes.size(), FName);
+    else if (format == Listenformat::Sarif)
+      FName = SarifUri(name);
+    else if (format == Listenformat::Checkstyle)
+      FName = XmlName(name);
     else
       FName = bytes;
   }
@@ -105,10 +179,11 @@ class Listendruck : public Befunddruck {
 
  protected:
   const Spaltenregel& FSpalten;
-  std::string FName;      // as the format writes it
-  std::string FAuf, FZu;  // the characters
-  std::string FMitte[2];  // '"<" statt ">" gefunden: "' of a closing [0] and an opening [1] one found
-  std::string FEnde;      // '"<" am Ende gefunden ohne abschließendes ">"!'
+  std::string FName;        // as the format writes it
+  std::string FAuf, FZu;    // the characters
+  std::string FMeldung[2];  // '">" statt "<" gefunden' of a closing [0] and an opening [1] one found
+  std::string FMitte[2];    // the same and ': "', before the excerpt
+  std::string FEnde;        // '"<" am Ende gefunden ohne abschließendes ">"!'
 };
 
 // A fixed text of a line, copied in place: a short one by a copy of fixed
@@ -271,13 +346,196 @@ class Jsondruck final : public Zeilendruck {
   void Auszug(const char* p, size_t n, std::string& aus) const override { JsonText(p, n, aus); }
 };
 
+// The rules of the findings, as SARIF's results and checkstyle's sources
+// name them (the same words as the json format's "art"), in the order of
+// the run's rules.
+const char* const kRegeln[3] = {"auf", "zu", "offen"};
+
+// A SARIF result a line, each after the separator ',': its rule, the
+// message, the file, the line and the column in UTF-16 code units (the
+// run's columnKind), the character alone as the region, and the excerpt as
+// its snippet (none for the character open at the end).
+class Sarifdruck final : public Listendruck {
+ public:
+  using Listendruck::Listendruck;
+  void Kopf(const Befund& b, std::string& aus) const override {
+    const int art = b.aufZeichen ? 1 : 0;
+    Ergebnis(1 - art, FMeldung[art], aus);
+    Bereich(b.zeile, b.spalte, aus);
+    aus += ",\"snippet\":{\"text\":\"";
+  }
+  void Auszug(const char* p, size_t n, std::string& aus) const override { JsonText(p, n, aus); }
+  void Schluss(std::string& aus) const override { aus += "\"}}}}]}\n"; }
+  void Offen(const Offenort& ort, std::string& aus) const override {
+    Ergebnis(2, FEnde, aus);
+    if (ort.bekannt) {
+      Bereich(ort.zeile, ort.spalte, aus);
+      aus += '}';
+    }
+    aus += "}}]}\n";
+  }
+
+ private:
+  // The result up to the end of its file's artifactLocation.
+  void Ergebnis(int regel, const std::string& meldung, std::string& aus) const {
+    aus += ",{\"ruleId\":\"";
+    aus += kRegeln[regel];
+    aus += "\",\"ruleIndex\":";
+    aus += static_cast<char>('0' + regel);
+    aus += ",\"level\":\"error\",\"message\":{\"text\":\"";
+    JsonText(meldung.data(), meldung.size(), aus);
+    aus += "\"},\"locations\":[{\"physicalLocation\":{\"artifactLocation\":{\"uri\":\"";
+    aus += FName;
+    aus += "\"}";
+  }
+  static void Bereich(uint64_t zeile, uint64_t spalte, std::string& aus) {
+    aus += ",\"region\":{\"startLine\":";
+    Dezimal(zeile + 1, aus);
+    aus += ",\"startColumn\":";
+    Dezimal(spalte, aus);
+    aus += ",\"endColumn\":";
+    Dezimal(spalte + 1, aus);  // a pair character is one code unit
+  }
+};
+
+// A checkstyle error element a line: line, display column (checkstyle's
+// own columns count a tab to the next multiple of 8), severity, the rule as
+// its source, and the message with the excerpt as in the gnu format.
+class Checkstyledruck final : public Listendruck {
+ public:
+  using Listendruck::Listendruck;
+  void Kopf(const Befund& b, std::string& aus) const override {
+    const int art = b.aufZeichen ? 1 : 0;
+    Fehler(b.zeile, b.anzeige, kRegeln[1 - art], aus);
+    Auszug(FMitte[art].data(), FMitte[art].size(), aus);
+  }
+  void Auszug(const char* p, size_t n, std::string& aus) const override { XmlText(p, n, aus); }
+  void Schluss(std::string& aus) const override { aus += "&quot;\"/>\n"; }
+  void Offen(const Offenort& ort, std::string& aus) const override {
+    Fehler(ort.zeile, ort.anzeige, kRegeln[2], aus);
+    Auszug(FEnde.data(), FEnde.size(), aus);
+    aus += "\"/>\n";
+  }
+
+ private:
+  static void Fehler(uint64_t zeile, uint64_t spalte, const char* regel, std::string& aus) {
+    aus += "<error line=\"";
+    Dezimal(zeile + 1, aus);
+    aus += "\" column=\"";
+    Dezimal(spalte, aus);
+    aus += "\" severity=\"error\" source=\"paarzeichen.";
+    aus += regel;
+    aus += "\" message=\"";
+  }
+};
+
+// One SARIF log: one run of the tool, its rules, the results in the order
+// of the files, and the invocation, which failed when a file did (each such
+// file a notification).
+class Sarifdokument final : public Dokumentdruck {
+ public:
+  Sarifdokument(char16_t auf, char16_t zu) {
+    AnhaengenUtf8(&auf, 1, FAuf);
+    AnhaengenUtf8(&zu, 1, FZu);
+  }
+  void Anfang(std::string& aus) const override {
+    aus += "{\"version\":\"2.1.0\",\"runs\":[{\"tool\":{\"driver\":{\"name\":\"paarzeichen\","
+           "\"version\":\"1.01\",\"rules\":[";
+    const std::string a = "\"" + FAuf + "\"", z = "\"" + FZu + "\"";
+    Regel(0, "AnfangInOffenemPaar", a + " gefunden, während ein Paar offen ist",
+          "Auf ein " + a + " muss ein " + z + " folgen, bevor das nächste " + a + " kommt.", aus);
+    aus += ',';
+    Regel(1, "EndeOhnePaar", z + " gefunden, während kein Paar offen ist",
+          "Vor jedem " + z + " muss ein " + a + " stehen, das noch kein " + z + " hat.", aus);
+    aus += ',';
+    Regel(2, "OffenAmEnde", a + " am Ende gefunden ohne abschließendes " + z,
+          "Auf das letzte " + a + " des Texts muss noch ein " + z + " folgen.", aus);
+    aus += "]}},\"columnKind\":\"utf16CodeUnits\",\"results\":[\n";
+  }
+  void DateiAnfang(const Text&, std::string&) const override {}
+  void DateiEnde(std::string&) const override {}
+  bool FehlerAmEnde() const override { return true; }
+  void Fehler(const Text& name, const Text& nachricht, std::string& aus) const override {
+    aus += ",{\"level\":\"error\",\"message\":{\"text\":\"";
+    std::string m;
+    AnhaengenUtf8(nachricht.data(), nachricht.size(), m);
+    JsonText(m.data(), m.size(), aus);
+    aus += "\"},\"locations\":[{\"physicalLocation\":{\"artifactLocation\":{\"uri\":\"";
+    aus += SarifUri(name);
+    aus += "\"}}}]}\n";
+  }
+  void Ende(const std::string& fehler, std::string& aus) const override {
+    aus += "],\"invocations\":[{\"executionSuccessful\":";
+    if (fehler.empty()) {
+      aus += "true";
+    } else {
+      aus += "false,\"toolExecutionNotifications\":[\n";
+      aus.append(fehler, 1, std::string::npos);
+      aus += ']';
+    }
+    aus += "}]}]}\n";
+  }
+  char Trenner() const override { return ','; }
+
+ private:
+  static void Regel(int i, const char* name, const std::string& kurz, const std::string& lang,
+                    std::string& aus) {
+    aus += "{\"id\":\"";
+    aus += kRegeln[i];
+    aus += "\",\"name\":\"";
+    aus += name;
+    aus += "\",\"shortDescription\":{\"text\":\"";
+    JsonText(kurz.data(), kurz.size(), aus);
+    aus += "\"},\"fullDescription\":{\"text\":\"";
+    JsonText(lang.data(), lang.size(), aus);
+    aus += "\"},\"defaultConfiguration\":{\"level\":\"error\"}}";
+  }
+
+  std::string FAuf, FZu;
+};
+
+// One checkstyle document: a file element for each file, with its errors,
+// and a file that failed as an error of its own at line 0 (no line).
+class Checkstyledokument final : public Dokumentdruck {
+ public:
+  void Anfang(std::string& aus) const override {
+    aus += "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<checkstyle version=\"4.3\">\n";
+  }
+  void DateiAnfang(const Text& name, std::string& aus) const override {
+    aus += "<file name=\"";
+    aus += XmlName(name);
+    aus += "\">\n";
+  }
+  void DateiEnde(std::string& aus) const override { aus += "</file>\n"; }
+  bool FehlerAmEnde() const override { return false; }
+  void Fehler(const Text&, const Text& nachricht, std::string& aus) const override {
+    aus += "<error line=\"0\" severity=\"error\" source=\"paarzeichen.datei\" message=\"";
+    std::string m;
+    AnhaengenUtf8(nachricht.data(), nachricht.size(), m);
+    XmlText(m.data(), m.size(), aus);
+    aus += "\"/>\n";
+  }
+  void Ende(const std::string&, std::string& aus) const override { aus += "</checkstyle>\n"; }
+  char Trenner() const override { return '\0'; }
+};
+
 }  // namespace
 
 std::unique_ptr<Befunddruck> NeuerListendruck(Listenformat format, const Text& name, char16_t auf,
                                               char16_t zu, const Spaltenregel& spalten) {
-  if (format == Listenformat::Json)
-    return std::unique_ptr<Befunddruck>(new Jsondruck(format, name, auf, zu, spalten));
-  return std::unique_ptr<Befunddruck>(new Meldungsdruck(format, name, auf, zu, spalten));
+  switch (format) {
+    case Listenformat::Json: return std::make_unique<Jsondruck>(format, name, auf, zu, spalten);
+    case Listenformat::Sarif: return std::make_unique<Sarifdruck>(format, name, auf, zu, spalten);
+    case Listenformat::Checkstyle:
+      return std::make_unique<Checkstyledruck>(format, name, auf, zu, spalten);
+    default: return std::make_unique<Meldungsdruck>(format, name, auf, zu, spalten);
+  }
+}
+
+std::unique_ptr<Dokumentdruck> NeuerDokumentdruck(Listenformat format, char16_t auf, char16_t zu) {
+  if (format == Listenformat::Sarif) return std::make_unique<Sarifdokument>(auf, zu);
+  if (format == Listenformat::Checkstyle) return std::make_unique<Checkstyledokument>();
+  return nullptr;
 }
 
 Listensenke::Listensenke(Listenformat format, const Text& name, char16_t auf, char16_t zu,
@@ -290,10 +548,20 @@ Listensenke::~Listensenke() = default;
 
 void Listensenke::Anhaengen(const std::string& zeilen) {
   if (zeilen.empty()) return;
-  if (FLeise)
+  if (FLeise) {
     FGeschrieben = true;
-  else
+  } else {
     FZiel.Anhaengen(zeilen);
+    FMitten = zeilen.back() != '\n';
+  }
+}
+
+void Listensenke::Abschliessen() {
+  if (!FMitten || !FDruck) return;
+  std::string schluss;
+  FDruck->Schluss(schluss);
+  FMitten = false;
+  FZiel.Anhaengen(schluss);
 }
 
 }  // namespace zk

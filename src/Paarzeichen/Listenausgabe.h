@@ -1,6 +1,7 @@
 // The findings of the list form: each as one line of text for compilers'
-// readers (gnu), programs (json) or a CI service (github), printed from the
-// finding's value as the scan hands it over (Befunddruck).
+// readers (gnu), programs (json) or a CI service (github), or as one entry
+// of a document for code scanning (sarif) or a CI server (checkstyle),
+// printed from the finding's value as the scan hands it over (Befunddruck).
 #pragma once
 
 #include <atomic>
@@ -14,7 +15,7 @@
 
 namespace zk {
 
-enum class Listenformat { Gnu, Json, Github };
+enum class Listenformat { Gnu, Json, Github, Sarif, Checkstyle };
 
 // The text of a JSON string (without its quotes) for a file name: UTF-8,
 // and each byte that is not part of valid UTF-8 (held as U+DC80 to U+DCFF,
@@ -26,6 +27,20 @@ void JsonText(const char* p, size_t n, std::string& aus);
 // The escapes of a workflow command's message (data) and of its properties.
 void GithubDaten(const char* p, size_t n, std::string& aus);
 void GithubEigenschaft(const char* p, size_t n, std::string& aus);
+// A file name as a URI reference (SARIF's artifactLocation.uri): a relative
+// name as a relative reference, an absolute one as a file URI ("file://" and
+// the path). Each byte of its UTF-8 but letters, digits, "-._~" and "/" is
+// percent-encoded, a byte that is not part of valid UTF-8 as itself.
+std::string SarifUri(const Text& name);
+// UTF-8 text in an XML 1.0 attribute value: "&<>\"'" as references, tab and
+// line ends as character references (they would be read as spaces), the
+// other controls below U+0020, which XML 1.0 cannot hold at all, as their
+// pictures U+2400 to U+241F, and the noncharacters U+FFFE and U+FFFF as
+// U+FFFD. p[0, n) are whole UTF-8 sequences.
+void XmlText(const char* p, size_t n, std::string& aus);
+// A file name in an XML attribute value: as XmlText, and each byte that is
+// not part of valid UTF-8 (which XML cannot hold) as U+FFFD.
+std::string XmlName(const Text& name);
 
 // The printer of a format of the list form for one file: each finding as
 // one line, made from its value (Befund: line, display column, byte, kind)
@@ -34,6 +49,33 @@ void GithubEigenschaft(const char* p, size_t n, std::string& aus);
 std::unique_ptr<Befunddruck> NeuerListendruck(Listenformat format, const Text& name, char16_t auf,
                                               char16_t zu,
                                               const Spaltenregel& spalten = UeblicheSpalten());
+
+// What a format of one document per call (sarif, checkstyle) writes around
+// the lines of its files, which go out in the order of the files.
+class Dokumentdruck {
+ public:
+  virtual ~Dokumentdruck() = default;
+  // Before the first file.
+  virtual void Anfang(std::string& aus) const = 0;
+  // Before and after the lines of file `name` (and of its error).
+  virtual void DateiAnfang(const Text& name, std::string& aus) const = 0;
+  virtual void DateiEnde(std::string& aus) const = 0;
+  // File `name` failed with `nachricht`: the entry that says so. Where the
+  // format keeps these apart from the findings (FehlerAmEnde), the caller
+  // keeps them, in the order of the files, for Ende; else they go out in
+  // the file's place, after its lines.
+  virtual bool FehlerAmEnde() const = 0;
+  virtual void Fehler(const Text& name, const Text& nachricht, std::string& aus) const = 0;
+  // After the last file, with the entries of the files that failed (kept).
+  virtual void Ende(const std::string& fehler, std::string& aus) const = 0;
+  // The separator before each entry of a list of the document, a finding
+  // or an error ('\0': none); the output leaves out the first one.
+  virtual char Trenner() const = 0;
+};
+
+// The document's printer of a format of one document per call; null for a
+// format of lines.
+std::unique_ptr<Dokumentdruck> NeuerDokumentdruck(Listenformat format, char16_t auf, char16_t zu);
 
 // The sink of one file's check in the list form: its lines, as the printer
 // of `format` makes them, go on to `ziel`. `leise`: the log's lines, which are
@@ -48,12 +90,16 @@ class Listensenke : public Befundsenke {
   void Anhaengen(const std::string& zeilen) override;
   bool Voll() const override { return FLeise && FGeschrieben; }
   const Befunddruck* Druck() const override { return FDruck.get(); }
+  // After a failure: a line cut off (a long excerpt whose reading again
+  // failed) is ended, so that a document stays whole.
+  void Abschliessen();
 
  private:
   const std::unique_ptr<Befunddruck> FDruck;  // null when `leise`
   Befundsenke& FZiel;
   const bool FLeise;
   std::atomic<bool> FGeschrieben{false};
+  bool FMitten = false;  // what went on ends in the middle of a line
 };
 
 }  // namespace zk

@@ -106,6 +106,7 @@ Text_ Zufallstext(std::mt19937& zufall, Kodierung k, size_t laenge, bool langeZe
 struct Erwartet {
   uint64_t zeile, spalte, versatz;
   std::string art;
+  uint64_t einheit;  // the column in UTF-16 code units (SARIF)
 };
 
 // The columns of a byte of a file read as Latin-1: a control character
@@ -118,7 +119,7 @@ unsigned Latin1Spalten(uint8_t b) { return b < 0x20 || b == 0x7F ? 2 : b >= 0x80
 std::vector<Erwartet> Modell(const Text_& t, char32_t auf, char32_t zu, uint64_t tabweite = 8,
                              bool latin1 = false) {
   std::vector<Erwartet> funde;
-  uint64_t zeile = 1, spalte = 1;
+  uint64_t zeile = 1, spalte = 1, einheit = 1;
   bool offen = false;
   Erwartet oeffner{};
   for (size_t i = 0; i < t.zeichen.size(); ++i) {
@@ -127,17 +128,17 @@ std::vector<Erwartet> Modell(const Text_& t, char32_t auf, char32_t zu, uint64_t
     if (z.c == U'\r' || z.c == U'\n') {
       if (z.c == U'\r' && i + 1 < t.zeichen.size() && t.zeichen[i + 1].c == U'\n') ++i;
       ++zeile;
-      spalte = 1;
+      spalte = einheit = 1;
       continue;
     }
     if (z.c == auf || z.c == zu) {
       if (!offen && z.c == auf) {
         offen = true;
-        oeffner = Erwartet{zeile, spalte, z.byte, "offen"};
+        oeffner = Erwartet{zeile, spalte, z.byte, "offen", einheit};
       } else if (offen && z.c == zu) {
         offen = false;
       } else {
-        funde.push_back(Erwartet{zeile, spalte, z.byte, z.c == auf ? "auf" : "zu"});
+        funde.push_back(Erwartet{zeile, spalte, z.byte, z.c == auf ? "auf" : "zu", einheit});
       }
     }
     if (z.c == U'\t') {
@@ -149,6 +150,8 @@ std::vector<Erwartet> Modell(const Text_& t, char32_t auf, char32_t zu, uint64_t
     } else {
       spalte += z.breite;
     }
+    // an invalid byte or sequence is one U+FFFD
+    einheit += z.c < 0xFFFFFFFE && z.c > 0xFFFF ? 2 : 1;
   }
   if (offen) funde.push_back(oeffner);
   return funde;
@@ -266,8 +269,11 @@ TEST_P(Listenausgabe, OrteUndMeldungenWieImModell) {
           Liste(GetParam().g, t.bytes, auf, zu, Listenformat::Json, stueck, u"t.txt", tabweite));
       const std::vector<std::string> gnu = Zeilen(
           Liste(GetParam().g, t.bytes, auf, zu, Listenformat::Gnu, stueck, u"t.txt", tabweite));
+      const std::vector<std::string> sarif = Zeilen(
+          Liste(GetParam().g, t.bytes, auf, zu, Listenformat::Sarif, stueck, u"t.txt", tabweite));
       ASSERT_EQ(json.size(), modell.size());
       ASSERT_EQ(gnu.size(), modell.size());
+      ASSERT_EQ(sarif.size(), modell.size());
       for (size_t i = 0; i < modell.size(); ++i) {
         const Erwartet& e = modell[i];
         EXPECT_EQ(JsonZahl(json[i], "zeile"), e.zeile) << json[i];
@@ -276,6 +282,9 @@ TEST_P(Listenausgabe, OrteUndMeldungenWieImModell) {
         EXPECT_EQ(JsonWort(json[i], "art"), e.art) << json[i];
         EXPECT_EQ(gnu[i], "t.txt:" + std::to_string(e.zeile) + ":" + std::to_string(e.spalte) +
                               ": " + meldungen[i]);
+        EXPECT_EQ(JsonZahl(sarif[i], "startLine"), e.zeile) << sarif[i];
+        EXPECT_EQ(JsonZahl(sarif[i], "startColumn"), e.einheit) << sarif[i];
+        EXPECT_EQ(JsonWort(sarif[i], "ruleId"), e.art) << sarif[i];
       }
     }
   }
@@ -337,6 +346,15 @@ TEST_P(Listenausgabe, LangeZeile) {
                      std::string(300000, 'x') + "<" + std::string(200000, '\t') + "<y\"\n" +
                      "t.txt:4:1: \"<\" statt \">\" gefunden: \"<\"\n"
                      "t.txt:1:300001: \"<\" am Ende gefunden ohne abschließendes \">\"!\n");
+  // SARIF counts a tab as one code unit, far into the line as well.
+  const std::vector<std::string> sarif =
+      Zeilen(Liste(GetParam().g, text, u'<', u'>', Listenformat::Sarif, 0));
+  ASSERT_EQ(sarif.size(), 3u);
+  const uint64_t spalten[][2] = {{1, 500002}, {4, 1}, {1, 300001}};
+  for (size_t i = 0; i < 3; ++i) {
+    EXPECT_EQ(JsonZahl(sarif[i], "startLine"), spalten[i][0]);
+    EXPECT_EQ(JsonZahl(sarif[i], "startColumn"), spalten[i][1]);
+  }
 }
 
 TEST_P(Listenausgabe, Formate) {
@@ -353,11 +371,30 @@ TEST_P(Listenausgabe, Formate) {
       {Listenformat::Json, u"a\"b\\c\tä" + Text(1, 0xDCFF) + u".txt",
        "{\"datei\":\"a\\\"b\\\\c\\tä\\udcff.txt\",\"zeile\":1,\"spalte\":6,\"versatz\":5,"
        "\"art\":\"auf\",\"gefunden\":\"<\",\"erwartet\":\">\",\"auszug\":\"a <b <c%d\"}\n"},
+      {Listenformat::Sarif, u"d ir/ä%" + Text(1, 0xDCFF) + u".txt",
+       ",{\"ruleId\":\"auf\",\"ruleIndex\":0,\"level\":\"error\",\"message\":{\"text\":"
+       "\"\\\"<\\\" statt \\\">\\\" gefunden\"},\"locations\":[{\"physicalLocation\":{"
+       "\"artifactLocation\":{\"uri\":\"d%20ir/%C3%A4%25%FF.txt\"},\"region\":{\"startLine\":1,"
+       "\"startColumn\":6,\"endColumn\":7,\"snippet\":{\"text\":\"a <b <c%d\"}}}}]}\n"},
+      {Listenformat::Checkstyle, u"a&b\"<'>" + Text(1, 0xDCFF) + u".txt",
+       "<error line=\"1\" column=\"6\" severity=\"error\" source=\"paarzeichen.auf\" "
+       "message=\"&quot;&lt;&quot; statt &quot;&gt;&quot; gefunden: &quot;a &lt;b &lt;c%d&quot;\"/>\n"},
   };
   for (const auto& f : faelle) {
     const std::string aus = Liste(GetParam().g, text, u'<', u'>', f.format, 0, f.name);
     EXPECT_EQ(aus.substr(0, aus.find('\n') + 1), f.zeile);
   }
+  // The pair left open, and a closing character, in the two documents.
+  EXPECT_EQ(Liste(GetParam().g, "\xF0\x9D\x84\x9E <\n", u'<', u'>', Listenformat::Sarif, 0),
+            ",{\"ruleId\":\"offen\",\"ruleIndex\":2,\"level\":\"error\",\"message\":{\"text\":"
+            "\"\\\"<\\\" am Ende gefunden ohne abschließendes \\\">\\\"!\"},\"locations\":[{"
+            "\"physicalLocation\":{\"artifactLocation\":{\"uri\":\"t.txt\"},\"region\":{"
+            "\"startLine\":1,\"startColumn\":4,\"endColumn\":5}}}]}\n");
+  EXPECT_EQ(Liste(GetParam().g, "\t> <", u'<', u'>', Listenformat::Checkstyle, 0),
+            "<error line=\"1\" column=\"9\" severity=\"error\" source=\"paarzeichen.zu\" "
+            "message=\"&quot;&gt;&quot; statt &quot;&lt;&quot; gefunden: &quot;&gt; &lt;&quot;\"/>\n"
+            "<error line=\"1\" column=\"11\" severity=\"error\" source=\"paarzeichen.offen\" "
+            "message=\"&quot;&lt;&quot; am Ende gefunden ohne abschließendes &quot;&gt;&quot;!\"/>\n");
   // The end, and quotation marks as pair characters and in the excerpt.
   EXPECT_EQ(Liste(GetParam().g, "x \"a\" \"\n", u'"', u'"', Listenformat::Json, 0),
             "{\"datei\":\"t.txt\",\"zeile\":1,\"spalte\":7,\"versatz\":6,\"art\":\"offen\","
@@ -419,6 +456,109 @@ TEST_P(Listenausgabe, UngueltigeDateiAlsLatin1) {
       EXPECT_EQ(JsonZahl(z[0], "spalte"), f.spalte) << z[0];
       EXPECT_EQ(JsonZahl(z[0], "versatz"), f.versatz) << z[0];
     }
+  }
+}
+
+// The escapes of the documents: URIs (SARIF) and XML 1.0 attribute values
+// (checkstyle), each byte as its reader must see it.
+TEST(Dokumente, Escapes) {
+  const struct {
+    Text name;
+    std::string uri, xml;
+  } namen[] = {
+      {u"a.txt", "a.txt", "a.txt"},
+      {u"./d ir/x%20y.txt", "./d%20ir/x%2520y.txt", "./d ir/x%20y.txt"},
+      {u"/abs/ä b.txt", "file:///abs/%C3%A4%20b.txt", "/abs/ä b.txt"},
+      {u"&<>\"'#?:@+=;,.txt", "%26%3C%3E%22%27%23%3F%3A%40%2B%3D%3B%2C.txt",
+       "&amp;&lt;&gt;&quot;&apos;#?:@+=;,.txt"},
+      {u"-_~.txt", "-_~.txt", "-_~.txt"},
+      {u"n" + Text(1, 0xDCFF) + Text(1, 0xDC80) + u"e", "n%FF%80e", "n\xEF\xBF\xBD\xEF\xBF\xBD" "e"},
+      {u"t\tz\nr\rs\x01\x1f\x7f", "t%09z%0Ar%0Ds%01%1F%7F", "t&#9;z&#10;r&#13;s\xE2\x90\x81\xE2\x90\x9F\x7F"},
+      {u"\U0001D11E\uFFFF", "%F0%9D%84%9E%EF%BF%BF", "\xF0\x9D\x84\x9E\xEF\xBF\xBD"},
+      {u"(Standardeingabe)", "%28Standardeingabe%29", "(Standardeingabe)"},
+  };
+  for (const auto& n : namen) {
+    EXPECT_EQ(SarifUri(n.name), n.uri) << n.uri;
+    EXPECT_EQ(XmlName(n.name), n.xml) << n.uri;
+  }
+  const struct {
+    std::string text, xml;
+  } texte[] = {
+      {"a <b> & \"c\" 'd'", "a &lt;b&gt; &amp; &quot;c&quot; &apos;d&apos;"},
+      {std::string("\x00\x08\x0b\x0c\x1b", 5), "\xE2\x90\x80\xE2\x90\x88\xE2\x90\x8B\xE2\x90\x8C\xE2\x90\x9B"},
+      {"\xEF\xBF\xBE\xEF\xBF\xBF\xEF\xBF\xBD\xEF\xBF\xBC", "\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBC"},
+      {"\xC2\x85\xE2\x80\xA8\xF0\x9F\x98\x80", "\xC2\x85\xE2\x80\xA8\xF0\x9F\x98\x80"},  // allowed in XML 1.0
+  };
+  for (const auto& t : texte) {
+    std::string aus;
+    XmlText(t.text.data(), t.text.size(), aus);
+    EXPECT_EQ(aus, t.xml) << testing::PrintToString(t.text);
+  }
+}
+
+// The frame of each document: start, a file, a file that failed, end.
+TEST(Dokumente, Rahmen) {
+  EXPECT_EQ(NeuerDokumentdruck(Listenformat::Gnu, u'<', u'>'), nullptr);
+  EXPECT_EQ(NeuerDokumentdruck(Listenformat::Json, u'<', u'>'), nullptr);
+  const auto sarif = NeuerDokumentdruck(Listenformat::Sarif, u'"', u'>');
+  const auto checkstyle = NeuerDokumentdruck(Listenformat::Checkstyle, u'<', u'>');
+  std::string s, c;
+  sarif->Anfang(s);
+  EXPECT_EQ(s.rfind("{\"version\":\"2.1.0\",\"runs\":[{\"tool\":{\"driver\":", 0), 0u) << s;
+  EXPECT_NE(s.find("\"shortDescription\":{\"text\":\"\\\"\\\"\\\" gefunden, während ein Paar"),
+            std::string::npos) << s;
+  const std::string kopfende = "]}},\"columnKind\":\"utf16CodeUnits\",\"results\":[\n";
+  EXPECT_EQ(s.substr(s.size() - kopfende.size()), kopfende);
+  EXPECT_EQ(sarif->Trenner(), ',');
+  EXPECT_TRUE(sarif->FehlerAmEnde());
+  s.clear();
+  sarif->DateiAnfang(u"a", s);
+  sarif->DateiEnde(s);
+  EXPECT_EQ(s, "");
+  std::string fehler;
+  sarif->Fehler(u"f eh\"lt", u"Die Datei \"existiert\" nicht", fehler);
+  sarif->Fehler(u"/o", u"Ist ein Ordner", fehler);
+  EXPECT_EQ(fehler,
+            ",{\"level\":\"error\",\"message\":{\"text\":\"Die Datei \\\"existiert\\\" nicht\"},"
+            "\"locations\":[{\"physicalLocation\":{\"artifactLocation\":{\"uri\":\"f%20eh%22lt\"}}}]}\n"
+            ",{\"level\":\"error\",\"message\":{\"text\":\"Ist ein Ordner\"},"
+            "\"locations\":[{\"physicalLocation\":{\"artifactLocation\":{\"uri\":\"file:///o\"}}}]}\n");
+  sarif->Ende(fehler, s);
+  EXPECT_EQ(s, "],\"invocations\":[{\"executionSuccessful\":false,\"toolExecutionNotifications\":[\n" +
+                   fehler.substr(1) + "]}]}]}\n");
+  s.clear();
+  sarif->Ende("", s);
+  EXPECT_EQ(s, "],\"invocations\":[{\"executionSuccessful\":true}]}]}\n");
+
+  checkstyle->Anfang(c);
+  checkstyle->DateiAnfang(u"a&b" + Text(1, 0xDCFF), c);
+  checkstyle->Fehler(u"a&b", u"Zugriff <verweigert>", c);
+  checkstyle->DateiEnde(c);
+  checkstyle->Ende("", c);
+  EXPECT_EQ(c, "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<checkstyle version=\"4.3\">\n"
+               "<file name=\"a&amp;b\xEF\xBF\xBD\">\n"
+               "<error line=\"0\" severity=\"error\" source=\"paarzeichen.datei\" "
+               "message=\"Zugriff &lt;verweigert&gt;\"/>\n</file>\n</checkstyle>\n");
+  EXPECT_FALSE(checkstyle->FehlerAmEnde());
+  EXPECT_EQ(checkstyle->Trenner(), '\0');
+}
+
+// A line cut off (its excerpt failed to be read again) is ended by the
+// printer, so that the document stays whole; a whole one is left alone.
+TEST(Listensenke, AbgeschnitteneZeile) {
+  for (const Listenformat f : {Listenformat::Sarif, Listenformat::Checkstyle, Listenformat::Json}) {
+    Textsammler ziel;
+    Listensenke senke(f, u"t", u'<', u'>', ziel, false);
+    std::string schluss;
+    senke.Druck()->Schluss(schluss);
+    senke.Anhaengen("x\n");
+    senke.Abschliessen();
+    EXPECT_EQ(ziel.text, "x\n");
+    senke.Anhaengen("{\"a\":\"b");
+    senke.Abschliessen();
+    senke.Abschliessen();
+    EXPECT_EQ(ziel.text, "x\n{\"a\":\"b" + schluss);
+    EXPECT_EQ(schluss.back(), '\n');
   }
 }
 

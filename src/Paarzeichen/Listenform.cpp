@@ -3,8 +3,11 @@
 #include <algorithm>
 #include <atomic>
 #include <condition_variable>
+#include <map>
+#include <memory>
 #include <mutex>
 #include <new>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -48,6 +51,25 @@ class Konsolenziel : public Befundsenke {
   const bool FFehler;
   bool FAusgefallen = false;
   Text FKaputt;
+};
+
+// Standard output of a document (Dokumentdruck): the separator its printer
+// writes before each entry is left out before the first one.
+class Dokumentziel : public Befundsenke {
+ public:
+  Dokumentziel(Befundsenke& ziel, char trenner) : FZiel(ziel), FTrenner(trenner) {}
+  void Anhaengen(const std::string& text) override {
+    if (FTrenner && !FErstes && !text.empty()) {
+      FErstes = true;
+      if (text[0] == FTrenner) return FZiel.Anhaengen(text.substr(1));
+    }
+    FZiel.Anhaengen(text);
+  }
+
+ private:
+  Befundsenke& FZiel;
+  const char FTrenner;
+  bool FErstes = false;
 };
 
 // The threads the checks may take beyond one each: a large file takes what
@@ -97,7 +119,9 @@ class Listenlauf {
       : FAufruf(aufruf),
         FGrenzen(Grenzen().HappenBis(std::max<size_t>(64 << 10, Grenzen().happen / faeden))),
         FFenster(uint64_t{kFensterJeFaden} * faeden),
-        FReihe(FAusgabe, FSperre, FFrei, FDurch, FFenster, kGeparkt, &FFehlerausgabe),
+        FDokument(aufruf.leise ? nullptr : NeuerDokumentdruck(aufruf.format, aufruf.auf, aufruf.zu)),
+        FDokumentziel(FAusgabe, FDokument ? FDokument->Trenner() : '\0'),
+        FReihe(FDokumentziel, FSperre, FFrei, FDurch, FFenster, kGeparkt, &FFehlerausgabe),
         FVorrat(plattform::Prozessoren() > faeden ? plattform::Prozessoren() - faeden : 0) {
     std::lock_guard<Sperre> l(FSperre);
     FReihe.Anzahl(aufruf.dateien.size());
@@ -107,6 +131,20 @@ class Listenlauf {
     std::string behalten;  // what a file not at the turn keeps
     size_t datei;
     while (Naechste(datei)) Pruefen(datei, behalten);
+  }
+
+  // The start and the end of a document (sarif, checkstyle): before the
+  // threads begin and once they are done.
+  void Anfang() {
+    std::string text;
+    if (FDokument) FDokument->Anfang(text);
+    FAusgabe.Anhaengen(text);
+  }
+  void Ende() {
+    std::string text, fehler;
+    for (const auto& f : FDokumentfehler) fehler += f.second;
+    if (FDokument) FDokument->Ende(fehler, text);
+    FAusgabe.Anhaengen(text);
   }
 
   bool Fehler() const { return FFehler; }
@@ -141,37 +179,64 @@ class Listenlauf {
     const Text& name = FAufruf.dateien[i];
     const bool eingabe = name == u"-";
     const Text anzeige = eingabe ? FAufruf.eingabename : name;
-    std::string fehler;
+    bool gescheitert = false;
+    Text nachricht;  // why the file failed
     Stueckausgabe ausgabe(FReihe, i, behalten, false);
+    // Made once the file is open; the sink ends a line cut off by a failure.
+    std::optional<Dateispalten> spalten;
+    std::optional<Listensenke> senke;
     try {
+      if (FDokument) {  // the file's start in the document
+        std::string text;
+        FDokument->DateiAnfang(anzeige, text);
+        if (!text.empty()) ausgabe.Anhaengen(text);
+      }
       auto datei = plattform::OeffneListendatei(name, eingabe);
       Dateinachleser nachleser(*datei);
       // A large file takes the threads that are free, and gives them back.
       Leihe dazu(FVorrat, datei->Groesse() >= (4u << 20) ? 15 : 0);
-      Dateispalten spalten(FAufruf.tabstopp, nachleser, datei->Groesse(), 1 + dazu.n);
-      Listensenke senke(FAufruf.format, anzeige, FAufruf.auf, FAufruf.zu, ausgabe, FAufruf.leise,
-                        spalten);
+      spalten.emplace(FAufruf.tabstopp, nachleser, datei->Groesse(), 1 + dazu.n);
+      senke.emplace(FAufruf.format, anzeige, FAufruf.auf, FAufruf.zu, ausgabe, FAufruf.leise,
+                    *spalten);
       Pruefergebnis e;
       try {
-        e = PruefeDatei(*datei, nachleser, FAufruf.auf, FAufruf.zu, senke, 1 + dazu.n,
+        e = PruefeDatei(*datei, nachleser, FAufruf.auf, FAufruf.zu, *senke, 1 + dazu.n,
                         [](uint64_t) {}, FAufruf.leise, FGrenzen);
       } catch (const EUngueltigeZeichen&) {
         throw ELadefehler(UngueltigBeschreiben(nachleser));
       }
       if (e.fehlerhaft) FBefunde = true;
     } catch (const EZkFehler& f) {
-      FFehler = true;
-      fehler = Zeile(u"paarzeichen: " + anzeige + u": " + f.Nachricht());
+      gescheitert = true;
+      nachricht = f.Nachricht();
     } catch (const std::bad_alloc&) {
-      FFehler = true;
-      fehler = Zeile(u"paarzeichen: " + anzeige + u": Zu wenig Arbeitsspeicher");
+      gescheitert = true;
+      nachricht = u"Zu wenig Arbeitsspeicher";
     } catch (const std::exception& f) {
-      FFehler = true;
-      fehler = Zeile(u"paarzeichen: " + anzeige + u": " + T(f.what()));
+      gescheitert = true;
+      nachricht = T(f.what());
     }
     Stueckergebnis ergebnis;
-    ergebnis.fehler = std::move(fehler);
+    if (gescheitert) {
+      FFehler = true;
+      ergebnis.fehler = Zeile(u"paarzeichen: " + anzeige + u": " + nachricht);
+    }
     try {
+      if (FDokument) {
+        // The file's end in the document, after its error.
+        std::string text;
+        if (gescheitert) {
+          if (senke) senke->Abschliessen();
+          FDokument->Fehler(anzeige, nachricht, text);
+          if (FDokument->FehlerAmEnde()) {
+            std::lock_guard<Sperre> l(FSperre);
+            FDokumentfehler[i] = std::move(text);
+            text.clear();
+          }
+        }
+        FDokument->DateiEnde(text);
+        if (!text.empty()) ausgabe.Anhaengen(text);
+      }
       ausgabe.Fertig(ergebnis);
     } catch (const Abbruch&) {
       // The order failed (it does not: its sinks keep their failures).
@@ -202,6 +267,12 @@ class Listenlauf {
   Sperre FSperre;
   Bedingung FFrei, FDurch;
   const uint64_t FFenster;
+  // A format of one document per call: its printer (null for one of lines
+  // and when quiet), its output, and the entries of the files that failed
+  // where it keeps them for the end (under the lock, by file).
+  const std::unique_ptr<Dokumentdruck> FDokument;
+  Dokumentziel FDokumentziel;
+  std::map<size_t, std::string> FDokumentfehler;
   Ausgabereihe FReihe;
   std::atomic<size_t> FNaechste{0};  // the next file handed out
   Fadenvorrat FVorrat;
@@ -232,6 +303,8 @@ void Hilfe() {
       "  -f, --format=FORM   gnu (Standard): DATEI:ZEILE:SPALTE: Meldung\n"
       "                      json: ein JSON-Objekt je Fund (JSON Lines)\n"
       "                      github: ::error file=…,line=…,col=…::Meldung\n"
+      "                      sarif: ein SARIF-2.1.0-Log je Aufruf (Code-Scanning)\n"
+      "                      checkstyle: ein checkstyle-XML-Dokument je Aufruf\n"
       "  -q, --quiet         keine Ausgabe, nur der Exit-Status und Fehlermeldungen\n"
       "      --tabstop=N     Tabulatoren alle N Spalten (1 bis 1000, Standard 8), wie\n"
       "                      im Editor eingestellt (vim: tabstop)\n"
@@ -260,6 +333,7 @@ void Hilfe() {
       "  paarzeichen -f gnu -- *.txt      # auch eine allein, auch -name.txt\n"
       "  paarzeichen -q -p '()' text.txt && echo in Ordnung\n"
       "  paarzeichen -f json text.txt     # JSON Lines\n"
+      "  paarzeichen -f sarif -- *.txt > funde.sarif   # ein Log für alle\n"
       "  git show :text.txt | paarzeichen --label=text.txt -\n"
       "  paarzeichen text.txt '(' ')'     # interaktiv, runde Klammern\n"
       "\n"
@@ -294,6 +368,7 @@ int Listenform(const Listenaufruf& aufruf) {
         {std::min<size_t>(plattform::Prozessoren(), 16), aufruf.dateien.size(),
          std::max<size_t>(1, dateien > 12 ? (dateien - 12) / 2 : 1)}));
     Listenlauf lauf(aufruf, faeden);
+    lauf.Anfang();
     std::vector<Faden> helfer;
     for (unsigned k = 1; k < faeden; ++k) {
       try {
@@ -304,6 +379,7 @@ int Listenform(const Listenaufruf& aufruf) {
     }
     lauf.Arbeiten();
     for (Faden& t : helfer) t.join();
+    lauf.Ende();
     if (!lauf.Ausgabefehler().empty()) {
       plattform::Standardfehler(Zeile(u"paarzeichen: Standardausgabe: " + lauf.Ausgabefehler()));
       return 2;

@@ -126,7 +126,8 @@ class Zeilenabtaster final : public Einheitenabtaster<E> {
       if (b[FP.pos] == kLF) FP.anfang = ++FP.pos;
     }
     if (FOrte) {
-      FSuche = Suche{FP.pos, offen, FP.anfang, FBau.AnzeigeAb(FP.Zeile(), 0) - 1};
+      FSuche = Suche{FP.pos, offen, FP.anfang, FBau.AnzeigeAb(FP.Zeile(), 0) - 1,
+                     FBau.SpalteAb(FP.Zeile(), 0) - 1};
       Ablaufen();
       OffenerSuchen(FP.pos);
     } else {
@@ -171,11 +172,13 @@ class Zeilenabtaster final : public Einheitenabtaster<E> {
     if (erster == bis || (!zu && offenAb && FAuf != FZu)) return;
     size_t anfang = erster;
     while (anfang > FSuche.zeilenanfang && b[anfang - 1] != kLF && b[anfang - 1] != kCR) --anfang;
-    const uint64_t vorn = anfang == FSuche.zeilenanfang ? FSuche.vorn : 0;
+    const bool vorne = anfang == FSuche.zeilenanfang;
+    const uint64_t vorn = vorne ? FSuche.vorn : 0;
     const uint8_t* breiten = Breitenweise() ? FKarte.stellen.Breiten(anfang) : nullptr;
     FOffener.bekannt = true;
     FOffener.zeile = zeile - endenDanach;
     FOffener.anzeige = FBau.Anzeigen(vorn, b + anfang, erster - anfang, breiten) + 1;
+    FOffener.spalte = (vorne ? FSuche.einheiten : 0) + FBau.Einheiten(b + anfang, erster - anfang) + 1;
     FOffener.versatz = FKarte.Byte(FP.basis + erster, FP.basis);
   }
 
@@ -336,12 +339,14 @@ class Zeilenabtaster final : public Einheitenabtaster<E> {
   // What OffenerSuchen looks at next: the units of the buffer from `ab` on,
   // with a pair open before them when `offen`; the line that was kept when
   // this Abtasten began starts at `zeilenanfang`, `vorn` display columns
-  // after the line's start (its units dropped before).
+  // and `einheiten` UTF-16 code units after the line's start (its units
+  // dropped before).
   struct Suche {
     size_t ab = 0;
     bool offen = false;
     size_t zeilenanfang = 0;
     uint64_t vorn = 0;
+    uint64_t einheiten = 0;
   };
   Suche FSuche;
   Offenort FOffener;

@@ -531,6 +531,35 @@ for weg in ein_gang stuecke; do
   done
 done
 
+# A document of the list form stays whole when its file changes while it is
+# read: the findings before, the file's error, then the document's end.
+for form in sarif checkstyle; do
+  ordner
+  { printf '> a\n'; yes 'a < b >' | head -c $((8 << 20)); printf '> c\n'; } >"$d/umgeschrieben.txt"
+  eine=()
+  angehalten "$d" "printf '<' >> umgeschrieben.txt" -f "$form" umgeschrieben.txt
+  grund=""
+  [ -n "$gewirkt" ] || grund="der Haken hat nicht gewirkt"
+  [ "$rc" -eq 2 ] || grund="$grund; Exit-Code $rc statt 2"
+  grep -qF 'umgeschrieben.txt: Die Datei wurde während des Lesens verändert' "$d/err" ||
+    grund="$grund; keine Meldung: $(head -c 300 "$d/err")"
+  aus=$(/usr/bin/python3 - "$form" "$d/aus" <<'PY'
+import json, sys, xml.etree.ElementTree as ET
+form, datei = sys.argv[1:3]
+try:
+    if form == "sarif":
+        a = json.load(open(datei, encoding="utf-8"))["runs"][0]["invocations"][0]
+        ok = not a["executionSuccessful"] and len(a["toolExecutionNotifications"]) == 1
+    else:
+        ok = any(e.get("source") == "paarzeichen.datei" for e in ET.parse(datei).iter("error"))
+    print("" if ok else "der Fehler fehlt im Dokument")
+except Exception as e:
+    print(f"kein ganzes Dokument: {e}")
+PY
+)
+  ergebnis "Indatei beim Lesen verändert, das Dokument ganz ($form)" "${grund#; }${aus:+; $aus}"
+done
+
 # A file of the system's own whose size is not its content's (sysfs: 4096
 # for a line): read to its end and checked like a copy of its content.
 sysdatei=
