@@ -199,18 +199,12 @@ std::unique_ptr<Befunddruck> NeuerListendruck(Listenformat format, const Text& n
 
 Listensenke::Listensenke(Listenformat format, const Text& name, char16_t auf, char16_t zu,
                          Befundsenke& ziel, bool leise)
-    : FDruck(leise ? nullptr : NeuerListendruck(format, name, auf, zu)),
-      FZiel(ziel),
-      FLeise(leise) {}
+    : FDruck(NeuerListendruck(format, name, auf, zu)), FZiel(ziel), FLeise(leise) {}
 
 Listensenke::~Listensenke() = default;
 
 void Listensenke::Anhaengen(const std::string& zeilen) {
-  if (zeilen.empty()) return;
-  if (FLeise)
-    FGeschrieben = true;
-  else
-    FZiel.Anhaengen(zeilen);
+  if (!zeilen.empty() && !FLeise) FZiel.Anhaengen(zeilen);
 }
 
 }  // namespace zk

@@ -34,9 +34,9 @@ std::unique_ptr<Befunddruck> NeuerListendruck(Listenformat format, const Text& n
                                               char16_t zu);
 
 // The sink of one file's check in the list form: its lines, as the printer
-// of `format` makes them, go on to `ziel`. `leise`: the log's lines, which are
-// cheaper, are made and dropped, and the sink is full at the first finding
-// (the check may stop).
+// of `format` makes them, go on to `ziel`. `leise`: they are made and
+// dropped (the places, that of a U+0000 which ends the text among them, are
+// counted as for the others).
 class Listensenke : public Befundsenke {
  public:
   Listensenke(Listenformat format, const Text& name, char16_t auf, char16_t zu,
@@ -44,14 +44,12 @@ class Listensenke : public Befundsenke {
   ~Listensenke() override;
 
   void Anhaengen(const std::string& zeilen) override;
-  bool Voll() const override { return FLeise && FGeschrieben; }
   const Befunddruck* Druck() const override { return FDruck.get(); }
 
  private:
-  const std::unique_ptr<Befunddruck> FDruck;  // null when `leise`
+  const std::unique_ptr<Befunddruck> FDruck;
   Befundsenke& FZiel;
   const bool FLeise;
-  std::atomic<bool> FGeschrieben{false};
 };
 
 }  // namespace zk

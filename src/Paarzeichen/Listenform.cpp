@@ -138,12 +138,18 @@ class Listenlauf {
       Leihe dazu(FVorrat, datei->Groesse() >= (4u << 20) ? 15 : 0);
       Pruefergebnis e;
       try {
+        // Quiet, too, the whole text is checked: a U+0000 after the first
+        // finding still makes the status 2.
         e = PruefeDatei(*datei, nachleser, FAufruf.auf, FAufruf.zu, senke, 1 + dazu.n,
-                        [](uint64_t) {}, FAufruf.leise, FGrenzen);
+                        [](uint64_t) {}, false, FGrenzen);
       } catch (const EUngueltigeZeichen&) {
         throw ELadefehler(UngueltigBeschreiben(nachleser));
       }
       if (e.fehlerhaft) FBefunde = true;
+      if (e.abgebrochen) {
+        FFehler = true;
+        fehler = Abbruchmeldung(anzeige, e.textende, ausgabe);
+      }
     } catch (const EZkFehler& f) {
       FFehler = true;
       fehler = Zeile(u"paarzeichen: " + anzeige + u": " + f.Nachricht());
@@ -161,6 +167,26 @@ class Listenlauf {
     } catch (const Abbruch&) {
       // The order failed (it does not: its sinks keep their failures).
     }
+  }
+
+  // A text that ended at a U+0000 before the end of its file: the line for
+  // standard error, and in `github` an annotation among the file's lines.
+  std::string Abbruchmeldung(const Text& anzeige, const Nullort& null, Befundsenke& ausgabe) const {
+    auto zahl = [](uint64_t n) { return T(std::to_string(n).c_str()); };
+    const Text meldung =
+        Formatiere(u"Der Text endet in Zeile %s, Spalte %s (Versatz %s, Byte %s) mit U+0000; "
+                   u"was danach steht, ist nicht geprüft",
+                   {zahl(null.zeile + 1), zahl(null.anzeige), zahl(null.versatz),
+                    zahl(null.versatz + 1)});
+    if (FAufruf.format == Listenformat::Github && !FAufruf.leise) {
+      const std::string name = NachBytesVerlustfrei(anzeige), text = NachBytesVerlustfrei(meldung);
+      std::string zeile = "::error file=";
+      GithubEigenschaft(name.data(), name.size(), zeile);
+      zeile += ",line=" + std::to_string(null.zeile + 1) + ",col=" + std::to_string(null.anzeige) + "::";
+      GithubDaten(text.data(), text.size(), zeile);
+      ausgabe.Anhaengen(zeile + "\n");
+    }
+    return Zeile(u"paarzeichen: " + anzeige + u": " + meldung);
   }
 
   // Why a file does not decode: the first invalid UTF-8 sequence after its
@@ -237,6 +263,7 @@ void Hilfe() {
       "  1  Funde (in der interaktiven Form: in der Logdatei gespeichert)\n"
       "  2  ein Fehler: ein falscher Aufruf, eine Datei fehlt, ist ein Ordner oder\n"
       "     nicht lesbar, die Logdatei nicht gespeichert; auch neben Funden\n"
+      "     (Listenform: auch ein Text, der vor dem Ende der Datei bei U+0000 endet)\n"
       "\n"
       "Beispiele:\n"
       "  paarzeichen *.txt                # jede .txt-Datei (eine allein: interaktiv)\n"

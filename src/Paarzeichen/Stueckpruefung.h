@@ -69,6 +69,8 @@ class Stueckpruefung {
   // After Pruefen, as the Pruefer's.
   bool Fehlerhaft() const { return FBefunde > 0; }
   uint64_t Befunde() const { return FBefunde; }
+  // Where a U+0000 ended the text (Pruefer::Null).
+  const Nullort& Null() const { return FNull; }
 
  private:
   const char16_t FAuf, FZu;
@@ -78,6 +80,7 @@ class Stueckpruefung {
   Nachleser& FLeser;
   const Grenzen FGrenzen;
   uint64_t FBefunde = 0;
+  Nullort FNull;
 };
 
 }  // namespace zk

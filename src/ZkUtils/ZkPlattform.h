@@ -90,6 +90,9 @@ class Lesedatei {
   // has the size and modification time it had then (as every read that
   // reaches the end does): for a check that stops before the end.
   virtual void Unveraendert() const {}
+  // True for a stream caught up to the U+0000 that ended its text when more
+  // bytes followed it (they were not read on).
+  virtual bool Abgeschnitten() const { return false; }
 };
 // Throws ELadefehler when the file cannot be opened.
 std::unique_ptr<Lesedatei> OeffneZumLesen(const Text& name);

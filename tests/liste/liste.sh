@@ -97,13 +97,52 @@ wait
 # A stream's text ends at its first U+0000: nothing after it is copied, so a
 # copy limited to 1 MB (ulimit -f) takes a pipe with 30 MB after it. Without
 # the U+0000 the copy fails, and its error names TMPDIR.
-fall strom-null 1 '(Standardeingabe):1:3: ">" statt "<" gefunden: "a > b"\n' "" \
+# What came after it was not checked: that is an error (status 2), named
+# with the place of the U+0000, beside the findings before it.
+NULLREST='was danach steht, ist nicht gepr\xc3\xbcft'
+fall strom-null 2 '(Standardeingabe):1:3: ">" statt "<" gefunden: "a > b"\n' \
+  "paarzeichen: (Standardeingabe): Der Text endet in Zeile 2, Spalte 1 (Versatz 6, Byte 7) mit U+0000; $NULLREST\n" \
   bash -c "(printf 'a > b\\n\\0'; yes x | head -c 30000000) | (ulimit -f 1000; $P -f gnu -)"
-fall strom-null-utf16 1 '(Standardeingabe):1:1: ">" statt "<" gefunden: ">\xc4\x80"\n' "" \
+fall strom-null-utf16 2 '(Standardeingabe):1:1: ">" statt "<" gefunden: ">\xc4\x80"\n' \
+  "paarzeichen: (Standardeingabe): Der Text endet in Zeile 1, Spalte 3 (Versatz 6, Byte 7) mit U+0000; $NULLREST\n" \
   bash -c "(printf '\\xff\\xfe>\\x00\\x00\\x01\\x00\\x00'; yes x | head -c 30000000) | (ulimit -f 1000; $P -f gnu -)"
+# A U+0000 that is the stream's last byte hides nothing; one more read after
+# it, which brings data later, does.
+fall strom-null-am-ende 1 '(Standardeingabe):1:3: ">" statt "<" gefunden: "a > b"\n' "" \
+  bash -c "printf 'a > b\\n\\0' | $P -f gnu -"
+fall strom-null-danach-spaeter 2 '(Standardeingabe):1:3: ">" statt "<" gefunden: "a > b"\n' \
+  "paarzeichen: (Standardeingabe): Der Text endet in Zeile 2, Spalte 1 (Versatz 6, Byte 7) mit U+0000; $NULLREST\n" \
+  bash -c "(printf 'a > b\\n\\0'; sleep 0.3; printf '<<') | $P -f gnu -"
 fall strom-voll 2 "" "paarzeichen: (Standardeingabe): Der Datenstrom kann nicht nach TMPDIR (\"$ordner\") kopiert werden: Die Datei ist zu gro\xc3\x9f\n" \
   bash -c "yes x | head -c 3000000 | (ulimit -f 1000; TMPDIR=$ordner $P -f gnu -)"
-fall dev-zero 0 "" "" timeout 20 $P -f gnu /dev/zero
+fall dev-zero 2 "" "paarzeichen: /dev/zero: Der Text endet in Zeile 1, Spalte 1 (Versatz 0, Byte 1) mit U+0000; $NULLREST\n" \
+  timeout 20 $P -f gnu /dev/zero
+# A file's text that ends at a U+0000 before the file's end: the findings
+# before it, the error on standard error (in github also an annotation), and
+# status 2, in each format, quiet too, on one CPU as on all (a file of 6 MB
+# is checked in pieces there). A U+0000 as the last unit is no break; a
+# UTF-16 LE file without its mark ends at its second byte.
+printf 'a >\n\t\xc3\xa4\0 <<\n' > null.txt
+printf 'a >\n\0' > null-am-ende.txt
+printf 'a\0b\0' > utf16-ohne-marke.txt
+{ yes 'x y' | head -n 1500000; printf 'a >\n\t\xc3\xa4\0 <<\n'; yes '<<' | head -n 1000; } > null-gross.txt
+NULL_GNU='null.txt:1:3: ">" statt "<" gefunden: "a >"\nnull-am-ende.txt:1:3: ">" statt "<" gefunden: "a >"\n'
+NULL_ERR="paarzeichen: null.txt: Der Text endet in Zeile 2, Spalte 10 (Versatz 7, Byte 8) mit U+0000; $NULLREST\n"
+GROSS_ERR="paarzeichen: null-gross.txt: Der Text endet in Zeile 1500002, Spalte 10 (Versatz 6000007, Byte 6000008) mit U+0000; $NULLREST\n"
+for cpu in 1cpu alle; do
+  vor=(); [ "$cpu" = 1cpu ] && vor=(taskset -c "$erste_cpu")
+  fall "null-gnu-$cpu" 2 "$NULL_GNU" "$NULL_ERR" "${vor[@]}" $P -f gnu null.txt null-am-ende.txt
+  fall "null-github-$cpu" 2 "::error file=null.txt,line=1,col=3::\">\" statt \"<\" gefunden: \"a >\"\n::error file=null.txt,line=2,col=10::Der Text endet in Zeile 2, Spalte 10 (Versatz 7, Byte 8) mit U+0000; $NULLREST\n" \
+    "$NULL_ERR" "${vor[@]}" $P -f github null.txt
+  fall "null-json-$cpu" 2 '{"datei":"null.txt","zeile":1,"spalte":3,"versatz":2,"art":"zu","gefunden":">","erwartet":"<","auszug":"a >"}\n' \
+    "$NULL_ERR" "${vor[@]}" $P -f json null.txt
+  fall "null-leise-$cpu" 2 "" "$NULL_ERR" "${vor[@]}" $P -q null.txt
+  fall "null-am-ende-$cpu" 1 'null-am-ende.txt:1:3: ">" statt "<" gefunden: "a >"\n' "" "${vor[@]}" $P -f gnu null-am-ende.txt
+  fall "null-utf16-ohne-marke-$cpu" 2 "" "paarzeichen: utf16-ohne-marke.txt: Der Text endet in Zeile 1, Spalte 2 (Versatz 1, Byte 2) mit U+0000; $NULLREST\n" \
+    "${vor[@]}" $P -f gnu utf16-ohne-marke.txt
+  fall "null-gross-$cpu" 2 'null-gross.txt:1500001:3: ">" statt "<" gefunden: "a >"\n' "$GROSS_ERR" "${vor[@]}" $P -f gnu null-gross.txt
+  fall "null-gross-leise-$cpu" 2 "" "$GROSS_ERR" "${vor[@]}" $P -q null-gross.txt
+done
 fall tmpdir-fehlt 2 "" 'paarzeichen: (Standardeingabe): Der Datenstrom kann nicht nach TMPDIR ("/nonexistent") kopiert werden: Die Datei existiert nicht\n' \
   bash -c "printf 'x >\\n' | TMPDIR=/nonexistent $P -f gnu -"
 # Several files without an option: an operand after the first that is
