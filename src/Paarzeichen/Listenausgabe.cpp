@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "../ZkUtils/ZkFehler.h"
+#include "Basis.h"
 #include "Meldungen.h"
 
 namespace zk {
@@ -198,8 +199,11 @@ std::unique_ptr<Befunddruck> NeuerListendruck(Listenformat format, const Text& n
 }
 
 Listensenke::Listensenke(Listenformat format, const Text& name, char16_t auf, char16_t zu,
-                         Befundsenke& ziel, bool leise)
-    : FDruck(NeuerListendruck(format, name, auf, zu)), FZiel(ziel), FLeise(leise) {}
+                         Befundsenke& ziel, bool leise, bool basis)
+    : FDruck(basis ? NeuerBasisdruck(NeuerListendruck(format, name, auf, zu), name, auf, zu)
+                   : NeuerListendruck(format, name, auf, zu)),
+      FZiel(ziel),
+      FLeise(leise && !basis) {}
 
 Listensenke::~Listensenke() = default;
 

@@ -36,11 +36,12 @@ std::unique_ptr<Befunddruck> NeuerListendruck(Listenformat format, const Text& n
 // The sink of one file's check in the list form: its lines, as the printer
 // of `format` makes them, go on to `ziel`. `leise`: they are made and
 // dropped (the places, that of a U+0000 which ends the text among them, are
-// counted as for the others).
+// counted as for the others). `basis`: the lines go as records to the
+// Basisfilter of the call (Basis.h), which drops them when `leise`.
 class Listensenke : public Befundsenke {
  public:
   Listensenke(Listenformat format, const Text& name, char16_t auf, char16_t zu,
-              Befundsenke& ziel, bool leise);
+              Befundsenke& ziel, bool leise, bool basis = false);
   ~Listensenke() override;
 
   void Anhaengen(const std::string& zeilen) override;

@@ -4,14 +4,17 @@
 #include <atomic>
 #include <condition_variable>
 #include <mutex>
+#include <memory>
 #include <new>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 #include "../ZkUtils/ZkFaden.h"
 #include "../ZkUtils/ZkFehler.h"
 #include "../ZkUtils/ZkPlattform.h"
 #include "Ausgabereihe.h"
+#include "Basis.h"
 #include "Dateipruefung.h"
 #include "Listenausgabe.h"
 #include "Textart.h"
@@ -90,11 +93,17 @@ class Listenlauf {
   // standard output at once, the others keep what they write, each up to
   // Stueckausgabe::kGrenze and together up to kGeparkt, and beyond that wait
   // for their turn. At most kFensterJeFaden files a thread are out at once.
-  Listenlauf(const Listenaufruf& aufruf, unsigned faeden)
+  // With a baseline (`basis`, or --write-baseline) the lines go through the
+  // Basisfilter on their way to standard output.
+  Listenlauf(const Listenaufruf& aufruf, unsigned faeden, Basis* basis)
       : FAufruf(aufruf),
         FGrenzen(Grenzen().HappenBis(std::max<size_t>(64 << 10, Grenzen().happen / faeden))),
+        FFilter(basis || !aufruf.basisSchreiben.empty()
+                    ? new Basisfilter(FAusgabe, basis, !aufruf.basisSchreiben.empty(), aufruf.leise)
+                    : nullptr),
+        FGeprueft(aufruf.dateien.size(), 0),
         FFenster(uint64_t{kFensterJeFaden} * faeden),
-        FReihe(FAusgabe, FSperre, FFrei, FDurch, FFenster, kGeparkt, &FFehlerausgabe),
+        FReihe(FFilter ? static_cast<Befundsenke&>(*FFilter) : FAusgabe, FSperre, FFrei, FDurch, FFenster, kGeparkt, &FFehlerausgabe),
         FVorrat(plattform::Prozessoren() > faeden ? plattform::Prozessoren() - faeden : 0) {
     std::lock_guard<Sperre> l(FSperre);
     FReihe.Anzahl(aufruf.dateien.size());
@@ -107,7 +116,22 @@ class Listenlauf {
   }
 
   bool Fehler() const { return FFehler; }
-  bool Befunde() const { return FBefunde; }
+  // With a baseline: the findings it did not hold.
+  bool Befunde() const { return FFilter ? FFilter->Gemeldet() > 0 : FBefunde.load(); }
+  Basisfilter* Filter() { return FFilter.get(); }
+  // The names (as the baseline writes them) of the files checked to their
+  // end without an error.
+  std::vector<std::string> Geprueft() const {
+    std::vector<std::string> aus;
+    for (size_t i = 0; i < FGeprueft.size(); ++i) {
+      if (!FGeprueft[i]) continue;
+      const Text& name = FAufruf.dateien[i];
+      const std::string bytes = NachBytesVerlustfrei(name == u"-" ? FAufruf.eingabename : name);
+      aus.emplace_back();
+      BasisFeld(bytes.data(), bytes.size(), aus.back());
+    }
+    return aus;
+  }
   // Why standard output failed; empty when it did not.
   const Text& Ausgabefehler() const { return FAusgabe.Kaputt(); }
 
@@ -133,7 +157,8 @@ class Listenlauf {
     try {
       auto datei = plattform::OeffneListendatei(name, eingabe);
       Dateinachleser nachleser(*datei);
-      Listensenke senke(FAufruf.format, anzeige, FAufruf.auf, FAufruf.zu, ausgabe, FAufruf.leise);
+      Listensenke senke(FAufruf.format, anzeige, FAufruf.auf, FAufruf.zu, ausgabe, FAufruf.leise,
+                        FFilter != nullptr);
       // A large file takes the threads that are free, and gives them back.
       Leihe dazu(FVorrat, datei->Groesse() >= (4u << 20) ? 15 : 0);
       Pruefergebnis e;
@@ -149,6 +174,8 @@ class Listenlauf {
       if (e.abgebrochen) {
         FFehler = true;
         fehler = Abbruchmeldung(anzeige, e.textende, ausgabe);
+      } else {
+        FGeprueft[i] = 1;
       }
     } catch (const EZkFehler& f) {
       FFehler = true;
@@ -210,6 +237,8 @@ class Listenlauf {
   const Listenaufruf& FAufruf;
   const Grenzen FGrenzen;
   Konsolenziel FAusgabe{false}, FFehlerausgabe{true};
+  const std::unique_ptr<Basisfilter> FFilter;
+  std::vector<char> FGeprueft;  // file i checked without an error (each by its thread)
   Sperre FSperre;
   Bedingung FFrei, FDurch;
   const uint64_t FFenster;
@@ -277,6 +306,51 @@ void Hilfe() {
   plattform::Standardausgabe(text, std::char_traits<char>::length(text));
 }
 
+// The baseline of --baseline, read whole. Throws ELadefehler.
+Basis BasisLesen(const Text& name) {
+  auto datei = plattform::OeffneZumLesen(name);
+  std::string text;
+  std::vector<uint8_t> puffer(64 << 10);
+  for (size_t n; (n = datei->Lies(puffer.data(), puffer.size())) > 0;)
+    text.append(reinterpret_cast<const char*>(puffer.data()), n);
+  return Basis::Lesen(text);
+}
+
+// After the files: the baseline written (--write-baseline), or a note of the
+// entries of --baseline that no finding of a file checked here took. Only
+// the files checked to their end count: the entries of the others stay as
+// they were, and their findings are not written. False when the baseline
+// could not be written.
+bool BasisAbschliessen(const Listenaufruf& aufruf, Listenlauf& lauf, const Basis* basis,
+                       const std::vector<std::string>& alte) {
+  const std::vector<std::string> geprueft = lauf.Geprueft();
+  const std::unordered_set<std::string> namen(geprueft.begin(), geprueft.end());
+  if (!aufruf.basisSchreiben.empty()) {
+    std::vector<std::string> eintraege;
+    for (std::string& e : lauf.Filter()->Gesammelt())
+      if (namen.count(BasisDatei(e))) eintraege.push_back(std::move(e));
+    for (const std::string& e : alte)
+      if (!namen.count(BasisDatei(e))) eintraege.push_back(e);
+    try {
+      plattform::Ersetzen(aufruf.basisSchreiben, BasisText(std::move(eintraege)));
+    } catch (const EZkFehler& f) {
+      plattform::Standardfehler(Zeile(u"paarzeichen: " + aufruf.basisSchreiben + u": " + f.Nachricht()));
+      return false;
+    }
+  } else if (basis && !aufruf.leise) {
+    uint64_t uebrig = 0;
+    for (const std::string& e : basis->Uebrig()) uebrig += namen.count(BasisDatei(e));
+    if (uebrig > 0)
+      plattform::Standardfehler(Zeile(Formatiere(
+          uebrig == 1 ? u"paarzeichen: %s: Hinweis: %s Eintrag passt zu keinem Fund mehr "
+                        u"(neu schreiben mit --write-baseline)"
+                      : u"paarzeichen: %s: Hinweis: %s Einträge passen zu keinem Fund mehr "
+                        u"(neu schreiben mit --write-baseline)",
+          {aufruf.basis, T(std::to_string(uebrig).c_str())})));
+  }
+  return true;
+}
+
 }  // namespace
 
 int Listenform(const Listenaufruf& aufruf) {
@@ -303,7 +377,20 @@ int Listenform(const Listenaufruf& aufruf) {
     const unsigned faeden = static_cast<unsigned>(std::min<size_t>(
         {std::min<size_t>(plattform::Prozessoren(), 16), aufruf.dateien.size(),
          std::max<size_t>(1, dateien > 12 ? (dateien - 12) / 2 : 1)}));
-    Listenlauf lauf(aufruf, faeden);
+    // The baseline is read before any file is checked: a fault in it is the
+    // call's error.
+    std::unique_ptr<Basis> basis;
+    std::vector<std::string> alte;  // its entries
+    if (!aufruf.basis.empty()) {
+      try {
+        basis.reset(new Basis(BasisLesen(aufruf.basis)));
+      } catch (const EZkFehler& f) {
+        plattform::Standardfehler(Zeile(u"paarzeichen: " + aufruf.basis + u": " + f.Nachricht()));
+        return 2;
+      }
+      alte = basis->Uebrig();
+    }
+    Listenlauf lauf(aufruf, faeden, basis.get());
     std::vector<Faden> helfer;
     for (unsigned k = 1; k < faeden; ++k) {
       try {
@@ -318,7 +405,8 @@ int Listenform(const Listenaufruf& aufruf) {
       plattform::Standardfehler(Zeile(u"paarzeichen: Standardausgabe: " + lauf.Ausgabefehler()));
       return 2;
     }
-    return lauf.Fehler() ? 2 : lauf.Befunde() ? 1 : 0;
+    const bool geschrieben = !lauf.Filter() || BasisAbschliessen(aufruf, lauf, basis.get(), alte);
+    return lauf.Fehler() || !geschrieben ? 2 : lauf.Befunde() ? 1 : 0;
   } catch (const EZkFehler& f) {
     plattform::Standardfehler(Zeile(u"paarzeichen: Standardausgabe: " + f.Nachricht()));
     return 2;

@@ -161,6 +161,11 @@ std::unique_ptr<Lesedatei> OeffneListendatei(const Text& name, bool standardeing
 void Standardausgabe(const char* p, size_t n);
 // Writes all bytes to standard error; failures are ignored.
 void Standardfehler(const std::string& text);
+// Makes `inhalt` the content of the file `name` at once: written to a new
+// file in its folder, which is then renamed over it, so that there is never
+// a half-written one; the mode of a file it replaces, else 0666 less the
+// umask. Throws ESpeicherfehler with the reason; the earlier file stays.
+void Ersetzen(const Text& name, const std::string& inhalt);
 // How many files the process may have open at once (RLIMIT_NOFILE).
 unsigned DateienHoechstens();
 // True when `name`, as given, names an entry of the file system: a file, a

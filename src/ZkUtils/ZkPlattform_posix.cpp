@@ -817,6 +817,35 @@ std::unique_ptr<Lesedatei> OeffneListendatei(const Text& name, bool standardeing
   }
 }
 
+void Ersetzen(const Text& name, const std::string& inhalt) {
+  const std::string pfad = Bytes(name);
+  const size_t strich = pfad.rfind('/');
+  const std::string ordner = strich == std::string::npos ? "." : pfad.substr(0, strich + 1);
+  const std::string basis = strich == std::string::npos ? pfad : pfad.substr(strich + 1);
+  std::string neu = OhneSchlussstriche(ordner) + "/." + basis + ".XXXXXX";
+  if (ordner == "/") neu = "/." + basis + ".XXXXXX";
+  const int fd = ::mkostemp(&neu[0], O_CLOEXEC);
+  if (fd < 0) throw ESpeicherfehler(Systemmeldung(errno));
+  struct stat st;
+  mode_t modus;
+  if (::stat(pfad.c_str(), &st) == 0 && S_ISREG(st.st_mode)) {
+    modus = st.st_mode & 07777;
+  } else {
+    const mode_t maske = ::umask(0);
+    ::umask(maske);
+    modus = 0666 & ~maske;
+  }
+  int code = ::fchmod(fd, modus) != 0 ? errno : 0;
+  if (code == 0) code = SchreibeAlles(fd, inhalt.data(), inhalt.size());
+  if (code == 0 && ::fsync(fd) != 0) code = errno;
+  if (::close(fd) != 0 && code == 0) code = errno;
+  if (code == 0 && ::rename(neu.c_str(), pfad.c_str()) != 0) code = errno;
+  if (code != 0) {
+    ::unlink(neu.c_str());
+    throw ESpeicherfehler(Systemmeldung(code));
+  }
+}
+
 void Standardausgabe(const char* p, size_t n) {
   const int code = SchreibeAlles(1, p, n);
   if (code == 0) return;

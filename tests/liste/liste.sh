@@ -145,6 +145,65 @@ for cpu in 1cpu alle; do
 done
 fall tmpdir-fehlt 2 "" 'paarzeichen: (Standardeingabe): Der Datenstrom kann nicht nach TMPDIR ("/nonexistent") kopiert werden: Die Datei existiert nicht\n' \
   bash -c "printf 'x >\\n' | TMPDIR=/nonexistent $P -f gnu -"
+# A baseline: --write-baseline writes the findings of the call, sorted, one
+# entry a line; --baseline leaves out those it holds, matched by file, kind,
+# characters and excerpt (an edit elsewhere keeps them), as a multiset.
+printf 'Ein a > b hier.\nx < y < z\n\tzwei > >\n' > p1.txt
+printf 'gut\n' > p2.txt
+BASIS='# paarzeichen-basis 1\np1.txt\tauf\t<>\t< y < z\np1.txt\tzu\t<>\tEin a > b hier.\np1.txt\tzu\t<>\tzwei > >\n'
+P1='p1.txt:1:7: ">" statt "<" gefunden: "Ein a > b hier."\np1.txt:2:7: "<" statt ">" gefunden: "< y < z"\np1.txt:3:16: ">" statt "<" gefunden: "zwei > >"\n'
+fall basis-schreiben 1 "$P1" "" $P --write-baseline=basis.txt p1.txt p2.txt
+cmp -s basis.txt <(printf '%b' "$BASIS") && echo "ok  basis-schreiben-inhalt" || { echo "*** basis-schreiben-inhalt"; cat -A basis.txt; fehler=1; }
+fall basis-alles-bekannt 0 "" "" $P --baseline=basis.txt p1.txt p2.txt
+# Lines before, columns moved: still accepted.
+printf 'neu\n\nEin a > b hier.\nx  < y < z\n\t  zwei > >\n' > p1.txt
+fall basis-anderswo-bearbeitet 0 "" "" $P --baseline=basis.txt -f json p1.txt
+# A new finding, a second equal one (one entry: the first takes it), a
+# changed excerpt: only these, status 1; quiet: only the status.
+printf 'Ein a > b hier.\nx < y < z\n\tzwei > >\nEin a > b hier.\nneu >\n\tzwei >> >\n' > p1.txt
+fall basis-neue 1 'p1.txt:4:7: ">" statt "<" gefunden: "Ein a > b hier."\np1.txt:5:5: ">" statt "<" gefunden: "neu >"\np1.txt:6:14: ">" statt "<" gefunden: "zwei >> >"\np1.txt:6:15: ">" statt "<" gefunden: "zwei >> >"\np1.txt:6:17: ">" statt "<" gefunden: "zwei >> >"\n' \
+  "" $P --baseline=basis.txt p1.txt
+fall basis-neue-leise 1 "" "" $P -q --baseline=basis.txt p1.txt
+# Standard input under its label; an entry of a file not checked is no stale one.
+fall basis-label 0 "" "" bash -c "head -n 3 p1.txt | $P --baseline=basis.txt --label=p1.txt -"
+fall basis-andere-datei 1 'p2.txt:1:1: ">" statt "<" gefunden: ">"\n' "" bash -c "printf '>' > p2.txt; $P --baseline basis.txt p2.txt"
+# Update: written from the findings of the call, the entries of files not
+# checked kept; no note then.
+cp basis.txt basis-alt.txt
+printf 'a.txt\tzu\t<>\tx\n' >> basis.txt
+fall basis-erneuern 1 "" "" $P -q --baseline=basis.txt --write-baseline=basis.txt p1.txt
+BASIS2='# paarzeichen-basis 1\na.txt\tzu\t<>\tx\np1.txt\tauf\t<>\t< y < z\np1.txt\tzu\t<>\tEin a > b hier.\np1.txt\tzu\t<>\tEin a > b hier.\np1.txt\tzu\t<>\tneu >\np1.txt\tzu\t<>\tzwei > >\np1.txt\tzu\t<>\tzwei >> >\np1.txt\tzu\t<>\tzwei >> >\np1.txt\tzu\t<>\tzwei >> >\n'
+cmp -s basis.txt <(printf '%b' "$BASIS2") && echo "ok  basis-erneuern-inhalt" || { echo "*** basis-erneuern-inhalt"; cat -A basis.txt; fehler=1; }
+fall basis-erneuert 0 "" "" $P --baseline=basis.txt p1.txt
+# An entry no finding of a file checked here takes: a note, status as ever.
+printf 'Ein a > b hier.\n' > p1.txt
+fall basis-veraltet 0 "" "paarzeichen: basis.txt: Hinweis: 7 Einträge passen zu keinem Fund mehr (neu schreiben mit --write-baseline)\n" \
+  $P --baseline=basis.txt p1.txt
+printf 'Ein a > b hier.\nx < y < z\n\tzwei > >\n' > p1.txt
+# The same lines and status on one CPU as on all (a file checked in pieces).
+{ printf 'x > y\n'; yes 'ab' | head -n 3000000; printf 'x > y\n'; } > gross.txt
+printf '# paarzeichen-basis 1\ngross.txt\tzu\t<>\tx > y\n' > gross.basis
+fall basis-gross-1cpu 1 'gross.txt:3000002:3: ">" statt "<" gefunden: "x > y"\n' "" taskset -c "$erste_cpu" $P --baseline=gross.basis gross.txt
+fall basis-gross-alle 1 'gross.txt:3000002:3: ">" statt "<" gefunden: "x > y"\n' "" $P --baseline=gross.basis gross.txt
+rm -f gross.txt
+# A baseline missing, unreadable or not one: status 2, no file checked.
+fall basis-fehlt 2 "" "paarzeichen: fehlt.basis: Die Datei existiert nicht\n" $P --baseline=fehlt.basis p1.txt
+cp basis-alt.txt geheim.basis; chmod 600 geheim.basis
+[ "$(id -u)" = 0 ] && chown 0:0 geheim.basis || chmod 000 geheim.basis
+fall basis-nicht-lesbar 2 "" "paarzeichen: geheim.basis: Zugriff verweigert\n" als_benutzer $P --baseline=geheim.basis p1.txt
+printf '# paarzeichen-basis 1\np1.txt\tzu\t<>\tok\np1.txt\tzu\n' > kaputt.basis
+fall basis-kaputt 2 "" "paarzeichen: kaputt.basis: Zeile 3 ist kein Eintrag der Basis: es sind nicht vier Felder, durch Tabulatoren getrennt\n" $P --baseline=kaputt.basis p1.txt
+fall basis-ordner 2 "" "paarzeichen: ordner: Keine Datei\n" $P --baseline=ordner p1.txt
+fall basis-leer 2 "" 'paarzeichen: Der Dateiname von "--write-baseline" ist leer\nAufruf: paarzeichen [OPTION]... [--] DATEI...  (mehr mit: paarzeichen --help)\n' $P --write-baseline= p1.txt
+fall basis-ohne-wert 2 "" 'paarzeichen: Die Option "--baseline" braucht einen Wert\nAufruf: paarzeichen [OPTION]... [--] DATEI...  (mehr mit: paarzeichen --help)\n' $P p1.txt --baseline
+# Written at once: into a folder the user may not write, an error and the
+# old baseline as it was (nothing beside it either).
+mkdir nurlesen && cp basis-alt.txt nurlesen/basis.txt && chmod 555 nurlesen
+fall basis-nur-lesen 2 "$P1" "paarzeichen: nurlesen/basis.txt: Zugriff verweigert\n" \
+  als_benutzer $P --write-baseline=nurlesen/basis.txt p1.txt
+cmp -s nurlesen/basis.txt basis-alt.txt && [ "$(ls -A nurlesen)" = basis.txt ] && echo "ok  basis-nur-lesen-unberuehrt" ||
+  { echo "*** basis-nur-lesen-unberuehrt"; ls -la nurlesen; fehler=1; }
+
 # Several files without an option: an operand after the first that is
 # longer than one character and names a file or a folder makes the call the
 # list form with the default format, every operand a file.
