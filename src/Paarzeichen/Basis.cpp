@@ -302,8 +302,13 @@ std::unique_ptr<Befunddruck> NeuerBasisdruck(std::unique_ptr<Befunddruck> innen,
   return std::unique_ptr<Befunddruck>(new Basisdruck(std::move(innen), name, auf, zu));
 }
 
-Basisfilter::Basisfilter(Befundsenke& ziel, Basis* basis, bool sammeln, bool leise)
-    : FZiel(ziel), FBasis(basis), FSammeln(sammeln), FLeise(leise) {}
+Basisfilter::Basisfilter(Befundsenke& ziel, Basis* basis, bool sammeln, bool leise,
+                         Auslagerung auslagerung)
+    : FZiel(ziel),
+      FBasis(basis),
+      FSammeln(sammeln),
+      FLeise(leise),
+      FAuslagerung(std::move(auslagerung)) {}
 
 Basisfilter::~Basisfilter() = default;
 
@@ -346,6 +351,39 @@ void Basisfilter::Zeile(const char* p, size_t n) {
   if (!FLeise) FAus.append(p, n);
 }
 
+void Basisfilter::Merken(const char* p, size_t n) {
+  if (FLeise) return;
+  FZeile.append(p, n);
+  if (FZeile.size() < kImSpeicher || !FAuslagerung || !FFehler.empty()) return;
+  try {
+    if (!FAusgelagert) FAusgelagert = FAuslagerung();
+    FAusgelagert->Schreibe(FZeile.data(), FZeile.size());
+    FZeile.clear();
+  } catch (const EZkFehler& f) {
+    // The rest stays in memory; the line may have lost bytes: an error.
+    FFehler = f.Nachricht();
+  }
+}
+
+void Basisfilter::Weitergeben() {
+  if (FAusgelagert) {
+    if (!FAus.empty()) FZiel.Anhaengen(FAus);
+    FAus.assign(kImSpeicher, '\0');
+    try {
+      bool anfang = true;
+      for (size_t n; (n = FAusgelagert->LiesAbAnfang(&FAus[0], FAus.size(), anfang)) > 0;) {
+        anfang = false;
+        FZiel.Anhaengen(FAus.substr(0, n));
+      }
+    } catch (const EZkFehler& f) {
+      if (FFehler.empty()) FFehler = f.Nachricht();
+    }
+    FAus.clear();
+    FAusgelagert.reset();
+  }
+  Zeile(FZeile.data(), FZeile.size());
+}
+
 void Basisfilter::Satz(char art, const char* p, size_t n) {
   switch (art) {
     case 'K':
@@ -362,7 +400,7 @@ void Basisfilter::Satz(char art, const char* p, size_t n) {
         FAuszug.append(p, std::min(n, basis::kAuszugHoechstens + 3 - FAuszug.size()));
       break;
     case 'T':
-      FZeile.append(p, n);
+      Merken(p, n);
       break;
     default: {  // 'E'
       std::string eintrag = FVorn + BasisAuszug(FAuszug, FAuszugBytes, FHash);
@@ -370,9 +408,10 @@ void Basisfilter::Satz(char art, const char* p, size_t n) {
       if (FSammeln) FGesammelt.push_back(std::move(eintrag));
       if (!bekannt) {
         ++FGemeldet;
-        Zeile(FZeile.data(), FZeile.size());
+        Weitergeben();
       }
       FZeile.clear();
+      FAusgelagert.reset();
     }
   }
 }

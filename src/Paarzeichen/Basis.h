@@ -22,11 +22,13 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <unordered_map>
 #include <vector>
 
+#include "../ZkUtils/ZkPlattform.h"
 #include "../ZkUtils/ZkText.h"
 #include "Befundsenke.h"
 
@@ -80,20 +82,30 @@ std::unique_ptr<Befunddruck> NeuerBasisdruck(std::unique_ptr<Befunddruck> innen,
 // leaves out each finding that `basis` holds (taking its entry) and passes
 // the others on to `ziel` (none when `leise`); text outside records (an
 // annotation) goes on as it is. With `sammeln` it keeps the entry of every
-// finding. Called by one thread at a time, in file order.
+// finding. Called by one thread at a time, in file order. A finding's line
+// waits until its excerpt is complete; beyond kImSpeicher bytes in a file
+// of `auslagerung` (where it gives one; else in memory).
 class Basisfilter : public Befundsenke {
  public:
-  Basisfilter(Befundsenke& ziel, Basis* basis, bool sammeln, bool leise);
+  static constexpr size_t kImSpeicher = 1 << 20;
+  using Auslagerung = std::function<std::unique_ptr<plattform::Zwischendatei>()>;
+  Basisfilter(Befundsenke& ziel, Basis* basis, bool sammeln, bool leise,
+              Auslagerung auslagerung = nullptr);
   ~Basisfilter() override;
   void Anhaengen(const std::string& zeilen) override;
   bool Voll() const override { return FZiel.Voll(); }
 
   uint64_t Gemeldet() const { return FGemeldet; }  // findings passed on
   std::vector<std::string>& Gesammelt() { return FGesammelt; }
+  // Why a waiting line could not be kept in its file (a line may have lost
+  // bytes); empty when nothing failed.
+  const Text& Fehler() const { return FFehler; }
 
  private:
   void Satz(char art, const char* p, size_t n);
   void Zeile(const char* p, size_t n);
+  void Merken(const char* p, size_t n);
+  void Weitergeben();  // the waiting line goes on
 
   Befundsenke& FZiel;
   Basis* const FBasis;
@@ -103,9 +115,12 @@ class Basisfilter : public Befundsenke {
   // excerpt's first bytes, size and hash, its line.
   std::string FVorn, FAuszug, FZeile;
   std::string FAus;  // what goes on to `ziel` at the end of the call
+  const Auslagerung FAuslagerung;
+  std::unique_ptr<plattform::Zwischendatei> FAusgelagert;  // the start of the waiting line
   uint64_t FAuszugBytes = 0, FHash = kBasisHashAnfang;
   uint64_t FGemeldet = 0;
   std::vector<std::string> FGesammelt;
+  Text FFehler;
 };
 
 }  // namespace zk

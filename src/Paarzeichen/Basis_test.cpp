@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -247,6 +248,56 @@ TEST_P(BasisPruefung, FilterWieOhneBasis) {
   anders[text.find(" >> ") + 1400] = 'v';
   EXPECT_NE(Filtern(Saetze(g, anders, Listenformat::Gnu, 0), nullptr, 1 << 20).eintraege[2],
             Filtern(Saetze(g, text, Listenformat::Gnu, 0), nullptr, 1 << 20).eintraege[2]);
+}
+
+// A temporary file in memory that counts what it took; or one that fails.
+class Speicherdatei : public plattform::Zwischendatei {
+ public:
+  Speicherdatei(uint64_t& geschrieben, bool kaputt) : FGeschrieben(geschrieben), FKaputt(kaputt) {}
+  void Schreibe(const char* p, size_t n) override {
+    if (FKaputt) throw ESpeicherfehler(u"Auf dem Gerät ist kein Speicherplatz mehr verfügbar");
+    FText.append(p, n);
+    FGeschrieben += n;
+  }
+  size_t LiesAbAnfang(char* ziel, size_t n, bool anfang) override {
+    if (anfang) FLesen = 0;
+    const size_t k = std::min(n, FText.size() - FLesen);
+    std::memcpy(ziel, FText.data() + FLesen, k);
+    FLesen += k;
+    return k;
+  }
+
+ private:
+  uint64_t& FGeschrieben;
+  const bool FKaputt;
+  std::string FText;
+  size_t FLesen = 0;
+};
+
+// A finding whose line is longer than memory keeps for it waits in a file,
+// and goes on byte for byte as without a baseline; a file that fails is an
+// error of the filter.
+TEST(Basisfilter, LangeZeileAusgelagert) {
+  const std::string text = "x >" + std::string(3 << 20, 'y') + "\na >\n";
+  const std::string ohne = Ohne(Grenzen(), text, Listenformat::Gnu);
+  const std::string saetze = Saetze(Grenzen(), text, Listenformat::Gnu, 0);
+  for (bool kaputt : {false, true}) {
+    uint64_t geschrieben = 0;
+    Textsammler ziel;
+    Basisfilter filter(ziel, nullptr, false, false, [&] {
+      return std::unique_ptr<plattform::Zwischendatei>(new Speicherdatei(geschrieben, kaputt));
+    });
+    for (size_t i = 0; i < saetze.size(); i += 64 << 10) filter.Anhaengen(saetze.substr(i, 64 << 10));
+    EXPECT_EQ(filter.Gemeldet(), 2u);
+    if (kaputt) {
+      EXPECT_FALSE(filter.Fehler().empty());
+      continue;
+    }
+    EXPECT_EQ(ziel.text.size(), ohne.size());
+    EXPECT_TRUE(ziel.text == ohne);
+    EXPECT_GE(geschrieben, uint64_t{2} << 20);
+    EXPECT_TRUE(filter.Fehler().empty());
+  }
 }
 
 }  // namespace

@@ -99,7 +99,8 @@ class Listenlauf {
       : FAufruf(aufruf),
         FGrenzen(Grenzen().HappenBis(std::max<size_t>(64 << 10, Grenzen().happen / faeden))),
         FFilter(basis || !aufruf.basisSchreiben.empty()
-                    ? new Basisfilter(FAusgabe, basis, !aufruf.basisSchreiben.empty(), aufruf.leise)
+                    ? new Basisfilter(FAusgabe, basis, !aufruf.basisSchreiben.empty(), aufruf.leise,
+                                      [] { return plattform::ErzeugeZwischendatei(); })
                     : nullptr),
         FGeprueft(aufruf.dateien.size(), 0),
         FFenster(uint64_t{kFensterJeFaden} * faeden),
@@ -274,6 +275,11 @@ void Hilfe() {
       "                      github: ::error file=…,line=…,col=…::Meldung\n"
       "  -q, --quiet         keine Ausgabe, nur der Exit-Status und Fehlermeldungen\n"
       "      --label=NAME    NAME statt (Standardeingabe) als Name von \"-\"\n"
+      "      --baseline=DATEI\n"
+      "                      die Funde, die die Basis DATEI hält, nicht melden\n"
+      "                      (Status 0, wenn sonst keiner gefunden wird)\n"
+      "      --write-baseline=DATEI\n"
+      "                      die Funde des Aufrufs als Basis nach DATEI schreiben\n"
       "      --help          diese Hilfe (-?, -h und -H ebenso, mit einer Option\n"
       "                      der Listenform)\n"
       "      --version       die Version\n"
@@ -300,6 +306,8 @@ void Hilfe() {
       "  paarzeichen -q -p '()' text.txt && echo in Ordnung\n"
       "  paarzeichen -f json text.txt     # JSON Lines\n"
       "  git show :text.txt | paarzeichen --label=text.txt -\n"
+      "  paarzeichen --write-baseline=.paarzeichen-basis -- *.txt  # Funde annehmen\n"
+      "  paarzeichen --baseline=.paarzeichen-basis -- *.txt        # nur neue Funde\n"
       "  paarzeichen text.txt '(' ')'     # interaktiv, runde Klammern\n"
       "\n"
       "Mehr in: man paarzeichen\n";
@@ -320,9 +328,13 @@ Basis BasisLesen(const Text& name) {
 // entries of --baseline that no finding of a file checked here took. Only
 // the files checked to their end count: the entries of the others stay as
 // they were, and their findings are not written. False when the baseline
-// could not be written.
+// could not be written, or a finding's line not be kept.
 bool BasisAbschliessen(const Listenaufruf& aufruf, Listenlauf& lauf, const Basis* basis,
                        const std::vector<std::string>& alte) {
+  if (!lauf.Filter()->Fehler().empty()) {
+    plattform::Standardfehler(Zeile(u"paarzeichen: Zwischendatei: " + lauf.Filter()->Fehler()));
+    return false;
+  }
   const std::vector<std::string> geprueft = lauf.Geprueft();
   const std::unordered_set<std::string> namen(geprueft.begin(), geprueft.end());
   if (!aufruf.basisSchreiben.empty()) {
