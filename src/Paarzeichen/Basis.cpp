@@ -203,7 +203,8 @@ Basis Basis::Lesen(const std::string& text) {
     }
     b.Hinzu(eintrag);
   }
-  if (zeile == 0) throw fehler(u"die Datei ist leer");
+  if (zeile == 0)
+    throw ELadefehler(Formatiere(u"Die Basis ist leer (ohne die Zeile \"%s\")", {T(basis::kKopf)}));
   return b;
 }
 

@@ -60,7 +60,7 @@ TEST(Basis, FehlerhafteZeilen) {
     std::string text;
     std::string meldung;
   } faelle[] = {
-      {"", "Zeile 0 ist kein Eintrag der Basis: die Datei ist leer"},
+      {"", "Die Basis ist leer (ohne die Zeile \"# paarzeichen-basis 1\")"},
       {"# paarzeichen-basis 2\n", "Zeile 1 ist kein Eintrag der Basis: die erste Zeile ist nicht \"# paarzeichen-basis 1\""},
       {kKopf + "a.txt\tzu\t<>\ta >", "Zeile 2 ist kein Eintrag der Basis: die letzte Zeile endet nicht mit einem Zeilenende"},
       {kKopf + "a.txt\tzu\t<>\n", "Zeile 2 ist kein Eintrag der Basis: es sind nicht vier Felder, durch Tabulatoren getrennt"},

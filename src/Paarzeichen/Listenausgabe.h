@@ -3,7 +3,6 @@
 // finding's value as the scan hands it over (Befunddruck).
 #pragma once
 
-#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
