@@ -48,7 +48,8 @@ bool IstListenform(const std::vector<Text>& argumente,
       continue;
     }
     if (optionen && a.size() >= 2 && a[0] == u'-') {
-      for (const char16_t* lang : {u"--paar", u"--format", u"--label", u"--baseline", u"--write-baseline"})
+      for (const char16_t* lang :
+           {u"--paar", u"--format", u"--label", u"--baseline", u"--write-baseline"})
         if (a == lang || Beginnt(a, Text(lang) + u"=")) return true;
       if (a == u"--quiet" || a == u"--help") return true;
       if (a[1] == u'p' || a[1] == u'f' || a[1] == u'q') return true;
@@ -106,7 +107,9 @@ Listenaufruf ListenaufrufLesen(const std::vector<Text>& argumente) {
       const size_t gleich = a.find(u'=');
       const Text name = a.substr(0, gleich);
       Text w;
-      Text* basis = name == u"--baseline" ? &l.basis : name == u"--write-baseline" ? &l.basisSchreiben : nullptr;
+      Text* basis = name == u"--baseline"         ? &l.basis
+                    : name == u"--write-baseline" ? &l.basisSchreiben
+                                                  : nullptr;
       if (name == u"--paar" || name == u"--format" || name == u"--label" || basis) {
         const bool da = gleich != Text::npos ? (w = a.substr(gleich + 1), true)
                                              : wert(name, a.size(), w);

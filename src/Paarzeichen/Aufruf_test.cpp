@@ -194,7 +194,8 @@ TEST(Aufruf, NameDerStandardeingabe) {
 // The baseline's files: the value after "=" or the next argument, whatever
 // it looks like; the last one given counts; an empty one is an error.
 TEST(Aufruf, Basis) {
-  const Listenaufruf l = ListenaufrufLesen(A({"--baseline=a b", "--write-baseline", "-c", "x.txt"}));
+  const Listenaufruf l =
+      ListenaufrufLesen(A({"--baseline=a b", "--write-baseline", "-c", "x.txt"}));
   EXPECT_EQ(l.fehler, u"");
   EXPECT_EQ(l.basis, u"a b");
   EXPECT_EQ(l.basisSchreiben, u"-c");

@@ -174,7 +174,8 @@ Basis Basis::Lesen(const std::string& text) {
     const std::string& art = felder[1];
     if (art != "auf" && art != "zu" && art != "offen")
       throw fehler(u"die Art ist nicht auf, zu oder offen");
-    // The excerpt's hash of a long one stays as written (its digits lower case).
+    // The excerpt's hash of a long one stays as written (its digits lower
+    // case).
     std::string& auszug = felder[3];
     std::string hash;
     const size_t raute = auszug.size() >= 18 ? auszug.size() - 18 : std::string::npos;

@@ -46,7 +46,8 @@ void BasisFeld(const char* p, size_t n, std::string& aus);
 // kAuszugHoechstens + 3 of them, where there are as many) are `anfang`, and
 // whose hash over all of them is `hash`.
 std::string BasisAuszug(const std::string& anfang, uint64_t gesamt, uint64_t hash);
-uint64_t BasisHash(uint64_t hash, const char* p, size_t n);  // FNV-1a, on from `hash`
+// FNV-1a of the n bytes p, on from `hash`.
+uint64_t BasisHash(uint64_t hash, const char* p, size_t n);
 constexpr uint64_t kBasisHashAnfang = 14695981039346656037ull;
 
 // The entries of a baseline: a multiset of their lines (fields escaped as

@@ -37,9 +37,9 @@ TEST(Basis, FeldMaskiert) {
       {std::string("\x01\x1f\x7f", 3), "\\x01\\x1f\\x7f"},
       {"\xc3\xa4 \xe2\x82\xac \xf0\x9f\x98\x80", "\xc3\xa4 \xe2\x82\xac \xf0\x9f\x98\x80"},
       {"n\xff.txt", "n\\xff.txt"},
-      {"\xc3(", "\\xc3("},              // a lead byte without its continuation
+      {"\xc3(", "\\xc3("},                  // a lead byte without its continuation
       {"\xed\xa0\x80", "\\xed\\xa0\\x80"},  // a surrogate
-      {"\xc0\xaf", "\\xc0\\xaf"},          // overlong
+      {"\xc0\xaf", "\\xc0\\xaf"},           // overlong
       {"\\#0123456789abcdef", "\\\\#0123456789abcdef"},
   };
   for (const auto& f : faelle) {
@@ -58,33 +58,38 @@ TEST(Basis, FeldMaskiert) {
 TEST(Basis, FehlerhafteZeilen) {
   const struct {
     std::string text;
-    std::string meldung;
+    int zeile;  // 0: the file as a whole
+    std::string grund;
   } faelle[] = {
-      {"", "Die Basis ist leer (ohne die Zeile \"# paarzeichen-basis 1\")"},
-      {"# paarzeichen-basis 2\n", "Zeile 1 ist kein Eintrag der Basis: die erste Zeile ist nicht \"# paarzeichen-basis 1\""},
-      {kKopf + "a.txt\tzu\t<>\ta >", "Zeile 2 ist kein Eintrag der Basis: die letzte Zeile endet nicht mit einem Zeilenende"},
-      {kKopf + "a.txt\tzu\t<>\n", "Zeile 2 ist kein Eintrag der Basis: es sind nicht vier Felder, durch Tabulatoren getrennt"},
-      {kKopf + "a.txt\tzu\t<>\ta\tb\n", "Zeile 2 ist kein Eintrag der Basis: es sind nicht vier Felder, durch Tabulatoren getrennt"},
-      {kKopf + "\n", "Zeile 2 ist kein Eintrag der Basis: es sind nicht vier Felder, durch Tabulatoren getrennt"},
-      {kKopf + "a.txt\tZu\t<>\ta\n", "Zeile 2 ist kein Eintrag der Basis: die Art ist nicht auf, zu oder offen"},
-      {kKopf + "\tzu\t<>\ta\n", "Zeile 2 ist kein Eintrag der Basis: der Dateiname ist leer"},
-      {kKopf + "a\tzu\t<\ta\n", "Zeile 2 ist kein Eintrag der Basis: das Paar ist nicht zwei Zeichen"},
-      {kKopf + "a\tzu\t<>>\ta\n", "Zeile 2 ist kein Eintrag der Basis: das Paar ist nicht zwei Zeichen"},
-      {kKopf + "a\tzu\t<\\xff\ta\n", "Zeile 2 ist kein Eintrag der Basis: das Paar ist nicht zwei Zeichen"},
-      {kKopf + "a\tzu\t<>\ta\\q\n", "Zeile 2 ist kein Eintrag der Basis: eine unbekannte Maskierung mit \"\\\""},
-      {kKopf + "a\tzu\t<>\ta\\x4\n", "Zeile 2 ist kein Eintrag der Basis: eine unbekannte Maskierung mit \"\\\""},
-      {kKopf + "a\tzu\t<>\ta\\\n", "Zeile 2 ist kein Eintrag der Basis: eine unbekannte Maskierung mit \"\\\""},
-      {kKopf + "a\tzu\t<>\ta\x01\n", "Zeile 2 ist kein Eintrag der Basis: ein Steuerzeichen, das nicht maskiert ist"},
-      {kKopf + "a\toffen\t<>\ta\n", "Zeile 2 ist kein Eintrag der Basis: ein am Ende offenes Paar hat keinen Auszug"},
-      {kKopf + "a\tzu\t<>\tx\\#0123456789abcdeg\n", "Zeile 2 ist kein Eintrag der Basis: der Hash des Auszugs ist keine Hexzahl"},
-      {kKopf + "a\tzu\t<>\tok\nb\tzu\t<>\n", "Zeile 3 ist kein Eintrag der Basis: es sind nicht vier Felder, durch Tabulatoren getrennt"},
+      {"", 0, ""},  // no line: the file is empty
+      {"# paarzeichen-basis 2\n", 1, "die erste Zeile ist nicht \"# paarzeichen-basis 1\""},
+      {kKopf + "a.txt\tzu\t<>\ta >", 2, "die letzte Zeile endet nicht mit einem Zeilenende"},
+      {kKopf + "a.txt\tzu\t<>\n", 2, "es sind nicht vier Felder, durch Tabulatoren getrennt"},
+      {kKopf + "a.txt\tzu\t<>\ta\tb\n", 2, "es sind nicht vier Felder, durch Tabulatoren getrennt"},
+      {kKopf + "\n", 2, "es sind nicht vier Felder, durch Tabulatoren getrennt"},
+      {kKopf + "a.txt\tZu\t<>\ta\n", 2, "die Art ist nicht auf, zu oder offen"},
+      {kKopf + "\tzu\t<>\ta\n", 2, "der Dateiname ist leer"},
+      {kKopf + "a\tzu\t<\ta\n", 2, "das Paar ist nicht zwei Zeichen"},
+      {kKopf + "a\tzu\t<>>\ta\n", 2, "das Paar ist nicht zwei Zeichen"},
+      {kKopf + "a\tzu\t<\\xff\ta\n", 2, "das Paar ist nicht zwei Zeichen"},
+      {kKopf + "a\tzu\t<>\ta\\q\n", 2, "eine unbekannte Maskierung mit \"\\\""},
+      {kKopf + "a\tzu\t<>\ta\\x4\n", 2, "eine unbekannte Maskierung mit \"\\\""},
+      {kKopf + "a\tzu\t<>\ta\\\n", 2, "eine unbekannte Maskierung mit \"\\\""},
+      {kKopf + "a\tzu\t<>\ta\x01\n", 2, "ein Steuerzeichen, das nicht maskiert ist"},
+      {kKopf + "a\toffen\t<>\ta\n", 2, "ein am Ende offenes Paar hat keinen Auszug"},
+      {kKopf + "a\tzu\t<>\tx\\#0123456789abcdeg\n", 2, "der Hash des Auszugs ist keine Hexzahl"},
+      {kKopf + "a\tzu\t<>\tok\nb\tzu\t<>\n", 3,
+       "es sind nicht vier Felder, durch Tabulatoren getrennt"},
   };
   for (const auto& f : faelle) {
     try {
       Basis::Lesen(f.text);
       ADD_FAILURE() << "gelesen: " << f.text;
     } catch (const ELadefehler& e) {
-      EXPECT_EQ(NachBytesVerlustfrei(e.Nachricht()), f.meldung) << f.text;
+      const std::string meldung =
+          f.zeile ? "Zeile " + std::to_string(f.zeile) + " ist kein Eintrag der Basis: " + f.grund
+                  : "Die Basis ist leer (ohne die Zeile \"# paarzeichen-basis 1\")";
+      EXPECT_EQ(NachBytesVerlustfrei(e.Nachricht()), meldung) << f.text;
     }
   }
 }
@@ -109,8 +114,8 @@ TEST(Basis, Multimenge) {
 // Sorted by bytes whatever the order of the findings, equal ones repeated:
 // the same bytes for the same findings.
 TEST(Basis, SortiertGeschrieben) {
-  std::vector<std::string> e = {"b\tzu\t<>\tz", "a\tzu\t<>\ty", "a\tauf\t<>\ty", "a\tzu\t<>\ty",
-                                "A\toffen\t<>\t", "\xc3\xa4\tzu\t<>\tx"};
+  std::vector<std::string> e = {"b\tzu\t<>\tz", "a\tzu\t<>\ty",   "a\tauf\t<>\ty",
+                                "a\tzu\t<>\ty", "A\toffen\t<>\t", "\xc3\xa4\tzu\t<>\tx"};
   const std::string erwartet = kKopf +
                                "A\toffen\t<>\t\n"
                                "a\tauf\t<>\ty\n"
@@ -184,8 +189,7 @@ struct Gefiltert {
 Gefiltert Filtern(const std::string& saetze, Basis* basis, size_t teil, bool leise = false) {
   Textsammler ziel;
   Basisfilter filter(ziel, basis, true, leise);
-  for (size_t i = 0; i < saetze.size(); i += teil)
-    filter.Anhaengen(saetze.substr(i, teil));
+  for (size_t i = 0; i < saetze.size(); i += teil) filter.Anhaengen(saetze.substr(i, teil));
   filter.Anhaengen("::error file=t.txt::Hinweis\n");
   return {ziel.text, filter.Gesammelt(), filter.Gemeldet()};
 }
@@ -221,7 +225,8 @@ TEST_P(BasisPruefung, FilterWieOhneBasis) {
     EXPECT_EQ(eintraege[0], "t.txt\tzu\t<>\ta > b");
     EXPECT_EQ(eintraege[1], "t.txt\tauf\t<>\t< y < z");
     // A long excerpt: its first bytes and the hash of the whole.
-    EXPECT_EQ(eintraege[2].size(), std::string("t.txt\tzu\t<>\t").size() + 1024 + 18) << eintraege[2];
+    EXPECT_EQ(eintraege[2].size(), std::string("t.txt\tzu\t<>\t").size() + 1024 + 18)
+        << eintraege[2];
     EXPECT_EQ(eintraege[2].compare(eintraege[2].size() - 18, 2, "\\#"), 0);
     EXPECT_EQ(eintraege[3], "t.txt\tzu\t<>\t\xc3\xa4 >\\t%");
     EXPECT_EQ(eintraege[5], "t.txt\tzu\t<>\ta > b");
@@ -287,7 +292,8 @@ TEST(Basisfilter, LangeZeileAusgelagert) {
     Basisfilter filter(ziel, nullptr, false, false, [&] {
       return std::unique_ptr<plattform::Zwischendatei>(new Speicherdatei(geschrieben, kaputt));
     });
-    for (size_t i = 0; i < saetze.size(); i += 64 << 10) filter.Anhaengen(saetze.substr(i, 64 << 10));
+    for (size_t i = 0; i < saetze.size(); i += 64 << 10)
+      filter.Anhaengen(saetze.substr(i, 64 << 10));
     EXPECT_EQ(filter.Gemeldet(), 2u);
     if (kaputt) {
       EXPECT_FALSE(filter.Fehler().empty());

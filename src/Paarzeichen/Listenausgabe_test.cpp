@@ -350,7 +350,7 @@ TEST_P(Listenausgabe, TextendeOrt) {
       {"UTF-16 LE", std::string("\xff\xfe" "a\0\n\0b\0\0\0<\0", 12), {true, 1, 2, 8, 10}},
       {"UTF-16 BE", std::string("\xfe\xff\0a\0\0\0<", 8), {true, 0, 2, 4, 6}},
       {"UTF-8 mit Marke", std::string("\xef\xbb\xbf<\0>", 6), {true, 0, 2, 4, 5}},
-      {"ungültiges UTF-8 davor", std::string("\xfd\xfe\xff", 3) + std::string("\n\xfex\0", 4), {true, 1, 6, 6, 7}},
+      {"ungültiges UTF-8 davor", std::string("\xfd\xfe\xff\n\xfex\0", 7), {true, 1, 6, 6, 7}},
       {"weit hinten", lang + "\n" + lang + "\n<" + std::string("\0", 1) + lang,
        {true, 2, 2, 2 * lang.size() + 3, 2 * lang.size() + 4}},
   };

@@ -104,7 +104,8 @@ class Listenlauf {
                     : nullptr),
         FGeprueft(aufruf.dateien.size(), 0),
         FFenster(uint64_t{kFensterJeFaden} * faeden),
-        FReihe(FFilter ? static_cast<Befundsenke&>(*FFilter) : FAusgabe, FSperre, FFrei, FDurch, FFenster, kGeparkt, &FFehlerausgabe),
+        FReihe(FFilter ? static_cast<Befundsenke&>(*FFilter) : FAusgabe, FSperre, FFrei, FDurch,
+               FFenster, kGeparkt, &FFehlerausgabe),
         FVorrat(plattform::Prozessoren() > faeden ? plattform::Prozessoren() - faeden : 0) {
     std::lock_guard<Sperre> l(FSperre);
     FReihe.Anzahl(aufruf.dateien.size());
@@ -210,7 +211,8 @@ class Listenlauf {
       const std::string name = NachBytesVerlustfrei(anzeige), text = NachBytesVerlustfrei(meldung);
       std::string zeile = "::error file=";
       GithubEigenschaft(name.data(), name.size(), zeile);
-      zeile += ",line=" + std::to_string(null.zeile + 1) + ",col=" + std::to_string(null.anzeige) + "::";
+      zeile += ",line=" + std::to_string(null.zeile + 1) + ",col=" + std::to_string(null.anzeige);
+      zeile += "::";
       GithubDaten(text.data(), text.size(), zeile);
       ausgabe.Anhaengen(zeile + "\n");
     }
@@ -346,7 +348,8 @@ bool BasisAbschliessen(const Listenaufruf& aufruf, Listenlauf& lauf, const Basis
     try {
       plattform::Ersetzen(aufruf.basisSchreiben, BasisText(std::move(eintraege)));
     } catch (const EZkFehler& f) {
-      plattform::Standardfehler(Zeile(u"paarzeichen: " + aufruf.basisSchreiben + u": " + f.Nachricht()));
+      plattform::Standardfehler(
+          Zeile(u"paarzeichen: " + aufruf.basisSchreiben + u": " + f.Nachricht()));
       return false;
     }
   } else if (basis && !aufruf.leise) {
