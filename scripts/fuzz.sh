@@ -10,7 +10,7 @@ cd "$(dirname "$0")/.."
 zeit=${1:-600}
 shift || true
 ziele=("$@")
-[ ${#ziele[@]} -gt 0 ] || ziele=(kodierung pruefer kommandozeile param posixregel liste)
+[ ${#ziele[@]} -gt 0 ] || ziele=(kodierung pruefer kommandozeile param posixregel liste basis)
 bau=build-fuzz
 # The fuzz targets are part of the main build, with clang and sanitizers.
 cmake -S . -B "$bau" -DCMAKE_CXX_COMPILER=clang++-14 -DCMAKE_BUILD_TYPE=RelWithDebInfo \

@@ -52,7 +52,8 @@ bool IstListenform(const std::vector<Text>& argumente,
       continue;
     }
     if (optionen && a.size() >= 2 && a[0] == u'-') {
-      for (const char16_t* lang : {u"--paar", u"--format", u"--label", u"--tabstop"})
+      for (const char16_t* lang : {u"--paar", u"--format", u"--label", u"--tabstop",
+                                   u"--baseline", u"--write-baseline"})
         if (a == lang || Beginnt(a, Text(lang) + u"=")) return true;
       if (a == u"--quiet" || a == u"--help") return true;
       if (a[1] == u'p' || a[1] == u'f' || a[1] == u'q') return true;
@@ -129,7 +130,11 @@ Listenaufruf ListenaufrufLesen(const std::vector<Text>& argumente) {
       const size_t gleich = a.find(u'=');
       const Text name = a.substr(0, gleich);
       Text w;
-      if (name == u"--paar" || name == u"--format" || name == u"--label" || name == u"--tabstop") {
+      Text* basis = name == u"--baseline"         ? &l.basis
+                    : name == u"--write-baseline" ? &l.basisSchreiben
+                                                  : nullptr;
+      if (name == u"--paar" || name == u"--format" || name == u"--label" || name == u"--tabstop" ||
+          basis) {
         const bool da = gleich != Text::npos ? (w = a.substr(gleich + 1), true)
                                              : wert(name, a.size(), w);
         if (da && name == u"--paar") paar = w;
@@ -139,6 +144,10 @@ Listenaufruf ListenaufrufLesen(const std::vector<Text>& argumente) {
           l.eingabename = w;
         }
         if (da && name == u"--tabstop") tabstopp(w);
+        if (da && basis) {
+          if (w.empty()) fehler(Formatiere(u"Der Dateiname von \"%s\" ist leer", {name}));
+          *basis = w;
+        }
       } else if (a == u"--quiet") {
         l.leise = true;
       } else if (a == u"--help") {

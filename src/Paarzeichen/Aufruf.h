@@ -14,7 +14,7 @@ namespace zk {
 
 // True when the arguments call the list form: an argument before "--" is
 // one of its options (-p, -f, -q, their long forms, --label, --tabstop,
-// --help), or an
+// --baseline, --write-baseline, --help), or an
 // operand after the first is longer than one character and names something
 // that `vorhanden` finds (a file or a folder: `paarzeichen *.txt`). An
 // operand is what the interactive form takes for a file or a pair
@@ -33,6 +33,7 @@ struct Listenaufruf {
   bool hilfe = false, version = false;
   std::vector<Text> dateien;  // exactly as given; "-" is standard input
   Text eingabename = u"(Standardeingabe)";  // how the output names "-" (--label)
+  Text basis, basisSchreiben;  // --baseline, --write-baseline; empty when not given
   Text fehler;                // a usage error; empty when there is none
 };
 

@@ -43,6 +43,9 @@ TEST(Aufruf, WelcheForm) {
       {A({"--label=x", "-"}), true},
       {A({"--label", "x", "-"}), true},
       {A({"--labels", "-"}), false},
+      {A({"--baseline=b", "a.txt"}), true},
+      {A({"--write-baseline", "b", "a.txt"}), true},
+      {A({"--baselines=b", "a.txt"}), false},
   };
   for (const auto& f : faelle)
     EXPECT_EQ(IstListenform(f.argumente, [](const Text&) { return false; }), f.liste)
@@ -236,6 +239,23 @@ TEST(Aufruf, NameDerStandardeingabe) {
             u"Der Name der Standardeingabe (--label) ist leer");
   EXPECT_EQ(ListenaufrufLesen(A({"-", "--label"})).fehler,
             u"Die Option \"--label\" braucht einen Wert");
+}
+
+// The baseline's files: the value after "=" or the next argument, whatever
+// it looks like; the last one given counts; an empty one is an error.
+TEST(Aufruf, Basis) {
+  const Listenaufruf l =
+      ListenaufrufLesen(A({"--baseline=a b", "--write-baseline", "-c", "x.txt"}));
+  EXPECT_EQ(l.fehler, u"");
+  EXPECT_EQ(l.basis, u"a b");
+  EXPECT_EQ(l.basisSchreiben, u"-c");
+  EXPECT_EQ(l.dateien, std::vector<Text>{u"x.txt"});
+  EXPECT_EQ(ListenaufrufLesen(A({"--baseline=a", "--baseline=b", "x"})).basis, u"b");
+  EXPECT_EQ(ListenaufrufLesen(A({"x"})).basis, u"");
+  EXPECT_EQ(ListenaufrufLesen(A({"--baseline=", "x"})).fehler,
+            u"Der Dateiname von \"--baseline\" ist leer");
+  EXPECT_EQ(ListenaufrufLesen(A({"x", "--write-baseline"})).fehler,
+            u"Die Option \"--write-baseline\" braucht einen Wert");
 }
 
 TEST(Aufruf, HilfeUndVersionOhneDatei) {

@@ -38,4 +38,16 @@ struct Offenort {
   uint64_t versatz = 0;  // its byte in the file
 };
 
+// Where the first U+0000 ended the text, as the scan found it: its line,
+// its display column (where the printer wants places, else 0) and its byte,
+// and the byte after it, where the rest of the file begins that is not
+// checked (both kKeinVersatz where the file cannot be read again).
+struct Nullort {
+  bool bekannt = false;
+  uint64_t zeile = 0;    // 0-based
+  uint64_t anzeige = 0;  // 1-based
+  uint64_t versatz = Befund::kKeinVersatz;
+  uint64_t danach = Befund::kKeinVersatz;
+};
+
 }  // namespace zk

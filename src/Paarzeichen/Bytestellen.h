@@ -88,6 +88,7 @@ class Bytekarte {
   bool Nachlesbar() const { return FNachlesbar; }
   // The units stand for different numbers of bytes (`stellen`).
   bool Breitenweise() const { return FNachlesbar && FBreite == 0; }
+  unsigned Breite() const { return FBreite; }  // bytes a unit; 0: as `stellen` say
   // The byte of place `stelle` when index 0 of the buffer is place `basis`.
   uint64_t Byte(uint64_t stelle, uint64_t basis) const {
     return FBreite ? FMarke + stelle * FBreite : stellen.Byte(stelle, basis);

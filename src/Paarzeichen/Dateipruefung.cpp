@@ -18,6 +18,22 @@ bool Dateispalten::Latin1() const {
   return FLatin1 == 1;
 }
 
+namespace {
+
+// The place of the U+0000 that ended the text, and whether the file goes on
+// after it: a byte there, or a stream whose copy stopped at it.
+void TextendeEintragen(const Nullort& null, plattform::Lesedatei& datei, Nachleser& nachleser,
+                       Pruefergebnis& ergebnis) {
+  if (!null.bekannt) return;
+  ergebnis.textende = null;
+  uint8_t danach;
+  ergebnis.abgebrochen = datei.Abgeschnitten() ||
+                         (null.danach != Befund::kKeinVersatz &&
+                          nachleser.LiesAb(null.danach, &danach, 1) == 1);
+}
+
+}  // namespace
+
 Pruefergebnis PruefeDatei(plattform::Lesedatei& datei, Nachleser& nachleser, char16_t auf,
                           char16_t zu, Befundsenke& senke, unsigned prozessoren,
                           const std::function<void(uint64_t)>& gelesen, bool frueherSchluss,
@@ -37,6 +53,7 @@ Pruefergebnis PruefeDatei(plattform::Lesedatei& datei, Nachleser& nachleser, cha
                            nachleser, g, plattform::SpeichergrenzenLesen());
     if (stuecke.Pruefen(datei.Groesse(), faeden, Stueckpruefung::kStueck, gelesen)) {
       ergebnis.fehlerhaft = stuecke.Fehlerhaft();
+      TextendeEintragen(stuecke.Null(), datei, nachleser, ergebnis);
       return ergebnis;
     }
   }
@@ -69,6 +86,7 @@ Pruefergebnis PruefeDatei(plattform::Lesedatei& datei, Nachleser& nachleser, cha
   }
   pruefer.Abschliessen();
   ergebnis.fehlerhaft = pruefer.Fehlerhaft();
+  TextendeEintragen(pruefer.Null(), datei, nachleser, ergebnis);
   return ergebnis;
 }
 

@@ -48,6 +48,11 @@ class Dateispalten : public Spaltenregel {
 struct Pruefergebnis {
   bool fehlerhaft = false;
   bool vollstaendig = true;  // false: stopped once the sink was full
+  // Where a U+0000 ended the text, and whether anything of the file follows
+  // it (`abgebrochen`: the rest was not checked). A U+0000 that is the last
+  // unit of the file hides nothing and is no break.
+  Nullort textende;
+  bool abgebrochen = false;
 };
 
 // Checks `datei` for the pair auf, zu; the findings go to `senke` as log

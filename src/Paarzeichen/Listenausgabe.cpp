@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "../ZkUtils/ZkFehler.h"
+#include "Basis.h"
 #include "Meldungen.h"
 
 namespace zk {
@@ -539,21 +540,21 @@ std::unique_ptr<Dokumentdruck> NeuerDokumentdruck(Listenformat format, char16_t 
 }
 
 Listensenke::Listensenke(Listenformat format, const Text& name, char16_t auf, char16_t zu,
-                         Befundsenke& ziel, bool leise, const Spaltenregel& spalten)
-    : FDruck(leise ? nullptr : NeuerListendruck(format, name, auf, zu, spalten)),
+                         Befundsenke& ziel, bool leise, const Spaltenregel& spalten,
+                         bool basis)
+    : FDruck(basis ? NeuerBasisdruck(NeuerListendruck(format, name, auf, zu, spalten), name, auf,
+                                     zu)
+                   : NeuerListendruck(format, name, auf, zu, spalten)),
       FZiel(ziel),
-      FLeise(leise) {}
+      FLeise(leise && !basis),
+      FBasis(basis) {}
 
 Listensenke::~Listensenke() = default;
 
 void Listensenke::Anhaengen(const std::string& zeilen) {
-  if (zeilen.empty()) return;
-  if (FLeise) {
-    FGeschrieben = true;
-  } else {
-    FZiel.Anhaengen(zeilen);
-    FMitten = zeilen.back() != '\n';
-  }
+  if (zeilen.empty() || FLeise) return;
+  FZiel.Anhaengen(zeilen);
+  FMitten = !FBasis && zeilen.back() != '\n';
 }
 
 void Listensenke::Abschliessen() {

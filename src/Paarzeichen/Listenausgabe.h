@@ -4,7 +4,6 @@
 // printed from the finding's value as the scan hands it over (Befunddruck).
 #pragma once
 
-#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -78,27 +77,29 @@ class Dokumentdruck {
 std::unique_ptr<Dokumentdruck> NeuerDokumentdruck(Listenformat format, char16_t auf, char16_t zu);
 
 // The sink of one file's check in the list form: its lines, as the printer
-// of `format` makes them, go on to `ziel`. `leise`: the log's lines, which are
-// cheaper, are made and dropped, and the sink is full at the first finding
-// (the check may stop). `spalten`: how the display columns are counted.
+// of `format` makes them, go on to `ziel`. `leise`: they are made and
+// dropped (the places, that of a U+0000 which ends the text among them, are
+// counted as for the others). `spalten`: how the display columns are
+// counted. `basis`: the lines go as records to the Basisfilter of the call
+// (Basis.h), which drops them when `leise`.
 class Listensenke : public Befundsenke {
  public:
   Listensenke(Listenformat format, const Text& name, char16_t auf, char16_t zu,
-              Befundsenke& ziel, bool leise, const Spaltenregel& spalten = UeblicheSpalten());
+              Befundsenke& ziel, bool leise, const Spaltenregel& spalten = UeblicheSpalten(),
+              bool basis = false);
   ~Listensenke() override;
 
   void Anhaengen(const std::string& zeilen) override;
-  bool Voll() const override { return FLeise && FGeschrieben; }
   const Befunddruck* Druck() const override { return FDruck.get(); }
   // After a failure: a line cut off (a long excerpt whose reading again
   // failed) is ended, so that a document stays whole.
   void Abschliessen();
 
  private:
-  const std::unique_ptr<Befunddruck> FDruck;  // null when `leise`
+  const std::unique_ptr<Befunddruck> FDruck;
   Befundsenke& FZiel;
   const bool FLeise;
-  std::atomic<bool> FGeschrieben{false};
+  const bool FBasis;
   bool FMitten = false;  // what went on ends in the middle of a line
 };
 

@@ -562,19 +562,74 @@ TEST(Listensenke, AbgeschnitteneZeile) {
   }
 }
 
-// Quiet: nothing written, and the sink full once a finding's line came.
+// Quiet: nothing written, and the sink never full (the whole text is
+// checked); the places counted by the format's printer all the same.
 TEST(Listensenke, Leise) {
   for (const std::string text : {"<<\n>>\n", "<a>\n", "a <\n"}) {
     Speichernachleser leser(reinterpret_cast<const uint8_t*>(text.data()), text.size());
     Textsammler ziel;
     Listensenke senke(Listenformat::Gnu, u"t", u'<', u'>', ziel, true);
-    EXPECT_EQ(senke.Druck(), nullptr);
+    EXPECT_NE(senke.Druck(), nullptr);
     const Utf8Logkodierer log;
     Pruefer p(u'<', u'>', Systemcodepage::Utf8(), log, senke, &leser);
     p.Uebernehmen(reinterpret_cast<const uint8_t*>(text.data()), text.size());
     p.Abschliessen();
-    EXPECT_EQ(senke.Voll(), p.Fehlerhaft()) << text;
+    EXPECT_FALSE(senke.Voll()) << text;
     EXPECT_EQ(ziel.text, "");
+  }
+}
+
+// Where the first U+0000 ends the text: its line, display column, byte and
+// the byte after it, the same in one go as in pieces (each piece's check
+// meets it in its own lines or in those it reads on into), in every kind
+// of text, with both sets of limits.
+TEST_P(Listenausgabe, TextendeOrt) {
+  const Grenzen g = GetParam().g;
+  const std::string lang(200000, 'x');
+  struct Fall {
+    const char* name;
+    std::string bytes;
+    Nullort ort;  // bekannt, zeile, anzeige, versatz, danach
+  } faelle[] = {
+      {"keine", "a <b>\n", {}},
+      {"erste Zeile", std::string("ok\0\n<<", 7), {true, 0, 3, 2, 3}},
+      {"Tabulator, dann zweite Zeile", std::string("a\n\t\xc3\xa4\0x", 7), {true, 1, 10, 5, 6}},
+      {"letztes Byte", std::string("a >\n\0", 5), {true, 1, 1, 4, 5}},
+      {"UTF-16 LE", std::string("\xff\xfe" "a\0\n\0b\0\0\0<\0", 12), {true, 1, 2, 8, 10}},
+      {"UTF-16 BE", std::string("\xfe\xff\0a\0\0\0<", 8), {true, 0, 2, 4, 6}},
+      {"UTF-8 mit Marke", std::string("\xef\xbb\xbf<\0>", 6), {true, 0, 2, 4, 5}},
+      {"ungültiges UTF-8 davor", std::string("\xfd\xfe\xff\n\xfex\0", 7), {true, 1, 6, 6, 7}},
+      {"weit hinten", lang + "\n" + lang + "\n<" + std::string("\0", 1) + lang,
+       {true, 2, 2, 2 * lang.size() + 3, 2 * lang.size() + 4}},
+  };
+  for (const Fall& f : faelle) {
+    for (size_t stueck : {size_t{0}, size_t{64 << 10}, size_t{4096}}) {
+      Speichernachleser leser(reinterpret_cast<const uint8_t*>(f.bytes.data()), f.bytes.size());
+      Textsammler ziel;
+      const Systemcodepage cp = Systemcodepage::Utf8();
+      Listensenke senke(Listenformat::Gnu, u"t", u'<', u'>', ziel, false);
+      const Utf8Logkodierer log;
+      Nullort n;
+      bool fertig = false;
+      if (stueck) {
+        Stueckpruefung stuecke(u'<', u'>', cp, log, senke, leser, g);
+        fertig = stuecke.Pruefen(f.bytes.size(), 3, stueck, [](uint64_t) {});
+        n = stuecke.Null();
+      }
+      if (!fertig) {
+        Pruefer p(u'<', u'>', cp, log, senke, &leser, g);
+        p.Uebernehmen(reinterpret_cast<const uint8_t*>(f.bytes.data()), f.bytes.size());
+        p.Abschliessen();
+        n = p.Null();
+      }
+      const std::string wo = std::string(f.name) + ", Stück " + std::to_string(stueck);
+      EXPECT_EQ(n.bekannt, f.ort.bekannt) << wo;
+      if (!f.ort.bekannt) continue;
+      EXPECT_EQ(n.zeile, f.ort.zeile) << wo;
+      EXPECT_EQ(n.anzeige, f.ort.anzeige) << wo;
+      EXPECT_EQ(n.versatz, f.ort.versatz) << wo;
+      EXPECT_EQ(n.danach, f.ort.danach) << wo;
+    }
   }
 }
 

@@ -6,9 +6,11 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <memory>
 #include <new>
 #include <optional>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 #include "../Plattform/Betriebsmittel.h"
@@ -18,6 +20,7 @@
 #include "../ZkUtils/ZkFaden.h"
 #include "../ZkUtils/ZkFehler.h"
 #include "Ausgabereihe.h"
+#include "Basis.h"
 #include "Dateipruefung.h"
 #include "Listenausgabe.h"
 #include "Textart.h"
@@ -115,13 +118,21 @@ class Listenlauf {
   // standard output at once, the others keep what they write, each up to
   // Stueckausgabe::kGrenze and together up to kGeparkt, and beyond that wait
   // for their turn. At most kFensterJeFaden files a thread are out at once.
-  Listenlauf(const Listenaufruf& aufruf, unsigned faeden)
+  // With a baseline (`basis`, or --write-baseline) the lines go through the
+  // Basisfilter on their way to standard output.
+  Listenlauf(const Listenaufruf& aufruf, unsigned faeden, Basis* basis)
       : FAufruf(aufruf),
         FGrenzen(Grenzen().HappenBis(std::max<size_t>(64 << 10, Grenzen().happen / faeden))),
+        FGeprueft(aufruf.dateien.size(), 0),
         FFenster(uint64_t{kFensterJeFaden} * faeden),
         FDokument(aufruf.leise ? nullptr : NeuerDokumentdruck(aufruf.format, aufruf.auf, aufruf.zu)),
         FDokumentziel(FAusgabe, FDokument ? FDokument->Trenner() : '\0'),
-        FReihe(FDokumentziel, FSperre, FFrei, FDurch, FFenster, kGeparkt, &FFehlerausgabe),
+        FFilter(basis || !aufruf.basisSchreiben.empty()
+                    ? new Basisfilter(FDokumentziel, basis, !aufruf.basisSchreiben.empty(),
+                                      aufruf.leise, [] { return plattform::ErzeugeZwischendatei(); })
+                    : nullptr),
+        FReihe(FFilter ? static_cast<Befundsenke&>(*FFilter) : FDokumentziel, FSperre, FFrei,
+               FDurch, FFenster, kGeparkt, &FFehlerausgabe),
         FVorrat(plattform::Prozessoren() > faeden ? plattform::Prozessoren() - faeden : 0) {
     std::lock_guard<Sperre> l(FSperre);
     FReihe.Anzahl(aufruf.dateien.size());
@@ -148,7 +159,22 @@ class Listenlauf {
   }
 
   bool Fehler() const { return FFehler; }
-  bool Befunde() const { return FBefunde; }
+  // With a baseline: the findings it did not hold.
+  bool Befunde() const { return FFilter ? FFilter->Gemeldet() > 0 : FBefunde.load(); }
+  Basisfilter* Filter() { return FFilter.get(); }
+  // The names (as the baseline writes them) of the files checked to their
+  // end without an error.
+  std::vector<std::string> Geprueft() const {
+    std::vector<std::string> aus;
+    for (size_t i = 0; i < FGeprueft.size(); ++i) {
+      if (!FGeprueft[i]) continue;
+      const Text& name = FAufruf.dateien[i];
+      const std::string bytes = NachBytesVerlustfrei(name == u"-" ? FAufruf.eingabename : name);
+      aus.emplace_back();
+      BasisFeld(bytes.data(), bytes.size(), aus.back());
+    }
+    return aus;
+  }
   // Why standard output failed; empty when it did not.
   const Text& Ausgabefehler() const { return FAusgabe.Kaputt(); }
 
@@ -179,8 +205,8 @@ class Listenlauf {
     const Text& name = FAufruf.dateien[i];
     const bool eingabe = name == u"-";
     const Text anzeige = eingabe ? FAufruf.eingabename : name;
-    bool gescheitert = false;
-    Text nachricht;  // why the file failed
+    bool gescheitert = false, abgebrochen = false;  // failed; its text ended at a U+0000
+    Text nachricht;  // why
     Stueckausgabe ausgabe(FReihe, i, behalten, false);
     // Made once the file is open; the sink ends a line cut off by a failure.
     std::optional<Dateispalten> spalten;
@@ -197,15 +223,23 @@ class Listenlauf {
       Leihe dazu(FVorrat, datei->Groesse() >= (4u << 20) ? 15 : 0);
       spalten.emplace(FAufruf.tabstopp, nachleser, datei->Groesse(), 1 + dazu.n);
       senke.emplace(FAufruf.format, anzeige, FAufruf.auf, FAufruf.zu, ausgabe, FAufruf.leise,
-                    *spalten);
+                    *spalten, FFilter != nullptr);
       Pruefergebnis e;
       try {
+        // Quiet, too, the whole text is checked: a U+0000 after the first
+        // finding still makes the status 2.
         e = PruefeDatei(*datei, nachleser, FAufruf.auf, FAufruf.zu, *senke, 1 + dazu.n,
-                        [](uint64_t) {}, FAufruf.leise, FGrenzen);
+                        [](uint64_t) {}, false, FGrenzen);
       } catch (const EUngueltigeZeichen&) {
         throw ELadefehler(UngueltigBeschreiben(nachleser));
       }
       if (e.fehlerhaft) FBefunde = true;
+      if (e.abgebrochen) {
+        abgebrochen = true;
+        nachricht = Abbruchmeldung(anzeige, e.textende, ausgabe);
+      } else {
+        FGeprueft[i] = 1;
+      }
     } catch (const EZkFehler& f) {
       gescheitert = true;
       nachricht = f.Nachricht();
@@ -217,7 +251,7 @@ class Listenlauf {
       nachricht = T(f.what());
     }
     Stueckergebnis ergebnis;
-    if (gescheitert) {
+    if (gescheitert || abgebrochen) {
       FFehler = true;
       ergebnis.fehler = Zeile(u"paarzeichen: " + anzeige + u": " + nachricht);
     }
@@ -225,8 +259,8 @@ class Listenlauf {
       if (FDokument) {
         // The file's end in the document, after its error.
         std::string text;
-        if (gescheitert) {
-          if (senke) senke->Abschliessen();
+        if (gescheitert || abgebrochen) {
+          if (senke && gescheitert) senke->Abschliessen();
           FDokument->Fehler(anzeige, nachricht, text);
           if (FDokument->FehlerAmEnde()) {
             std::lock_guard<Sperre> l(FSperre);
@@ -241,6 +275,27 @@ class Listenlauf {
     } catch (const Abbruch&) {
       // The order failed (it does not: its sinks keep their failures).
     }
+  }
+
+  // A text that ended at a U+0000 before the end of its file: the message
+  // of its error, and in `github` an annotation among the file's lines.
+  Text Abbruchmeldung(const Text& anzeige, const Nullort& null, Befundsenke& ausgabe) const {
+    auto zahl = [](uint64_t n) { return T(std::to_string(n).c_str()); };
+    const Text meldung =
+        Formatiere(u"Der Text endet in Zeile %s, Spalte %s (Versatz %s, Byte %s) mit U+0000; "
+                   u"was danach steht, ist nicht geprüft",
+                   {zahl(null.zeile + 1), zahl(null.anzeige), zahl(null.versatz),
+                    zahl(null.versatz + 1)});
+    if (FAufruf.format == Listenformat::Github && !FAufruf.leise) {
+      const std::string name = NachBytesVerlustfrei(anzeige), text = NachBytesVerlustfrei(meldung);
+      std::string zeile = "::error file=";
+      GithubEigenschaft(name.data(), name.size(), zeile);
+      zeile += ",line=" + std::to_string(null.zeile + 1) + ",col=" + std::to_string(null.anzeige);
+      zeile += "::";
+      GithubDaten(text.data(), text.size(), zeile);
+      ausgabe.Anhaengen(zeile + "\n");
+    }
+    return meldung;
   }
 
   // Why a file does not decode: the first invalid UTF-8 sequence after its
@@ -264,6 +319,7 @@ class Listenlauf {
   const Listenaufruf& FAufruf;
   const Grenzen FGrenzen;
   Konsolenziel FAusgabe{false}, FFehlerausgabe{true};
+  std::vector<char> FGeprueft;  // file i checked without an error (each by its thread)
   Sperre FSperre;
   Bedingung FFrei, FDurch;
   const uint64_t FFenster;
@@ -272,6 +328,8 @@ class Listenlauf {
   // where it keeps them for the end (under the lock, by file).
   const std::unique_ptr<Dokumentdruck> FDokument;
   Dokumentziel FDokumentziel;
+  // With a baseline: between the ordered commit and the output.
+  const std::unique_ptr<Basisfilter> FFilter;
   std::map<size_t, std::string> FDokumentfehler;
   Ausgabereihe FReihe;
   std::atomic<size_t> FNaechste{0};  // the next file handed out
@@ -309,6 +367,11 @@ void Hilfe() {
       "      --tabstop=N     Tabulatoren alle N Spalten (1 bis 1000, Standard 8), wie\n"
       "                      im Editor eingestellt (vim: tabstop)\n"
       "      --label=NAME    NAME statt (Standardeingabe) als Name von \"-\"\n"
+      "      --baseline=DATEI\n"
+      "                      die Funde, die die Basis DATEI hält, nicht melden\n"
+      "                      (Status 0, wenn sonst keiner gefunden wird)\n"
+      "      --write-baseline=DATEI\n"
+      "                      die Funde des Aufrufs als Basis nach DATEI schreiben\n"
       "      --help          diese Hilfe (-?, -h und -H ebenso, mit einer Option\n"
       "                      der Listenform)\n"
       "      --version       die Version\n"
@@ -327,6 +390,7 @@ void Hilfe() {
       "  1  Funde (in der interaktiven Form: in der Logdatei gespeichert)\n"
       "  2  ein Fehler: ein falscher Aufruf, eine Datei fehlt, ist ein Ordner oder\n"
       "     nicht lesbar, die Logdatei nicht gespeichert; auch neben Funden\n"
+      "     (Listenform: auch ein Text, der vor dem Ende der Datei bei U+0000 endet)\n"
       "\n"
       "Beispiele:\n"
       "  paarzeichen *.txt                # jede .txt-Datei (eine allein: interaktiv)\n"
@@ -335,10 +399,62 @@ void Hilfe() {
       "  paarzeichen -f json text.txt     # JSON Lines\n"
       "  paarzeichen -f sarif -- *.txt > funde.sarif   # ein Log für alle\n"
       "  git show :text.txt | paarzeichen --label=text.txt -\n"
+      "  paarzeichen --write-baseline=.paarzeichen-basis -- *.txt  # Funde annehmen\n"
+      "  paarzeichen --baseline=.paarzeichen-basis -- *.txt        # nur neue Funde\n"
       "  paarzeichen text.txt '(' ')'     # interaktiv, runde Klammern\n"
       "\n"
       "Mehr in: man paarzeichen\n";
   plattform::Standardausgabe(text, std::char_traits<char>::length(text));
+}
+
+// The baseline of --baseline, read whole. Throws ELadefehler.
+Basis BasisLesen(const Text& name) {
+  auto datei = plattform::OeffneZumLesen(name);
+  std::string text;
+  std::vector<uint8_t> puffer(64 << 10);
+  for (size_t n; (n = datei->Lies(puffer.data(), puffer.size())) > 0;)
+    text.append(reinterpret_cast<const char*>(puffer.data()), n);
+  return Basis::Lesen(text);
+}
+
+// After the files: the baseline written (--write-baseline), or a note of the
+// entries of --baseline that no finding of a file checked here took. Only
+// the files checked to their end count: the entries of the others stay as
+// they were, and their findings are not written. False when the baseline
+// could not be written, or a finding's line not be kept.
+bool BasisAbschliessen(const Listenaufruf& aufruf, Listenlauf& lauf, const Basis* basis,
+                       const std::vector<std::string>& alte) {
+  if (!lauf.Filter()->Fehler().empty()) {
+    plattform::Standardfehler(Zeile(u"paarzeichen: Zwischendatei: " + lauf.Filter()->Fehler()));
+    return false;
+  }
+  const std::vector<std::string> geprueft = lauf.Geprueft();
+  const std::unordered_set<std::string> namen(geprueft.begin(), geprueft.end());
+  if (!aufruf.basisSchreiben.empty()) {
+    std::vector<std::string> eintraege;
+    for (std::string& e : lauf.Filter()->Gesammelt())
+      if (namen.count(BasisDatei(e))) eintraege.push_back(std::move(e));
+    for (const std::string& e : alte)
+      if (!namen.count(BasisDatei(e))) eintraege.push_back(e);
+    try {
+      plattform::Ersetzen(aufruf.basisSchreiben, BasisText(std::move(eintraege)));
+    } catch (const EZkFehler& f) {
+      plattform::Standardfehler(
+          Zeile(u"paarzeichen: " + aufruf.basisSchreiben + u": " + f.Nachricht()));
+      return false;
+    }
+  } else if (basis && !aufruf.leise) {
+    uint64_t uebrig = 0;
+    for (const std::string& e : basis->Uebrig()) uebrig += namen.count(BasisDatei(e));
+    if (uebrig > 0)
+      plattform::Standardfehler(Zeile(Formatiere(
+          uebrig == 1 ? u"paarzeichen: %s: Hinweis: %s Eintrag passt zu keinem Fund mehr "
+                        u"(neu schreiben mit --write-baseline)"
+                      : u"paarzeichen: %s: Hinweis: %s Einträge passen zu keinem Fund mehr "
+                        u"(neu schreiben mit --write-baseline)",
+          {aufruf.basis, T(std::to_string(uebrig).c_str())})));
+  }
+  return true;
 }
 
 }  // namespace
@@ -367,7 +483,20 @@ int Listenform(const Listenaufruf& aufruf) {
     const unsigned faeden = static_cast<unsigned>(std::min<size_t>(
         {std::min<size_t>(plattform::Prozessoren(), 16), aufruf.dateien.size(),
          std::max<size_t>(1, dateien > 12 ? (dateien - 12) / 2 : 1)}));
-    Listenlauf lauf(aufruf, faeden);
+    // The baseline is read before any file is checked: a fault in it is the
+    // call's error.
+    std::unique_ptr<Basis> basis;
+    std::vector<std::string> alte;  // its entries
+    if (!aufruf.basis.empty()) {
+      try {
+        basis.reset(new Basis(BasisLesen(aufruf.basis)));
+      } catch (const EZkFehler& f) {
+        plattform::Standardfehler(Zeile(u"paarzeichen: " + aufruf.basis + u": " + f.Nachricht()));
+        return 2;
+      }
+      alte = basis->Uebrig();
+    }
+    Listenlauf lauf(aufruf, faeden, basis.get());
     lauf.Anfang();
     std::vector<Faden> helfer;
     for (unsigned k = 1; k < faeden; ++k) {
@@ -384,7 +513,8 @@ int Listenform(const Listenaufruf& aufruf) {
       plattform::Standardfehler(Zeile(u"paarzeichen: Standardausgabe: " + lauf.Ausgabefehler()));
       return 2;
     }
-    return lauf.Fehler() ? 2 : lauf.Befunde() ? 1 : 0;
+    const bool geschrieben = !lauf.Filter() || BasisAbschliessen(aufruf, lauf, basis.get(), alte);
+    return lauf.Fehler() || !geschrieben ? 2 : lauf.Befunde() ? 1 : 0;
   } catch (const EZkFehler& f) {
     plattform::Standardfehler(Zeile(u"paarzeichen: Standardausgabe: " + f.Nachricht()));
     return 2;

@@ -289,6 +289,8 @@ bool Pruefer::Textende() const {
   return FAbtaster && FQuelle != Quelle::Utf8Streng && FAbtaster->Textende();
 }
 
+Nullort Pruefer::Null() const { return FAbtaster ? FAbtaster->Null() : Nullort(); }
+
 uint64_t Pruefer::Befunde() const {
   return FAus->Befunde() + (FAbtaster && FAbtaster->offen && FAbgeschlossen && !FTeil ? 1 : 0);
 }

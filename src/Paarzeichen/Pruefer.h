@@ -75,6 +75,9 @@ class Pruefer {
   // nothing and need not be read. Never for UTF-8 with its mark, where an
   // invalid byte after the U+0000 still fails the load.
   bool Textende() const;
+  // Where the U+0000 stands that ended the text (also with the UTF-8 mark);
+  // not `bekannt` while none did.
+  Nullort Null() const;
 
  private:
   void ModusFestlegen();

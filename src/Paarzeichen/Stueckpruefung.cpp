@@ -204,6 +204,8 @@ class Ablauf {
   uint64_t Befunde() const { return FReihe.Befunde(); }
   bool OffenAmEnde() const { return FReihe.OffenAmEnde(); }
   const Offenort& Offener() const { return FReihe.Offener(); }
+  // The U+0000 that ended the text, where a piece's check met it.
+  const Nullort& Null() const { return FNull; }
 
  private:
   Stueckstand& Stand(uint64_t i) { return FStaende[i % FFenster.Fenster()]; }
@@ -417,6 +419,13 @@ class Ablauf {
         befunde = pruefer.Befunde();
         offenDanach = pruefer.Offen();
         offener = pruefer.Offener();
+        // One check meets the first U+0000 (those after it check nothing);
+        // the first in the file is kept all the same.
+        const Nullort null = pruefer.Null();
+        if (null.bekannt) {
+          std::lock_guard<Sperre> l(FMutex);
+          if (!FNull.bekannt || null.versatz < FNull.versatz) FNull = null;
+        }
       } else {
         Utf8Dekodierer gueltig(true);
         auto fuettern = [&](const uint8_t* p, size_t k) {
@@ -523,6 +532,7 @@ class Ablauf {
   unsigned FAktiv = 0;    // pieces being checked
   unsigned FErlaubt;      // threads that may check a piece at once
   bool FFertig = false;
+  Nullort FNull;  // under FMutex
   // Bytes read, for the display and the size of the pieces.
   std::atomic<uint64_t> FEingabe{0};
 };
@@ -573,6 +583,7 @@ bool Stueckpruefung::Pruefen(uint64_t groesse, unsigned faeden, size_t stueck,
   if (FLeser.LiesAb(groesse, &danach, 1) != 0)
     throw EDateiVeraendert();
   FBefunde = ablauf->Befunde();
+  FNull = ablauf->Null();
   if (ablauf->OffenAmEnde()) {
     Logzeilen ende(FAuf, FZu, FLog, FSenke);
     ende.OffenAmEnde(ablauf->Offener());

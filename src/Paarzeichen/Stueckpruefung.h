@@ -80,6 +80,8 @@ class Stueckpruefung {
   // After Pruefen, as the Pruefer's.
   bool Fehlerhaft() const { return FBefunde > 0; }
   uint64_t Befunde() const { return FBefunde; }
+  // Where a U+0000 ended the text (Pruefer::Null).
+  const Nullort& Null() const { return FNull; }
 
  private:
   const char16_t FAuf, FZu;
@@ -90,6 +92,7 @@ class Stueckpruefung {
   const Grenzen FGrenzen;
   const plattform::Speichergrenzen FSpeicher;
   uint64_t FBefunde = 0;
+  Nullort FNull;
 };
 
 }  // namespace zk

@@ -113,6 +113,7 @@ class Zeilenabtaster final : public Einheitenabtaster<E> {
   void Nachlesbar(uint64_t marke, unsigned breite) override { FKarte.Nachlesbar(marke, breite); }
   bool Textende() const override { return FTextEnde; }
   Offenort Offener() const override { return FOffener; }
+  Nullort Null() const override { return FNull; }
 
  private:
   void Abtasten() {
@@ -273,6 +274,7 @@ class Zeilenabtaster final : public Einheitenabtaster<E> {
       FP.pos = i + 1;
       return;
     }
+    if (c == 0) NullMerken(i);
     // An LF whose CR the block scan passed ends the line at the CR.
     ZeileBeenden(c == kLF && i > FP.anfang && b[i - 1] == kCR ? i - 1 : i);
     if (c == 0) {
@@ -290,6 +292,18 @@ class Zeilenabtaster final : public Einheitenabtaster<E> {
     }
     FP.pos = FP.anfang = naechste;
     ++zeile;
+  }
+
+  // The place of the U+0000 at index i that ends the text, taken while its
+  // line is still in the buffer.
+  void NullMerken(size_t i) {
+    FNull.bekannt = true;
+    FNull.zeile = zeile;
+    if (FOrte) FNull.anzeige = FBau.AnzeigeAb(FP.Zeile(), i - FP.anfang);
+    if (FKarte.Nachlesbar()) {
+      FNull.versatz = FKarte.Byte(FP.basis + i, FP.basis);
+      FNull.danach = FNull.versatz + (FKarte.Breite() ? FKarte.Breite() : 1);  // UTF-8: one byte
+    }
   }
 
   void NeueZeile() {
@@ -350,6 +364,7 @@ class Zeilenabtaster final : public Einheitenabtaster<E> {
   };
   Suche FSuche;
   Offenort FOffener;
+  Nullort FNull;
 };
 }  // namespace
 

@@ -31,6 +31,8 @@ class Abtaster {
   // that is open after the units scanned, where it is among them (else not
   // `bekannt`: none is open, or it is before them, in a part checked apart).
   virtual Offenort Offener() const = 0;
+  // Once Textende: where the U+0000 stands that ended the text.
+  virtual Nullort Null() const = 0;
   uint64_t zeile = 0;  // 0-based index of the current line
   bool offen = false;  // a pair is open
 };

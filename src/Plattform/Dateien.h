@@ -43,6 +43,9 @@ class Lesedatei {
   // has the size and modification time it had then (as every read that
   // reaches the end does): for a check that stops before the end.
   virtual void Unveraendert() const {}
+  // True for a stream caught up to the U+0000 that ended its text when more
+  // bytes followed it (they were not read on).
+  virtual bool Abgeschnitten() const { return false; }
 };
 // Throws ELadefehler when the file cannot be opened.
 std::unique_ptr<Lesedatei> OeffneZumLesen(const Text& name);
@@ -57,6 +60,11 @@ std::unique_ptr<Lesedatei> OeffneListendatei(const Text& name, bool standardeing
 // folder, anything else, a link even to nothing (lstat). Whether several
 // operands are files (IstListenform).
 bool Vorhanden(const Text& name);
+// Makes `inhalt` the content of the file `name` at once: written to a new
+// file in its folder, which is then renamed over it, so that there is never
+// a half-written one; the mode of a file it replaces, else 0666 less the
+// umask. Throws ESpeicherfehler with the reason; the earlier file stays.
+void Ersetzen(const Text& name, const std::string& inhalt);
 #endif
 
 }  // namespace plattform

@@ -175,6 +175,18 @@ int TemporaereDatei(const std::string& ordner) {
   return fd;
 }
 
+// The copy of a stream, which knows whether the stream went on after the
+// U+0000 its copy stopped at.
+class Stromkopie final : public PosixLesedatei {
+ public:
+  Stromkopie(int fd, const struct stat& st, bool abgeschnitten)
+      : PosixLesedatei(fd, st), FAbgeschnitten(abgeschnitten) {}
+  bool Abgeschnitten() const override { return FAbgeschnitten; }
+
+ private:
+  const bool FAbgeschnitten;
+};
+
 // The stream `fd` read into a temporary file, which is returned: up to the
 // end of its text (its first U+0000), where reading stops, or to its end.
 // A failure of the copy names the folder it went to.
@@ -189,13 +201,21 @@ std::unique_ptr<Lesedatei> Auffangen(int fd) {
   std::vector<char> puffer(256 << 10);
   Stromende ende;
   uint64_t groesse = 0;
-  while (!ende.Geendet()) {
-    ssize_t k = ::read(fd, puffer.data(), puffer.size());
+  // Whether the stream goes on after the U+0000 that ended its text: a byte
+  // after it in the read that brought it, or one more read (of one byte).
+  bool abgeschnitten = false;
+  for (;;) {
+    const size_t lesen = ende.Geendet() ? 1 : puffer.size();
+    ssize_t k = ::read(fd, puffer.data(), lesen);
     if (k < 0 && errno == EINTR) continue;
     if (k < 0) {
       const int code = errno;
       ::close(ziel);
       throw ELadefehler(Systemmeldung(code));
+    }
+    if (ende.Geendet()) {
+      abgeschnitten = k > 0;
+      break;
     }
     if (k == 0) break;
     const size_t text = ende.Bis(reinterpret_cast<const uint8_t*>(puffer.data()), static_cast<size_t>(k));
@@ -204,6 +224,10 @@ std::unique_ptr<Lesedatei> Auffangen(int fd) {
       throw kopierfehler(code);
     }
     groesse += text;
+    if (text < static_cast<size_t>(k)) {
+      abgeschnitten = true;
+      break;
+    }
   }
   struct stat st;
   if (::lseek(ziel, 0, SEEK_SET) != 0 || ::fstat(ziel, &st) != 0 ||
@@ -213,7 +237,7 @@ std::unique_ptr<Lesedatei> Auffangen(int fd) {
     throw kopierfehler(code);
   }
   ::posix_fadvise(ziel, 0, 0, POSIX_FADV_SEQUENTIAL);
-  return std::unique_ptr<Lesedatei>(new PosixLesedatei(ziel, st));
+  return std::unique_ptr<Lesedatei>(new Stromkopie(ziel, st, abgeschnitten));
 }
 
 }  // namespace
@@ -282,6 +306,35 @@ std::unique_ptr<Lesedatei> OeffneListendatei(const Text& name, bool standardeing
 bool Vorhanden(const Text& name) {
   struct stat st;
   return !name.empty() && ::lstat(Bytes(name).c_str(), &st) == 0;
+}
+
+void Ersetzen(const Text& name, const std::string& inhalt) {
+  const std::string pfad = Bytes(name);
+  const size_t strich = pfad.rfind('/');
+  const std::string ordner = strich == std::string::npos ? "." : pfad.substr(0, strich + 1);
+  const std::string basis = strich == std::string::npos ? pfad : pfad.substr(strich + 1);
+  std::string neu = OhneSchlussstriche(ordner) + "/." + basis + ".XXXXXX";
+  if (ordner == "/") neu = "/." + basis + ".XXXXXX";
+  const int fd = ::mkostemp(&neu[0], O_CLOEXEC);
+  if (fd < 0) throw ESpeicherfehler(Systemmeldung(errno));
+  struct stat st;
+  mode_t modus;
+  if (::stat(pfad.c_str(), &st) == 0 && S_ISREG(st.st_mode)) {
+    modus = st.st_mode & 07777;
+  } else {
+    const mode_t maske = ::umask(0);
+    ::umask(maske);
+    modus = 0666 & ~maske;
+  }
+  int code = ::fchmod(fd, modus) != 0 ? errno : 0;
+  if (code == 0) code = SchreibeAlles(fd, inhalt.data(), inhalt.size());
+  if (code == 0 && ::fsync(fd) != 0) code = errno;
+  if (::close(fd) != 0 && code == 0) code = errno;
+  if (code == 0 && ::rename(neu.c_str(), pfad.c_str()) != 0) code = errno;
+  if (code != 0) {
+    ::unlink(neu.c_str());
+    throw ESpeicherfehler(Systemmeldung(code));
+  }
 }
 
 }  // namespace plattform

@@ -115,15 +115,113 @@ wait
 # A stream's text ends at its first U+0000: nothing after it is copied, so a
 # copy limited to 1 MB (ulimit -f) takes a pipe with 30 MB after it. Without
 # the U+0000 the copy fails, and its error names TMPDIR.
-fall strom-null 1 '(Standardeingabe):1:3: ">" statt "<" gefunden: "a > b"\n' "" \
+# What came after it was not checked: that is an error (status 2), named
+# with the place of the U+0000, beside the findings before it.
+NULLREST='was danach steht, ist nicht gepr\xc3\xbcft'
+fall strom-null 2 '(Standardeingabe):1:3: ">" statt "<" gefunden: "a > b"\n' \
+  "paarzeichen: (Standardeingabe): Der Text endet in Zeile 2, Spalte 1 (Versatz 6, Byte 7) mit U+0000; $NULLREST\n" \
   bash -c "(printf 'a > b\\n\\0'; yes x | head -c 30000000) | (ulimit -f 1000; $P -f gnu -)"
-fall strom-null-utf16 1 '(Standardeingabe):1:1: ">" statt "<" gefunden: ">\xc4\x80"\n' "" \
+fall strom-null-utf16 2 '(Standardeingabe):1:1: ">" statt "<" gefunden: ">\xc4\x80"\n' \
+  "paarzeichen: (Standardeingabe): Der Text endet in Zeile 1, Spalte 3 (Versatz 6, Byte 7) mit U+0000; $NULLREST\n" \
   bash -c "(printf '\\xff\\xfe>\\x00\\x00\\x01\\x00\\x00'; yes x | head -c 30000000) | (ulimit -f 1000; $P -f gnu -)"
+# A U+0000 that is the stream's last byte hides nothing; one more read after
+# it, which brings data later, does.
+fall strom-null-am-ende 1 '(Standardeingabe):1:3: ">" statt "<" gefunden: "a > b"\n' "" \
+  bash -c "printf 'a > b\\n\\0' | $P -f gnu -"
+fall strom-null-danach-spaeter 2 '(Standardeingabe):1:3: ">" statt "<" gefunden: "a > b"\n' \
+  "paarzeichen: (Standardeingabe): Der Text endet in Zeile 2, Spalte 1 (Versatz 6, Byte 7) mit U+0000; $NULLREST\n" \
+  bash -c "(printf 'a > b\\n\\0'; sleep 0.3; printf '<<') | $P -f gnu -"
 fall strom-voll 2 "" "paarzeichen: (Standardeingabe): Der Datenstrom kann nicht nach TMPDIR (\"$ordner\") kopiert werden: Die Datei ist zu gro\xc3\x9f\n" \
   bash -c "yes x | head -c 3000000 | (ulimit -f 1000; TMPDIR=$ordner $P -f gnu -)"
-fall dev-zero 0 "" "" timeout 20 $P -f gnu /dev/zero
+fall dev-zero 2 "" "paarzeichen: /dev/zero: Der Text endet in Zeile 1, Spalte 1 (Versatz 0, Byte 1) mit U+0000; $NULLREST\n" \
+  timeout 20 $P -f gnu /dev/zero
+# A file's text that ends at a U+0000 before the file's end: the findings
+# before it, the error on standard error (in github also an annotation), and
+# status 2, in each format, quiet too, on one CPU as on all (a file of 6 MB
+# is checked in pieces there). A U+0000 as the last unit is no break; a
+# UTF-16 LE file without its mark ends at its second byte.
+printf 'a >\n\t\xc3\xa4\0 <<\n' > null.txt
+printf 'a >\n\0' > null-am-ende.txt
+printf 'a\0b\0' > utf16-ohne-marke.txt
+{ yes 'x y' | head -n 1500000; printf 'a >\n\t\xc3\xa4\0 <<\n'; yes '<<' | head -n 1000; } > null-gross.txt
+NULL_GNU='null.txt:1:3: ">" statt "<" gefunden: "a >"\nnull-am-ende.txt:1:3: ">" statt "<" gefunden: "a >"\n'
+NULL_ERR="paarzeichen: null.txt: Der Text endet in Zeile 2, Spalte 10 (Versatz 7, Byte 8) mit U+0000; $NULLREST\n"
+GROSS_ERR="paarzeichen: null-gross.txt: Der Text endet in Zeile 1500002, Spalte 10 (Versatz 6000007, Byte 6000008) mit U+0000; $NULLREST\n"
+for cpu in 1cpu alle; do
+  vor=(); [ "$cpu" = 1cpu ] && vor=(taskset -c "$erste_cpu")
+  fall "null-gnu-$cpu" 2 "$NULL_GNU" "$NULL_ERR" "${vor[@]}" $P -f gnu null.txt null-am-ende.txt
+  fall "null-github-$cpu" 2 "::error file=null.txt,line=1,col=3::\">\" statt \"<\" gefunden: \"a >\"\n::error file=null.txt,line=2,col=10::Der Text endet in Zeile 2, Spalte 10 (Versatz 7, Byte 8) mit U+0000; $NULLREST\n" \
+    "$NULL_ERR" "${vor[@]}" $P -f github null.txt
+  fall "null-json-$cpu" 2 '{"datei":"null.txt","zeile":1,"spalte":3,"versatz":2,"art":"zu","gefunden":">","erwartet":"<","auszug":"a >"}\n' \
+    "$NULL_ERR" "${vor[@]}" $P -f json null.txt
+  fall "null-leise-$cpu" 2 "" "$NULL_ERR" "${vor[@]}" $P -q null.txt
+  fall "null-am-ende-$cpu" 1 'null-am-ende.txt:1:3: ">" statt "<" gefunden: "a >"\n' "" "${vor[@]}" $P -f gnu null-am-ende.txt
+  fall "null-utf16-ohne-marke-$cpu" 2 "" "paarzeichen: utf16-ohne-marke.txt: Der Text endet in Zeile 1, Spalte 2 (Versatz 1, Byte 2) mit U+0000; $NULLREST\n" \
+    "${vor[@]}" $P -f gnu utf16-ohne-marke.txt
+  fall "null-gross-$cpu" 2 'null-gross.txt:1500001:3: ">" statt "<" gefunden: "a >"\n' "$GROSS_ERR" "${vor[@]}" $P -f gnu null-gross.txt
+  fall "null-gross-leise-$cpu" 2 "" "$GROSS_ERR" "${vor[@]}" $P -q null-gross.txt
+done
 fall tmpdir-fehlt 2 "" 'paarzeichen: (Standardeingabe): Der Datenstrom kann nicht nach TMPDIR ("/nonexistent") kopiert werden: Die Datei existiert nicht\n' \
   bash -c "printf 'x >\\n' | TMPDIR=/nonexistent $P -f gnu -"
+# A baseline: --write-baseline writes the findings of the call, sorted, one
+# entry a line; --baseline leaves out those it holds, matched by file, kind,
+# characters and excerpt (an edit elsewhere keeps them), as a multiset.
+printf 'Ein a > b hier.\nx < y < z\n\tzwei > >\n' > p1.txt
+printf 'gut\n' > p2.txt
+BASIS='# paarzeichen-basis 1\np1.txt\tauf\t<>\t< y < z\np1.txt\tzu\t<>\tEin a > b hier.\np1.txt\tzu\t<>\tzwei > >\n'
+P1='p1.txt:1:7: ">" statt "<" gefunden: "Ein a > b hier."\np1.txt:2:7: "<" statt ">" gefunden: "< y < z"\np1.txt:3:16: ">" statt "<" gefunden: "zwei > >"\n'
+fall basis-schreiben 1 "$P1" "" $P --write-baseline=basis.txt p1.txt p2.txt
+cmp -s basis.txt <(printf '%b' "$BASIS") && echo "ok  basis-schreiben-inhalt" || { echo "*** basis-schreiben-inhalt"; cat -A basis.txt; fehler=1; }
+fall basis-alles-bekannt 0 "" "" $P --baseline=basis.txt p1.txt p2.txt
+# Lines before, columns moved: still accepted.
+printf 'neu\n\nEin a > b hier.\nx  < y < z\n\t  zwei > >\n' > p1.txt
+fall basis-anderswo-bearbeitet 0 "" "" $P --baseline=basis.txt -f json p1.txt
+# A new finding, a second equal one (one entry: the first takes it), a
+# changed excerpt: only these, status 1; quiet: only the status.
+printf 'Ein a > b hier.\nx < y < z\n\tzwei > >\nEin a > b hier.\nneu >\n\tzwei >> >\n' > p1.txt
+fall basis-neue 1 'p1.txt:4:7: ">" statt "<" gefunden: "Ein a > b hier."\np1.txt:5:5: ">" statt "<" gefunden: "neu >"\np1.txt:6:14: ">" statt "<" gefunden: "zwei >> >"\np1.txt:6:15: ">" statt "<" gefunden: "zwei >> >"\np1.txt:6:17: ">" statt "<" gefunden: "zwei >> >"\n' \
+  "" $P --baseline=basis.txt p1.txt
+fall basis-neue-leise 1 "" "" $P -q --baseline=basis.txt p1.txt
+# Standard input under its label; an entry of a file not checked is no stale one.
+fall basis-label 0 "" "" bash -c "head -n 3 p1.txt | $P --baseline=basis.txt --label=p1.txt -"
+fall basis-andere-datei 1 'p2.txt:1:1: ">" statt "<" gefunden: ">"\n' "" bash -c "printf '>' > p2.txt; $P --baseline basis.txt p2.txt"
+# Update: written from the findings of the call, the entries of files not
+# checked kept; no note then.
+cp basis.txt basis-alt.txt
+printf 'a.txt\tzu\t<>\tx\n' >> basis.txt
+fall basis-erneuern 1 "" "" $P -q --baseline=basis.txt --write-baseline=basis.txt p1.txt
+BASIS2='# paarzeichen-basis 1\na.txt\tzu\t<>\tx\np1.txt\tauf\t<>\t< y < z\np1.txt\tzu\t<>\tEin a > b hier.\np1.txt\tzu\t<>\tEin a > b hier.\np1.txt\tzu\t<>\tneu >\np1.txt\tzu\t<>\tzwei > >\np1.txt\tzu\t<>\tzwei >> >\np1.txt\tzu\t<>\tzwei >> >\np1.txt\tzu\t<>\tzwei >> >\n'
+cmp -s basis.txt <(printf '%b' "$BASIS2") && echo "ok  basis-erneuern-inhalt" || { echo "*** basis-erneuern-inhalt"; cat -A basis.txt; fehler=1; }
+fall basis-erneuert 0 "" "" $P --baseline=basis.txt p1.txt
+# An entry no finding of a file checked here takes: a note, status as ever.
+printf 'Ein a > b hier.\n' > p1.txt
+fall basis-veraltet 0 "" "paarzeichen: basis.txt: Hinweis: 7 Einträge passen zu keinem Fund mehr (neu schreiben mit --write-baseline)\n" \
+  $P --baseline=basis.txt p1.txt
+printf 'Ein a > b hier.\nx < y < z\n\tzwei > >\n' > p1.txt
+# The same lines and status on one CPU as on all (a file checked in pieces).
+{ printf 'x > y\n'; yes 'ab' | head -n 3000000; printf 'x > y\n'; } > gross.txt
+printf '# paarzeichen-basis 1\ngross.txt\tzu\t<>\tx > y\n' > gross.basis
+fall basis-gross-1cpu 1 'gross.txt:3000002:3: ">" statt "<" gefunden: "x > y"\n' "" taskset -c "$erste_cpu" $P --baseline=gross.basis gross.txt
+fall basis-gross-alle 1 'gross.txt:3000002:3: ">" statt "<" gefunden: "x > y"\n' "" $P --baseline=gross.basis gross.txt
+rm -f gross.txt
+# A baseline missing, unreadable or not one: status 2, no file checked.
+fall basis-fehlt 2 "" "paarzeichen: fehlt.basis: Die Datei existiert nicht\n" $P --baseline=fehlt.basis p1.txt
+cp basis-alt.txt geheim.basis; chmod 600 geheim.basis
+[ "$(id -u)" = 0 ] && chown 0:0 geheim.basis || chmod 000 geheim.basis
+fall basis-nicht-lesbar 2 "" "paarzeichen: geheim.basis: Zugriff verweigert\n" als_benutzer $P --baseline=geheim.basis p1.txt
+printf '# paarzeichen-basis 1\np1.txt\tzu\t<>\tok\np1.txt\tzu\n' > kaputt.basis
+fall basis-kaputt 2 "" "paarzeichen: kaputt.basis: Zeile 3 ist kein Eintrag der Basis: es sind nicht vier Felder, durch Tabulatoren getrennt\n" $P --baseline=kaputt.basis p1.txt
+fall basis-ordner 2 "" "paarzeichen: ordner: Keine Datei\n" $P --baseline=ordner p1.txt
+fall basis-leer 2 "" 'paarzeichen: Der Dateiname von "--write-baseline" ist leer\nAufruf: paarzeichen [OPTION]... [--] DATEI...  (mehr mit: paarzeichen --help)\n' $P --write-baseline= p1.txt
+fall basis-ohne-wert 2 "" 'paarzeichen: Die Option "--baseline" braucht einen Wert\nAufruf: paarzeichen [OPTION]... [--] DATEI...  (mehr mit: paarzeichen --help)\n' $P p1.txt --baseline
+# Written at once: into a folder the user may not write, an error and the
+# old baseline as it was (nothing beside it either).
+mkdir nurlesen && cp basis-alt.txt nurlesen/basis.txt && chmod 555 nurlesen
+fall basis-nur-lesen 2 "$P1" "paarzeichen: nurlesen/basis.txt: Zugriff verweigert\n" \
+  als_benutzer $P --write-baseline=nurlesen/basis.txt p1.txt
+cmp -s nurlesen/basis.txt basis-alt.txt && [ "$(ls -A nurlesen)" = basis.txt ] && echo "ok  basis-nur-lesen-unberuehrt" ||
+  { echo "*** basis-nur-lesen-unberuehrt"; ls -la nurlesen; fehler=1; }
+
 # Several files without an option: an operand after the first that is
 # longer than one character and names a file or a folder makes the call the
 # list form with the default format, every operand a file.
