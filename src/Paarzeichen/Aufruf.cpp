@@ -1,5 +1,7 @@
 #include "Aufruf.h"
 
+#include "../ZkUtils/ZkSprache.h"
+
 namespace zk {
 
 namespace {
@@ -28,14 +30,14 @@ Text PaarzeichenFehler(const Text& zeichen) {
   const char16_t c = zeichen.empty() ? 0 : zeichen[0];
   Text grund;
   if (zeichen.size() == 2)
-    grund = u"es liegt außerhalb der Basisebene von Unicode (über U+FFFF)";
+    grund = Ue("es liegt außerhalb der Basisebene von Unicode (über U+FFFF)");
   else if (IstHoch(c) || IstTief(c))
-    grund = u"es ist kein gültiges UTF-8";
+    grund = Ue("es ist kein gültiges UTF-8");
   else if (c <= 0x20)
-    grund = u"Leer- und Steuerzeichen (bis U+0020) sind keine Paarzeichen";
+    grund = Ue("Leer- und Steuerzeichen (bis U+0020) sind keine Paarzeichen");
   else
     return u"";
-  return Formatiere(u"Das Zeichen \"%s\" kann nicht geprüft werden: %s", {zeichen, grund});
+  return Formatiere(Ue("Das Zeichen \"%s\" kann nicht geprüft werden: %s"), {zeichen, grund});
 }
 
 bool IstListenform(const std::vector<Text>& argumente,
@@ -77,7 +79,7 @@ Listenaufruf ListenaufrufLesen(const std::vector<Text>& argumente) {
     else if (f == u"github")
       l.format = Listenformat::Github;
     else
-      fehler(Formatiere(u"Das Format \"%s\" gibt es nicht (gnu, json, github)", {f}));
+      fehler(Formatiere(Ue("Das Format \"%s\" gibt es nicht (gnu, json, github)"), {f}));
   };
   bool optionen = true;
   for (size_t i = 0; i < argumente.size(); ++i) {
@@ -97,7 +99,7 @@ Listenaufruf ListenaufrufLesen(const std::vector<Text>& argumente) {
       } else if (i + 1 < argumente.size()) {
         ziel = argumente[++i];
       } else {
-        fehler(Formatiere(u"Die Option \"%s\" braucht einen Wert", {name}));
+        fehler(Formatiere(Ue("Die Option \"%s\" braucht einen Wert"), {name}));
         return false;
       }
       return true;
@@ -112,8 +114,9 @@ Listenaufruf ListenaufrufLesen(const std::vector<Text>& argumente) {
         if (da && name == u"--paar") paar = w;
         if (da && name == u"--format") format(w);
         if (da && name == u"--label") {
-          if (w.empty()) fehler(u"Der Name der Standardeingabe (--label) ist leer");
+          if (w.empty()) fehler(Ue("Der Name der Standardeingabe (--label) ist leer"));
           l.eingabename = w;
+          l.benannt = true;
         }
       } else if (a == u"--quiet") {
         l.leise = true;
@@ -122,7 +125,7 @@ Listenaufruf ListenaufrufLesen(const std::vector<Text>& argumente) {
       } else if (a == u"--version") {
         l.version = true;
       } else {
-        fehler(Formatiere(u"Die Option \"%s\" gibt es nicht", {name}));
+        fehler(Formatiere(Ue("Die Option \"%s\" gibt es nicht"), {name}));
       }
       continue;
     }
@@ -144,14 +147,14 @@ Listenaufruf ListenaufrufLesen(const std::vector<Text>& argumente) {
         }
         break;
       } else {
-        fehler(Formatiere(u"Die Option \"%s\" gibt es nicht", {Text(u"-") + c}));
+        fehler(Formatiere(Ue("Die Option \"%s\" gibt es nicht"), {Text(u"-") + c}));
         break;
       }
     }
   }
   const std::vector<Text> zeichen = Zeichenweise(paar);
   if (zeichen.size() != 2) {
-    fehler(Formatiere(u"Das Paar \"%s\" besteht nicht aus genau zwei Zeichen", {paar}));
+    fehler(Formatiere(Ue("Das Paar \"%s\" besteht nicht aus genau zwei Zeichen"), {paar}));
   } else {
     for (const Text& z : zeichen) {
       const Text grund = PaarzeichenFehler(z);
@@ -163,7 +166,7 @@ Listenaufruf ListenaufrufLesen(const std::vector<Text>& argumente) {
     }
   }
   if (l.fehler.empty() && !l.hilfe && !l.version && l.dateien.empty())
-    l.fehler = u"Es wurde keine Datei angegeben";
+    l.fehler = Ue("Es wurde keine Datei angegeben");
   return l;
 }
 

@@ -29,7 +29,10 @@ struct Listenaufruf {
   bool leise = false;
   bool hilfe = false, version = false;
   std::vector<Text> dateien;  // exactly as given; "-" is standard input
-  Text eingabename = u"(Standardeingabe)";  // how the output names "-" (--label)
+  // How the output names "-": the --label (`benannt`), else this German
+  // name, which json keeps and the messages translate.
+  Text eingabename = u"(Standardeingabe)";
+  bool benannt = false;
   Text fehler;                // a usage error; empty when there is none
 };
 

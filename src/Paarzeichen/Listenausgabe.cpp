@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "../ZkUtils/ZkFehler.h"
+#include "../ZkUtils/ZkSprache.h"
 #include "Meldungen.h"
 
 namespace zk {
@@ -78,18 +79,13 @@ void GithubEigenschaft(const char* p, size_t n, std::string& aus) {
 
 namespace {
 
-// What the three formats share: the file's name as the format writes it,
-// the pair characters and the messages in UTF-8.
+// What the three formats share: the file's name as the format writes it
+// and the pair characters in UTF-8.
 class Listendruck : public Befunddruck {
  public:
   Listendruck(Listenformat format, const Text& name, char16_t auf, char16_t zu) {
     AnhaengenUtf8(&auf, 1, FAuf);
     AnhaengenUtf8(&zu, 1, FZu);
-    FMitte[1] = "\"" + FAuf + "\" statt \"" + FZu + "\" gefunden: \"";
-    FMitte[0] = "\"" + FZu + "\" statt \"" + FAuf + "\" gefunden: \"";
-    const Text ende = Formatiere(u"\"%s\" am Ende gefunden ohne abschließendes \"%s\"!",
-                                 {Text(1, auf), Text(1, zu)});
-    AnhaengenUtf8(ende.data(), ende.size(), FEnde);
     const std::string bytes = NachBytesVerlustfrei(name);
     if (format == Listenformat::Json)
       FName = JsonName(name);
@@ -102,21 +98,34 @@ class Listendruck : public Befunddruck {
  protected:
   std::string FName;      // as the format writes it
   std::string FAuf, FZu;  // the characters
-  std::string FMitte[2];  // '"<" statt ">" gefunden: "' of a closing [0] and an opening [1] one found
-  std::string FEnde;      // '"<" am Ende gefunden ohne abschließendes ">"!'
 };
 
 // A place and a message: file:line:column: message (gnu), or a workflow
 // command of a CI service, ::error file=…,line=…,col=…::message (github),
-// whose message is escaped.
+// whose message is escaped. The messages are those of the log, in the
+// language of the messages (Ue), made once for the check.
 class Meldungsdruck final : public Listendruck {
  public:
   Meldungsdruck(Listenformat format, const Text& name, char16_t auf, char16_t zu)
-      : Listendruck(format, name, auf, zu), FGithub(format == Listenformat::Github) {}
+      : Listendruck(format, name, auf, zu), FGithub(format == Listenformat::Github) {
+    // A character out of turn: the excerpt is the third "%s", the text
+    // before it goes before the excerpt, the rest after it.
+    const Text vorlage = Ue("\"%s\" statt \"%s\" gefunden: \"%s\"");
+    size_t stelle = vorlage.find(u"%s");
+    for (int k = 1; k < 3 && stelle != Text::npos; ++k) stelle = vorlage.find(u"%s", stelle + 2);
+    const Text vor = vorlage.substr(0, stelle);
+    Meldung(Formatiere(vor, {Text(1, zu), Text(1, auf)}), FMitte[0]);
+    Meldung(Formatiere(vor, {Text(1, auf), Text(1, zu)}), FMitte[1]);
+    Meldung(stelle == Text::npos ? Text() : vorlage.substr(stelle + 2), FSchluss);
+    FSchluss += '\n';
+    Meldung(Formatiere(Ue("\"%s\" am Ende gefunden ohne abschließendes \"%s\"!"),
+                       {Text(1, auf), Text(1, zu)}),
+            FEnde);
+    FEnde += '\n';
+  }
   void Kopf(const Befund& b, std::string& aus) const override {
     Ort(b.zeile, b.anzeige, aus);
-    const std::string& m = FMitte[b.aufZeichen ? 1 : 0];
-    Auszug(m.data(), m.size(), aus);
+    aus += FMitte[b.aufZeichen ? 1 : 0];
   }
   void Auszug(const char* p, size_t n, std::string& aus) const override {
     if (FGithub)
@@ -124,14 +133,19 @@ class Meldungsdruck final : public Listendruck {
     else
       aus.append(p, n);
   }
-  void Schluss(std::string& aus) const override { aus += "\"\n"; }
+  void Schluss(std::string& aus) const override { aus += FSchluss; }
   void Offen(const Offenort& ort, std::string& aus) const override {
     Ort(ort.zeile, ort.anzeige, aus);
-    Auszug(FEnde.data(), FEnde.size(), aus);
-    aus += '\n';
+    aus += FEnde;
   }
 
  private:
+  // A message's text in UTF-8, as the format writes it.
+  void Meldung(const Text& t, std::string& aus) const {
+    const std::string utf8 = NachUtf8(t);
+    Auszug(utf8.data(), utf8.size(), aus);
+  }
+
   void Ort(uint64_t zeile, uint64_t anzeige, std::string& aus) const {
     // The file, the line and the column between the texts of the format.
     static const char* const kTexte[2][4] = {{"", ":", ":", ": "},
@@ -147,6 +161,11 @@ class Meldungsdruck final : public Listendruck {
   }
 
   const bool FGithub;
+  // '"<" statt ">" gefunden: "' of a closing [0] and an opening [1] one
+  // found, what follows the excerpt ('"' and the line's end), the line of
+  // the pair left open at the end after its place; escaped as the format
+  // wants.
+  std::string FMitte[2], FSchluss, FEnde;
 };
 
 // One JSON object a line, the excerpt as a string (null for the character

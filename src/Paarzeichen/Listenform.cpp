@@ -11,6 +11,7 @@
 #include "../ZkUtils/ZkFaden.h"
 #include "../ZkUtils/ZkFehler.h"
 #include "../ZkUtils/ZkPlattform.h"
+#include "../ZkUtils/ZkSprache.h"
 #include "Ausgabereihe.h"
 #include "Dateipruefung.h"
 #include "Listenausgabe.h"
@@ -127,13 +128,19 @@ class Listenlauf {
   void Pruefen(size_t i, std::string& behalten) {
     const Text& name = FAufruf.dateien[i];
     const bool eingabe = name == u"-";
-    const Text anzeige = eingabe ? FAufruf.eingabename : name;
+    // Standard input by its --label; else as the messages name it, in
+    // json by its German name (the format is an interface).
+    const Text anzeige = !eingabe           ? name
+                         : FAufruf.benannt ? FAufruf.eingabename
+                                           : Ue("(Standardeingabe)");
     std::string fehler;
     Stueckausgabe ausgabe(FReihe, i, behalten);
     try {
       auto datei = plattform::OeffneListendatei(name, eingabe);
       Dateinachleser nachleser(*datei);
-      Listensenke senke(FAufruf.format, anzeige, FAufruf.auf, FAufruf.zu, ausgabe, FAufruf.leise);
+      const bool json = FAufruf.format == Listenformat::Json;
+      Listensenke senke(FAufruf.format, json && eingabe ? FAufruf.eingabename : anzeige,
+                        FAufruf.auf, FAufruf.zu, ausgabe, FAufruf.leise);
       // A large file takes the threads that are free, and gives them back.
       Leihe dazu(FVorrat, datei->Groesse() >= (4u << 20) ? 15 : 0);
       Pruefergebnis e;
@@ -149,7 +156,7 @@ class Listenlauf {
       fehler = Zeile(u"paarzeichen: " + anzeige + u": " + f.Nachricht());
     } catch (const std::bad_alloc&) {
       FFehler = true;
-      fehler = Zeile(u"paarzeichen: " + anzeige + u": Zu wenig Arbeitsspeicher");
+      fehler = Zeile(u"paarzeichen: " + anzeige + u": " + Ue("Zu wenig Arbeitsspeicher"));
     } catch (const std::exception& f) {
       FFehler = true;
       fehler = Zeile(u"paarzeichen: " + anzeige + u": " + T(f.what()));
@@ -172,10 +179,10 @@ class Listenlauf {
     {
       // The offset as in the json format (from 0), and the byte's number.
       const uint64_t versatz = ErsteUngueltigeFolge(leser);
-      return Formatiere(u"Ungültige UTF-8-Folge bei Versatz %s (Byte %s)",
+      return Formatiere(Ue("Ungültige UTF-8-Folge bei Versatz %s (Byte %s)"),
                         {T(std::to_string(versatz).c_str()), T(std::to_string(versatz + 1).c_str())});
     }
-    return u"Nach der UTF-16-Marke steht nur ein einzelnes Byte";
+    return Ue("Nach der UTF-16-Marke steht nur ein einzelnes Byte");
   }
 
   static constexpr unsigned kFensterJeFaden = 16;
@@ -194,60 +201,70 @@ class Listenlauf {
 };
 
 // The whole help (--help): both forms, every option, the exit status and
-// examples to type into a POSIX shell.
+// examples to type into a POSIX shell. A message a paragraph, an option or
+// an example, so that a new one is a message of its own.
 void Hilfe() {
-  const char* text =
-      "Aufruf: paarzeichen [OPTION]... [--] DATEI...\n"
-      "        paarzeichen DATEI [AUF [ZU]]\n"
-      "\n"
-      "Prüft Textdateien, ob ein Paar aus Anfangs- und Endezeichen (Standard \"<\"\n"
-      "und \">\") richtig gesetzt ist: auf ein Anfangszeichen folgt ein Endezeichen,\n"
-      "bevor das nächste Anfangszeichen kommt. Ein Anfangszeichen, während ein\n"
-      "Paar offen ist (geschachtelt), ein Endezeichen, während keines offen ist,\n"
-      "und ein am Ende offenes Paar sind Funde.\n"
-      "\n"
-      "Die Listenform (die erste Zeile) prüft jede DATEI und schreibt jeden Fund als\n"
-      "eine Zeile mit Datei, Zeile und Spalte auf die Standardausgabe; ohne Frage\n"
-      "und Logdatei. \"-\" ist die Standardeingabe. Sie gilt, sobald eine ihrer\n"
-      "Optionen vor \"--\" steht, oder wenn ein Argument nach dem ersten länger als\n"
-      "ein Zeichen ist und eine vorhandene Datei oder einen Ordner nennt: dann sind\n"
-      "alle Argumente Dateien (paarzeichen *.txt).\n"
-      "\n"
-      "  -p, --paar=ZZ       das Paar als zwei Zeichen (Standard: \"<>\")\n"
-      "  -f, --format=FORM   gnu (Standard): DATEI:ZEILE:SPALTE: Meldung\n"
-      "                      json: ein JSON-Objekt je Fund (JSON Lines)\n"
-      "                      github: ::error file=…,line=…,col=…::Meldung\n"
-      "  -q, --quiet         keine Ausgabe, nur der Exit-Status und Fehlermeldungen\n"
-      "      --label=NAME    NAME statt (Standardeingabe) als Name von \"-\"\n"
-      "      --help          diese Hilfe (-?, -h und -H ebenso, mit einer Option\n"
-      "                      der Listenform)\n"
-      "      --version       die Version\n"
-      "      --              danach ist jedes Argument eine Datei\n"
-      "\n"
-      "Die interaktive Form (die zweite Zeile) prüft eine DATEI, zeigt das Ergebnis,\n"
-      "schreibt die Funde in die Logdatei ($PAARZEICHEN_LOG, sonst\n"
-      "~/.local/state/paarzeichen/paarzeichen.log) und fragt in einem Terminal, ob\n"
-      "sie geöffnet werden soll. AUF und ZU sind das Anfangs- und das Endezeichen\n"
-      "(Standard \"<\" und \">\"); von einem längeren Argument zählt das erste\n"
-      "Zeichen. paarzeichen -? (oder -h, -H) zeigt ihre kurze Hilfe,\n"
-      "paarzeichen --version den Programmkopf mit der Version.\n"
-      "\n"
-      "Exit-Status:\n"
-      "  0  kein Fund und kein Fehler; die Hilfe, die Version\n"
-      "  1  Funde (in der interaktiven Form: in der Logdatei gespeichert)\n"
-      "  2  ein Fehler: ein falscher Aufruf, eine Datei fehlt, ist ein Ordner oder\n"
-      "     nicht lesbar, die Logdatei nicht gespeichert; auch neben Funden\n"
-      "\n"
-      "Beispiele:\n"
-      "  paarzeichen *.txt                # jede .txt-Datei (eine allein: interaktiv)\n"
-      "  paarzeichen -f gnu -- *.txt      # auch eine allein, auch -name.txt\n"
-      "  paarzeichen -q -p '()' text.txt && echo in Ordnung\n"
-      "  paarzeichen -f json text.txt     # JSON Lines\n"
-      "  git show :text.txt | paarzeichen --label=text.txt -\n"
-      "  paarzeichen text.txt '(' ')'     # interaktiv, runde Klammern\n"
-      "\n"
-      "Mehr in: man paarzeichen\n";
-  plattform::Standardausgabe(text, std::char_traits<char>::length(text));
+  const Text teile[] = {
+      Ue("Aufruf: paarzeichen [OPTION]... [--] DATEI...\n"
+         "        paarzeichen DATEI [AUF [ZU]]\n"),
+      u"\n",
+      Ue("Prüft Textdateien, ob ein Paar aus Anfangs- und Endezeichen (Standard \"<\"\n"
+         "und \">\") richtig gesetzt ist: auf ein Anfangszeichen folgt ein Endezeichen,\n"
+         "bevor das nächste Anfangszeichen kommt. Ein Anfangszeichen, während ein\n"
+         "Paar offen ist (geschachtelt), ein Endezeichen, während keines offen ist,\n"
+         "und ein am Ende offenes Paar sind Funde.\n"),
+      u"\n",
+      Ue("Die Listenform (die erste Zeile) prüft jede DATEI und schreibt jeden Fund als\n"
+         "eine Zeile mit Datei, Zeile und Spalte auf die Standardausgabe; ohne Frage\n"
+         "und Logdatei. \"-\" ist die Standardeingabe. Sie gilt, sobald eine ihrer\n"
+         "Optionen vor \"--\" steht, oder wenn ein Argument nach dem ersten länger als\n"
+         "ein Zeichen ist und eine vorhandene Datei oder einen Ordner nennt: dann sind\n"
+         "alle Argumente Dateien (paarzeichen *.txt).\n"),
+      u"\n",
+      Ue("  -p, --paar=ZZ       das Paar als zwei Zeichen (Standard: \"<>\")\n"),
+      Ue("  -f, --format=FORM   gnu (Standard): DATEI:ZEILE:SPALTE: Meldung\n"
+         "                      json: ein JSON-Objekt je Fund (JSON Lines)\n"
+         "                      github: ::error file=…,line=…,col=…::Meldung\n"),
+      Ue("  -q, --quiet         keine Ausgabe, nur der Exit-Status und Fehlermeldungen\n"),
+      Ue("      --label=NAME    NAME statt (Standardeingabe) als Name von \"-\"\n"),
+      Ue("      --help          diese Hilfe (-?, -h und -H ebenso, mit einer Option\n"
+         "                      der Listenform)\n"),
+      Ue("      --version       die Version\n"),
+      Ue("      --              danach ist jedes Argument eine Datei\n"),
+      u"\n",
+      Ue("Die interaktive Form (die zweite Zeile) prüft eine DATEI, zeigt das Ergebnis,\n"
+         "schreibt die Funde in die Logdatei ($PAARZEICHEN_LOG, sonst\n"
+         "~/.local/state/paarzeichen/paarzeichen.log) und fragt in einem Terminal, ob\n"
+         "sie geöffnet werden soll. AUF und ZU sind das Anfangs- und das Endezeichen\n"
+         "(Standard \"<\" und \">\"); von einem längeren Argument zählt das erste\n"
+         "Zeichen. paarzeichen -? (oder -h, -H) zeigt ihre kurze Hilfe,\n"
+         "paarzeichen --version den Programmkopf mit der Version.\n"),
+      u"\n",
+      Ue("Exit-Status:\n"
+         "  0  kein Fund und kein Fehler; die Hilfe, die Version\n"
+         "  1  Funde (in der interaktiven Form: in der Logdatei gespeichert)\n"
+         "  2  ein Fehler: ein falscher Aufruf, eine Datei fehlt, ist ein Ordner oder\n"
+         "     nicht lesbar, die Logdatei nicht gespeichert; auch neben Funden\n"),
+      u"\n",
+      Ue("Beispiele:\n"),
+      Ue("  paarzeichen *.txt                # jede .txt-Datei (eine allein: interaktiv)\n"),
+      Ue("  paarzeichen -f gnu -- *.txt      # auch eine allein, auch -name.txt\n"),
+      Ue("  paarzeichen -q -p '()' text.txt && echo in Ordnung\n"),
+      Ue("  paarzeichen -f json text.txt     # JSON Lines\n"),
+      u"  git show :text.txt | paarzeichen --label=text.txt -\n",
+      Ue("  paarzeichen text.txt '(' ')'     # interaktiv, runde Klammern\n"),
+      u"\n",
+      Ue("Mehr in: man paarzeichen\n"),
+  };
+  Text text;
+  for (const Text& t : teile) text += t;
+  const std::string bytes = NachUtf8(text);
+  plattform::Standardausgabe(bytes.data(), bytes.size());
+}
+
+// "paarzeichen: Standardausgabe: GRUND", the line of a failed output.
+std::string Ausgabefehler(const Text& grund) {
+  return Zeile(u"paarzeichen: " + Ue("Standardausgabe") + u": " + grund);
 }
 
 }  // namespace
@@ -256,8 +273,8 @@ int Listenform(const Listenaufruf& aufruf) {
   try {
     if (!aufruf.fehler.empty()) {
       plattform::Standardfehler(Zeile(u"paarzeichen: " + aufruf.fehler));
-      plattform::Standardfehler(
-          "Aufruf: paarzeichen [OPTION]... [--] DATEI...  (mehr mit: paarzeichen --help)\n");
+      plattform::Standardfehler(NachUtf8(
+          Ue("Aufruf: paarzeichen [OPTION]... [--] DATEI...  (mehr mit: paarzeichen --help)\n")));
       return 2;
     }
     if (aufruf.hilfe) {
@@ -288,12 +305,12 @@ int Listenform(const Listenaufruf& aufruf) {
     lauf.Arbeiten();
     for (Faden& t : helfer) t.join();
     if (!lauf.Ausgabefehler().empty()) {
-      plattform::Standardfehler(Zeile(u"paarzeichen: Standardausgabe: " + lauf.Ausgabefehler()));
+      plattform::Standardfehler(Ausgabefehler(lauf.Ausgabefehler()));
       return 2;
     }
     return lauf.Fehler() ? 2 : lauf.Befunde() ? 1 : 0;
   } catch (const EZkFehler& f) {
-    plattform::Standardfehler(Zeile(u"paarzeichen: Standardausgabe: " + f.Nachricht()));
+    plattform::Standardfehler(Ausgabefehler(f.Nachricht()));
     return 2;
   }
 }
