@@ -47,7 +47,8 @@ add_custom_target(katalog ALL DEPENDS ${katalog}/en/LC_MESSAGES/paarzeichen.mo
                                       ${katalog}/de/LC_MESSAGES/paarzeichen.mo)
 
 # What xgettext reads: the program's sources, not its tests. Locations by
-# file only and sorted messages keep the .pot's diffs small.
+# file only, sorted messages and no creation date keep the diffs of the
+# .pot and en.po to the messages.
 file(GLOB_RECURSE PAARZEICHEN_PO_QUELLEN RELATIVE ${CMAKE_SOURCE_DIR} CONFIGURE_DEPENDS
      ${CMAKE_SOURCE_DIR}/src/*.cpp ${CMAKE_SOURCE_DIR}/src/*.h)
 list(FILTER PAARZEICHEN_PO_QUELLEN EXCLUDE REGEX "_test\\.cpp$")
@@ -57,6 +58,7 @@ set(PAARZEICHEN_XGETTEXT_AUFRUF ${PAARZEICHEN_XGETTEXT} --language=C++ --from-co
     --package-name=paarzeichen --msgid-bugs-address=info@zk-software.example)
 add_custom_target(po-update
   COMMAND ${PAARZEICHEN_XGETTEXT_AUFRUF} -o po/paarzeichen.pot ${PAARZEICHEN_PO_QUELLEN}
+  COMMAND sed -i "/^\"POT-Creation-Date:/d" po/paarzeichen.pot
   COMMAND ${GETTEXT_MSGMERGE_EXECUTABLE} --quiet --update --backup=none --no-fuzzy-matching --no-wrap
           --sort-output po/en.po po/paarzeichen.pot
   WORKING_DIRECTORY ${CMAKE_SOURCE_DIR} VERBATIM)
