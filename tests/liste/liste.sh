@@ -211,7 +211,7 @@ fall en-keine-datei 2 "" "paarzeichen: No file given\n$EN_USAGE" $E $P -q
 fall en-format 2 "" "paarzeichen: There is no format \"xml\" (gnu, json, github)\n$EN_USAGE" $E $P -f xml a.txt
 # The interactive form speaks German in every locale.
 printf 'x\n' > ohne.txt
-LANG=en_US.UTF-8 LANGUAGE=en $P ohne.txt </dev/null >aus.txt 2>&1
+env -u LC_ALL LANG=en_US.UTF-8 LANGUAGE=en $P ohne.txt </dev/null >aus.txt 2>&1
 if grep -q '^Die Datei "ohne.txt" ist OK!$' aus.txt; then echo "ok  en-interaktiv-deutsch"
 else echo "*** en-interaktiv-deutsch:"; sed 's/^/    /' aus.txt; fehler=1; fi
 # --help in English: the same options and lines as the German help, none of
