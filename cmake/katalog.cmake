@@ -45,6 +45,9 @@ add_custom_command(
   DEPENDS ${pot} VERBATIM)
 add_custom_target(katalog ALL DEPENDS ${katalog}/en/LC_MESSAGES/paarzeichen.mo
                                       ${katalog}/de/LC_MESSAGES/paarzeichen.mo)
+# The program comes with them: a build of the target paarzeichen alone (the
+# suites, the package) speaks English from the build folder and installs.
+add_dependencies(paarzeichen katalog)
 
 # What xgettext reads: the program's sources, not its tests. Locations by
 # file only, sorted messages and no creation date keep the diffs of the

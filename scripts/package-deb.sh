@@ -41,7 +41,7 @@ cmake -S . -B "$bau" -DCMAKE_BUILD_TYPE=Release -DPAARZEICHEN_TESTS=OFF \
   -DCMAKE_INSTALL_PREFIX=/usr \
   -DCMAKE_CXX_FLAGS="$(dpkg-buildflags --get CPPFLAGS) $(dpkg-buildflags --get CXXFLAGS) $pfade" \
   -DCMAKE_EXE_LINKER_FLAGS="$(dpkg-buildflags --get LDFLAGS)" >/dev/null
-cmake --build "$bau" --target paarzeichen katalog -j"$jobs" >/dev/null
+cmake --build "$bau" --target paarzeichen -j"$jobs" >/dev/null
 
 # The version is the program's own, as its header shows it ("V1.01"), and
 # the changelog's latest entry must name it.
