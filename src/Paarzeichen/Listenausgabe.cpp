@@ -102,8 +102,8 @@ class Listendruck : public Befunddruck {
 
 // A place and a message: file:line:column: message (gnu), or a workflow
 // command of a CI service, ::error file=…,line=…,col=…::message (github),
-// whose message is escaped. The messages are those of the log, in the
-// language of the messages (Ue), made once for the check.
+// whose message is escaped. The messages are the log's, in the language
+// of the messages (Ue), made once for the check.
 class Meldungsdruck final : public Listendruck {
  public:
   Meldungsdruck(Listenformat format, const Text& name, char16_t auf, char16_t zu)
