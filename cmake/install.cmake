@@ -1,5 +1,6 @@
 # What `cmake --install` puts under the prefix on POSIX: the program, its
-# man page, the user's README with the copyright, and the vim compiler
+# man pages (German, English), the message catalogs, the user's README with
+# the copyright, and the vim compiler
 # plugin in $VIM/vimfiles, the system-wide folder of Vim's default
 # 'runtimepath' (Debian's vim: /usr/share/vim/vimfiles; a vim built with
 # the prefix /usr/local: /usr/local/share/vim/vimfiles). The Windows program
@@ -21,4 +22,15 @@ if(NOT WIN32)
           DESTINATION ${PAARZEICHEN_DOCDIR})
   install(FILES ${CMAKE_SOURCE_DIR}/editoren/vim/compiler/paarzeichen.vim
           DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/vim/vimfiles/compiler)
+
+  # The catalogs of the list form's messages (cmake/katalog.cmake), found
+  # by the program at the same place relative to itself, and the English
+  # man page where man-db looks for English locales (en_US.UTF-8 → en).
+  if(PAARZEICHEN_NLS)
+    foreach(sprache en de)
+      install(FILES ${CMAKE_BINARY_DIR}/share/locale/${sprache}/LC_MESSAGES/paarzeichen.mo
+              DESTINATION ${CMAKE_INSTALL_LOCALEDIR}/${sprache}/LC_MESSAGES)
+    endforeach()
+    install(FILES ${CMAKE_SOURCE_DIR}/man/en/paarzeichen.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/en/man1)
+  endif()
 endif()

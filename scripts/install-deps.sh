@@ -6,7 +6,7 @@ pakete=(g++ cmake make libgtest-dev libgmock-dev libbenchmark-dev
         g++-mingw-w64-i686 wine wine32:i386 tmux hxtools hyperfine
         clang-14 libclang-rt-14-dev time libtsan2 ripgrep
         groff-base man-db mandoc lintian dpkg-dev binutils util-linux git
-        g++-aarch64-linux-gnu g++-s390x-linux-gnu qemu-user locales)
+        g++-aarch64-linux-gnu g++-s390x-linux-gnu qemu-user locales gettext)
 # The editors and the hook framework the list form is tried in (suite 22).
 pakete+=(vim-nox emacs-nox pre-commit)
 # The SARIF and checkstyle documents checked (suite 11): a JSON Schema

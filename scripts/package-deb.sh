@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Builds the Debian package paarzeichen_<version>_<arch>.deb: the program
 # built on its own (build-deb) with Debian's hardening flags, installed into
-# a staging folder under /usr, stripped, the man page, the changelog and the
+# a staging folder under /usr, stripped, the man pages, the changelog and the
 # README compressed as Debian keeps them, the dependencies taken from the shared
 # libraries the program needs (dpkg-shlibdeps), owners root. The last line
 # of the output is the package's path.
@@ -22,7 +22,10 @@ wurzel=$(pwd)
 bau=${PAARZEICHEN_DEB_BAU:-build-deb}
 ziel=${1:-$bau}
 
-for werkzeug in dpkg-deb dpkg-shlibdeps dpkg-buildflags dpkg-architecture dpkg-parsechangelog strip gzip; do
+# (msgfmt, xgettext and msgen for the English catalogs: without them the
+# build would make a German-only program.)
+for werkzeug in dpkg-deb dpkg-shlibdeps dpkg-buildflags dpkg-architecture dpkg-parsechangelog strip gzip \
+               msgfmt xgettext msgen; do
   command -v "$werkzeug" >/dev/null || { echo "Es fehlt: $werkzeug (scripts/install-deps.sh)" >&2; exit 1; }
 done
 
@@ -58,7 +61,7 @@ paket=$stufe/debian/paarzeichen
 DESTDIR=$paket cmake --install "$bau" --prefix /usr >/dev/null
 doc=$paket/usr/share/doc/paarzeichen
 strip --remove-section=.comment --remove-section=.note --strip-unneeded "$paket/usr/bin/paarzeichen"
-gzip -9n "$paket/usr/share/man/man1/paarzeichen.1"
+gzip -9n "$paket/usr/share/man/man1/paarzeichen.1" "$paket/usr/share/man/en/man1/paarzeichen.1"
 gzip -9n -c packaging/changelog >"$doc/changelog.gz"
 # Debian compresses documents over 4 kB (the README); copyright stays as it is.
 for f in "$doc"/*; do

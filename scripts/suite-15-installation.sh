@@ -18,6 +18,8 @@ beginn=$(date +%s)
 arbeit=$(realpath "$(mktemp -d "${TMPDIR:-/tmp}/paarzeichen-installation.XXXXXX")")
 chmod 755 "$arbeit"
 trap 'rm -rf "$arbeit"' EXIT
+# en_US.UTF-8 and de_DE.UTF-8 for the English messages and man page.
+. tests/sprachen.sh "$arbeit"
 
 if [ "$(id -u)" -eq 0 ]; then
   benutzer=65534:65534
@@ -74,17 +76,40 @@ for wort in prüft ÜBERSICHT für heißt „OK.“; do
 done
 ergebnis "Handbuchseite: -Tascii wie -Tutf8 ohne Umlaute, man unter LANG=C und C.UTF-8" "${grund#; }"
 
-# ---------------------------------------------------------------- without GoogleTest
+# The English page, a translation: without a warning on any device, its
+# sections, every option of the German page, ASCII under LANG=C.
+grund=""
+en=man/en/paarzeichen.1
+for geraet in utf8 ascii; do
+  meldungen=$(groff -man -ww -z -T$geraet $en 2>&1) || grund="$grund; groff -T$geraet endet mit Fehler"
+  [ -z "$meldungen" ] || grund="$grund; groff -T$geraet: $meldungen"
+done
+meldungen=$(mandoc -T lint -W style $en 2>&1) || grund="$grund; mandoc endet mit Fehler"
+[ -z "$meldungen" ] || grund="$grund; mandoc: $meldungen"
+for abschnitt in NAME SYNOPSIS DESCRIPTION OPTIONS 'OUTPUT FORMATS' 'EXIT STATUS' ENVIRONMENT FILES \
+                 ENCODINGS EXAMPLES 'SEE ALSO'; do
+  grep -qxF ".SH $abschnitt" $en || grund="$grund; Abschnitt $abschnitt fehlt"
+done
+while IFS= read -r o; do
+  grep -qF -- "${o% }" $en || grund="$grund; ${o% } fehlt"
+done < <(grep -oE '\\-\\-[a-z]+|\\-[a-zA-Z?]( |$)' man/paarzeichen.1 | sort -u)
+env -i PATH="$PATH" LANG=C MANWIDTH=80 man -l $en >"$arbeit/man.en" 2>&1
+LC_ALL=C grep -q '[^ -~]' "$arbeit/man.en" && grund="$grund; LANG=C: Zeichen außerhalb von ASCII"
+grep -q 'found instead of' "$arbeit/man.en" || grund="$grund; ohne die englische Meldung"
+ergebnis "Englische Handbuchseite ohne Warnung, Abschnitte, jede Option, unter LANG=C nur ASCII" "${grund#; }"
 
-# The README's build on a machine with CMake and a compiler alone: GoogleTest
-# hidden from CMake, the program is built all the same, and one line says
-# that the tests are left out.
+# ---------------------------------------------------------------- without GoogleTest and gettext
+
+# The README's build on a machine with CMake and a compiler alone:
+# GoogleTest and gettext's tools hidden from CMake, the program is built all
+# the same, one line says that the tests are left out, one that the program
+# speaks German only, and it does under an English locale.
 grund=""
 ohne=$arbeit/ohne-gtest
 jobs=$(nproc)
 [ "$jobs" -le 8 ] || jobs=8
 if ! cmake -S . -B "$ohne" -DCMAKE_BUILD_TYPE=Release -DCMAKE_DISABLE_FIND_PACKAGE_GTest=ON \
-       >"$arbeit/ohne.txt" 2>&1; then
+       -DCMAKE_DISABLE_FIND_PACKAGE_Gettext=ON >"$arbeit/ohne.txt" 2>&1; then
   grund="cmake: $(grep -v '^--' "$arbeit/ohne.txt" | head -n 5)"
 elif ! cmake --build "$ohne" -j"$jobs" >"$arbeit/ohne-bau.txt" 2>&1; then
   grund="Bau: $(tail -n 5 "$arbeit/ohne-bau.txt")"
@@ -96,8 +121,17 @@ else
   # Nothing of the tests: no test program, nothing for ctest.
   ls "$ohne" | grep -Eq '_tests$|_e2e$' && grund="$grund; Testprogramme gebaut: $(ls "$ohne" | tr '\n' ' ')"
   ctest --test-dir "$ohne" -N 2>&1 | grep -q 'Total Tests: 0' || grund="$grund; ctest kennt Tests"
+  hinweis=$(grep -i 'gettext' "$arbeit/ohne.txt")
+  [ "$(printf '%s\n' "$hinweis" | grep -c .)" -eq 1 ] && [[ "$hinweis" == *"German only"* ]] ||
+    grund="$grund; Hinweis zu gettext: ${hinweis:-keiner}"
+  printf 'a > b\n' >"$arbeit/ohne-befund.txt"
+  [ "$(env -i LANG=en_US.UTF-8 "$ohne/paarzeichen" -f gnu "$arbeit/ohne-befund.txt" </dev/null)" = \
+    "$arbeit/ohne-befund.txt:1:3: \">\" statt \"<\" gefunden: \"a > b\"" ] || grund="$grund; unter en_US.UTF-8 nicht deutsch"
+  DESTDIR=$arbeit/ohne-ziel cmake --install "$ohne" --prefix /usr >/dev/null 2>&1
+  [ -z "$(cd "$arbeit/ohne-ziel" && find . -path '*/locale/*' -o -path '*/man/en/*')" ] ||
+    grund="$grund; Kataloge oder englische Seite installiert"
 fi
-ergebnis "Bau ohne GoogleTest: das Programm, eine Zeile Hinweis, keine Tests" "${grund#; }"
+ergebnis "Bau ohne GoogleTest und gettext: das Programm deutsch, je eine Zeile Hinweis, keine Tests" "${grund#; }"
 
 # ---------------------------------------------------------------- cmake --install
 
@@ -108,12 +142,26 @@ DESTDIR=$ziel cmake --install "$bau" --prefix /usr/local >"$arbeit/install.txt" 
 erwartet="usr/local/bin/paarzeichen
 usr/local/share/doc/paarzeichen/README.md
 usr/local/share/doc/paarzeichen/copyright
+usr/local/share/locale/de/LC_MESSAGES/paarzeichen.mo
+usr/local/share/locale/en/LC_MESSAGES/paarzeichen.mo
+usr/local/share/man/en/man1/paarzeichen.1
 usr/local/share/man/man1/paarzeichen.1
 usr/local/share/vim/vimfiles/compiler/paarzeichen.vim"
 [ "$(cd "$ziel" && find . -type f -printf '%P\n' | LC_ALL=C sort)" = "$erwartet" ] ||
   grund="$grund; Dateien: $(cd "$ziel" && find . -type f -printf '%P ')"
 [ "$(modus "$ziel/usr/local/bin/paarzeichen")" = 755 ] || grund="$grund; Programm nicht 0755"
 cmp -s man/paarzeichen.1 "$ziel/usr/local/share/man/man1/paarzeichen.1" || grund="$grund; Handbuchseite"
+cmp -s man/en/paarzeichen.1 "$ziel/usr/local/share/man/en/man1/paarzeichen.1" || grund="$grund; englische Handbuchseite"
+# man-db takes the English page for an English locale, the German one
+# otherwise (MANPATH: man looks into its language folders).
+for sprache in en_US.UTF-8:en/man1 de_DE.UTF-8:man1 C:man1; do
+  seite=$(env -i PATH="$PATH" LANG=${sprache%%:*} MANPATH="$ziel/usr/local/share/man" man -w paarzeichen 2>&1)
+  [ "$seite" = "$ziel/usr/local/share/man/${sprache#*:}/paarzeichen.1" ] ||
+    grund="$grund; man unter LANG=${sprache%%:*}: $seite"
+done
+name=$(env -i PATH="$PATH" LANG=en_US.UTF-8 MANPATH="$ziel/usr/local/share/man" MANWIDTH=200 man paarzeichen 2>&1 |
+       sed -n '/^NAME/{n;p}')
+[[ "$name" == *"paarzeichen - check that one pair"* ]] || grund="$grund; man unter en_US.UTF-8 zeigt: $name"
 grep -q '](docs/' "$ziel/usr/local/share/doc/paarzeichen/README.md" && grund="$grund; README verweist auf docs/"
 ergebnis "DESTDIR=… cmake --install --prefix /usr/local" "${grund#; }"
 
@@ -122,10 +170,13 @@ eigen=$arbeit/eigen
 cmake --install "$bau" --prefix "$eigen/.local" >"$arbeit/install.txt" 2>&1 ||
   grund="cmake --install: $(tail -n 3 "$arbeit/install.txt")"
 for f in bin/paarzeichen share/man/man1/paarzeichen.1 share/doc/paarzeichen/copyright \
-         share/vim/vimfiles/compiler/paarzeichen.vim; do
+         share/vim/vimfiles/compiler/paarzeichen.vim share/locale/en/LC_MESSAGES/paarzeichen.mo; do
   [ -f "$eigen/.local/$f" ] || grund="$grund; $f fehlt"
 done
-ergebnis "cmake --install --prefix ~/.local" "${grund#; }"
+printf 'a > b\n' >"$arbeit/en.txt"
+[ "$(env -i LANG=en_US.UTF-8 "$eigen/.local/bin/paarzeichen" -f gnu "$arbeit/en.txt" </dev/null)" = \
+  "$arbeit/en.txt:1:3: \">\" found instead of \"<\": \"a > b\"" ] || grund="$grund; unter en_US.UTF-8 nicht englisch"
+ergebnis "cmake --install --prefix ~/.local, das Programm findet seinen Katalog" "${grund#; }"
 
 # The installed program belongs to root (or the building user) in a folder
 # the running user may not write: its log cannot go beside it.
@@ -152,16 +203,18 @@ neu() {
 
 # lauf PROGRAMM DATEI [VAR=WERT...]: the program run from the working folder
 # as the user, with only PATH, HOME (unless OHNE_HOME is set) and the given
-# variables, standard input from /dev/null, under the umask $maske.
+# variables, standard input from /dev/null, under the umask $maske; with
+# LISTE set, in the list form (-f gnu).
 rc=0
 maske=022
 lauf() {
   local programm=$1 datei=$2
   shift 2
-  local umgebung=(PATH=/usr/bin:/bin)
+  local umgebung=(PATH=/usr/bin:/bin) liste=()
   [ -n "${OHNE_HOME:-}" ] || umgebung+=("HOME=$heim")
+  [ -z "${LISTE:-}" ] || liste=(-f gnu)
   (cd "$werk" && als_benutzer sh -c 'umask "$0"; exec "$@"' "$maske" \
-     env -i "${umgebung[@]}" "$@" "$programm" "$datei" </dev/null >"$arbeit/aus" 2>"$arbeit/err")
+     env -i "${umgebung[@]}" "$@" "$programm" "${liste[@]}" "$datei" </dev/null >"$arbeit/aus" 2>"$arbeit/err")
   rc=$?
 }
 
@@ -362,7 +415,17 @@ drwxr-xr-x root/root ./usr/share/doc/paarzeichen/
 -rw-r--r-- root/root ./usr/share/doc/paarzeichen/README.md.gz
 -rw-r--r-- root/root ./usr/share/doc/paarzeichen/changelog.gz
 -rw-r--r-- root/root ./usr/share/doc/paarzeichen/copyright
+drwxr-xr-x root/root ./usr/share/locale/
+drwxr-xr-x root/root ./usr/share/locale/de/
+drwxr-xr-x root/root ./usr/share/locale/de/LC_MESSAGES/
+-rw-r--r-- root/root ./usr/share/locale/de/LC_MESSAGES/paarzeichen.mo
+drwxr-xr-x root/root ./usr/share/locale/en/
+drwxr-xr-x root/root ./usr/share/locale/en/LC_MESSAGES/
+-rw-r--r-- root/root ./usr/share/locale/en/LC_MESSAGES/paarzeichen.mo
 drwxr-xr-x root/root ./usr/share/man/
+drwxr-xr-x root/root ./usr/share/man/en/
+drwxr-xr-x root/root ./usr/share/man/en/man1/
+-rw-r--r-- root/root ./usr/share/man/en/man1/paarzeichen.1.gz
 drwxr-xr-x root/root ./usr/share/man/man1/
 -rw-r--r-- root/root ./usr/share/man/man1/paarzeichen.1.gz"
   [ "$inhalt" = "$erwartet" ] || grund="Inhalt: $(diff <(echo "$erwartet") <(echo "$inhalt") | tr '\n' ' ')"
@@ -379,14 +442,18 @@ drwxr-xr-x root/root ./usr/share/man/man1/
     grund="$grund; changelog: $(zcat "$doc/changelog.gz" | head -n 1)"
   meldungen=$(zcat "$entpackt/usr/share/man/man1/paarzeichen.1.gz" | groff -man -ww -z 2>&1)
   [ -z "$meldungen" ] || grund="$grund; Handbuchseite: $meldungen"
-  ergebnis "Paket: Dateien, Eigentümer root, Modi, gestrippt, copyright, changelog.gz" "${grund#; }"
+  zcat "$entpackt/usr/share/man/en/man1/paarzeichen.1.gz" | cmp -s - man/en/paarzeichen.1 ||
+    grund="$grund; englische Handbuchseite nicht die der Quellen"
+  cmp -s "$entpackt/usr/share/locale/en/LC_MESSAGES/paarzeichen.mo" "$bau/share/locale/en/LC_MESSAGES/paarzeichen.mo" ||
+    grund="$grund; englischer Katalog nicht der des Baus"
+  ergebnis "Paket: Dateien, Eigentümer root, Modi, gestrippt, copyright, changelog.gz, Kataloge" "${grund#; }"
 
   # Debian's rules for documents: over 4 kB compressed with gzip -9n (no
   # name, no time in the header), copyright never; no link of the README
   # points at a file the package lacks (the developer documents stay in the
   # sources, named as text), and nothing else of it is lost.
   grund=""
-  for f in "$doc"/* "$entpackt"/usr/share/man/man1/*; do
+  for f in "$doc"/* "$entpackt"/usr/share/man/man1/* "$entpackt"/usr/share/man/en/man1/*; do
     case $f in
       *.gz)
         gzip -t "$f" 2>/dev/null || grund="$grund; ${f##*/} kein gzip"
@@ -452,6 +519,24 @@ drwxr-xr-x root/root ./usr/share/vim/vimfiles/compiler/
   neu
   lauf "$programm" befund.txt
   pruefe_log "Paket: das entpackte Programm als Benutzer, Log in ~/.local/state" "$(zustand)/paarzeichen.log" "$(zustand)" 700
+
+  # The unpacked program finds its catalog beside itself: English for
+  # en_US.UTF-8, German for de_DE.UTF-8 (and its interactive form German);
+  # man shows the package's English page for English.
+  grund=""
+  neu
+  LISTE=1 lauf "$programm" befund.txt LANG=en_US.UTF-8
+  [ "$rc" = 1 ] && [ "$(cat "$arbeit/aus")" = 'befund.txt:1:3: ">" found instead of "<": "a > b"' ] ||
+    grund="en_US.UTF-8: Status $rc, $(cat "$arbeit/aus" "$arbeit/err" | head -c 200)"
+  LISTE=1 lauf "$programm" fehlt.txt LANG=en_US.UTF-8
+  [ "$(cat "$arbeit/err")" = 'paarzeichen: fehlt.txt: No such file or directory' ] || grund="$grund; Fehler: $(cat "$arbeit/err")"
+  LISTE=1 lauf "$programm" befund.txt LANG=de_DE.UTF-8
+  [ "$(cat "$arbeit/aus")" = 'befund.txt:1:3: ">" statt "<" gefunden: "a > b"' ] || grund="$grund; de_DE.UTF-8: $(cat "$arbeit/aus")"
+  lauf "$programm" befund.txt LANG=en_US.UTF-8
+  grep -qxF "$(frage "$(zustand)/paarzeichen.log")" "$arbeit/aus" || grund="$grund; die interaktive Form nicht deutsch"
+  seite=$(env -i PATH="$PATH" LANG=en_US.UTF-8 MANPATH="$entpackt/usr/share/man" man -w paarzeichen 2>&1)
+  [ "$seite" = "$entpackt/usr/share/man/en/man1/paarzeichen.1.gz" ] || grund="$grund; man unter en_US.UTF-8: $seite"
+  ergebnis "Paket: das entpackte Programm englisch unter en_US.UTF-8, deutsch unter de_DE.UTF-8, man englisch" "${grund#; }"
 
   # Reproducible: the sources as they are (tracked and new files) copied to
   # a folder of another name and depth and packaged there again (its build

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "../ZkUtils/ZkSprache.h"
 #include "Anzeigebreite.h"
 
 namespace zk {
@@ -32,14 +33,14 @@ Text PaarzeichenFehler(const Text& zeichen) {
   const char16_t c = zeichen.empty() ? 0 : zeichen[0];
   Text grund;
   if (zeichen.size() == 2)
-    grund = u"es liegt außerhalb der Basisebene von Unicode (über U+FFFF)";
+    grund = Ue("es liegt außerhalb der Basisebene von Unicode (über U+FFFF)");
   else if (IstHoch(c) || IstTief(c))
-    grund = u"es ist kein gültiges UTF-8";
+    grund = Ue("es ist kein gültiges UTF-8");
   else if (c <= 0x20)
-    grund = u"Leer- und Steuerzeichen (bis U+0020) sind keine Paarzeichen";
+    grund = Ue("Leer- und Steuerzeichen (bis U+0020) sind keine Paarzeichen");
   else
     return u"";
-  return Formatiere(u"Das Zeichen \"%s\" kann nicht geprüft werden: %s", {zeichen, grund});
+  return Formatiere(Ue("Das Zeichen \"%s\" kann nicht geprüft werden: %s"), {zeichen, grund});
 }
 
 bool IstListenform(const std::vector<Text>& argumente,
@@ -86,8 +87,8 @@ Listenaufruf ListenaufrufLesen(const std::vector<Text>& argumente) {
     else if (f == u"checkstyle")
       l.format = Listenformat::Checkstyle;
     else
-      fehler(Formatiere(u"Das Format \"%s\" gibt es nicht (gnu, json, github, sarif, checkstyle)",
-                        {f}));
+      fehler(Formatiere(
+          Ue("Das Format \"%s\" gibt es nicht (gnu, json, github, sarif, checkstyle)"), {f}));
   };
   // The tab stops: decimal digits only, 1 to kTabweiteHoechstens.
   auto tabstopp = [&](const Text& w) {
@@ -100,7 +101,8 @@ Listenaufruf ListenaufrufLesen(const std::vector<Text>& argumente) {
     if (gut && n >= 1 && n <= kTabweiteHoechstens)
       l.tabstopp = static_cast<unsigned>(n);
     else
-      fehler(Formatiere(u"Die Tabulatorweite \"%s\" ist keine ganze Zahl von 1 bis %s (--tabstop)",
+      fehler(Formatiere(Ue("Die Tabulatorweite \"%s\" ist keine ganze Zahl von 1 bis %s "
+                           "(--tabstop)"),
                         {w, T(std::to_string(kTabweiteHoechstens).c_str())}));
   };
   bool optionen = true;
@@ -121,7 +123,7 @@ Listenaufruf ListenaufrufLesen(const std::vector<Text>& argumente) {
       } else if (i + 1 < argumente.size()) {
         ziel = argumente[++i];
       } else {
-        fehler(Formatiere(u"Die Option \"%s\" braucht einen Wert", {name}));
+        fehler(Formatiere(Ue("Die Option \"%s\" braucht einen Wert"), {name}));
         return false;
       }
       return true;
@@ -140,12 +142,13 @@ Listenaufruf ListenaufrufLesen(const std::vector<Text>& argumente) {
         if (da && name == u"--paar") paar = w;
         if (da && name == u"--format") format(w);
         if (da && name == u"--label") {
-          if (w.empty()) fehler(u"Der Name der Standardeingabe (--label) ist leer");
+          if (w.empty()) fehler(Ue("Der Name der Standardeingabe (--label) ist leer"));
           l.eingabename = w;
+          l.benannt = true;
         }
         if (da && name == u"--tabstop") tabstopp(w);
         if (da && basis) {
-          if (w.empty()) fehler(Formatiere(u"Der Dateiname von \"%s\" ist leer", {name}));
+          if (w.empty()) fehler(Formatiere(Ue("Der Dateiname von \"%s\" ist leer"), {name}));
           *basis = w;
         }
       } else if (a == u"--quiet") {
@@ -155,7 +158,7 @@ Listenaufruf ListenaufrufLesen(const std::vector<Text>& argumente) {
       } else if (a == u"--version") {
         l.version = true;
       } else {
-        fehler(Formatiere(u"Die Option \"%s\" gibt es nicht", {name}));
+        fehler(Formatiere(Ue("Die Option \"%s\" gibt es nicht"), {name}));
       }
       continue;
     }
@@ -177,14 +180,14 @@ Listenaufruf ListenaufrufLesen(const std::vector<Text>& argumente) {
         }
         break;
       } else {
-        fehler(Formatiere(u"Die Option \"%s\" gibt es nicht", {Text(u"-") + c}));
+        fehler(Formatiere(Ue("Die Option \"%s\" gibt es nicht"), {Text(u"-") + c}));
         break;
       }
     }
   }
   const std::vector<Text> zeichen = Zeichenweise(paar);
   if (zeichen.size() != 2) {
-    fehler(Formatiere(u"Das Paar \"%s\" besteht nicht aus genau zwei Zeichen", {paar}));
+    fehler(Formatiere(Ue("Das Paar \"%s\" besteht nicht aus genau zwei Zeichen"), {paar}));
   } else {
     for (const Text& z : zeichen) {
       const Text grund = PaarzeichenFehler(z);
@@ -196,7 +199,7 @@ Listenaufruf ListenaufrufLesen(const std::vector<Text>& argumente) {
     }
   }
   if (l.fehler.empty() && !l.hilfe && !l.version && l.dateien.empty())
-    l.fehler = u"Es wurde keine Datei angegeben";
+    l.fehler = Ue("Es wurde keine Datei angegeben");
   return l;
 }
 

@@ -32,7 +32,10 @@ struct Listenaufruf {
   unsigned tabstopp = kTabweite;  // --tabstop: the display column's tab stops
   bool hilfe = false, version = false;
   std::vector<Text> dateien;  // exactly as given; "-" is standard input
-  Text eingabename = u"(Standardeingabe)";  // how the output names "-" (--label)
+  // How the output names "-": the --label (`benannt`), else this German
+  // name, which json keeps and the messages translate.
+  Text eingabename = u"(Standardeingabe)";
+  bool benannt = false;
   Text basis, basisSchreiben;  // --baseline, --write-baseline; empty when not given
   Text fehler;                // a usage error; empty when there is none
 };

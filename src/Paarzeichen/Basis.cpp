@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "../ZkUtils/ZkFehler.h"
+#include "../ZkUtils/ZkSprache.h"
 
 namespace zk {
 
@@ -58,7 +59,7 @@ bool Unescape(const std::string& f, std::string& aus, Text& grund) {
   for (size_t i = 0; i < f.size(); ++i) {
     const unsigned char c = static_cast<unsigned char>(f[i]);
     if (c < 0x20 || c == 0x7F) {
-      grund = u"ein Steuerzeichen, das nicht maskiert ist";
+      grund = Ue("ein Steuerzeichen, das nicht maskiert ist");
       return false;
     }
     if (c != '\\') {
@@ -73,7 +74,7 @@ bool Unescape(const std::string& f, std::string& aus, Text& grund) {
       aus += static_cast<char>(Hexwert(f[i + 1]) * 16 + Hexwert(f[i + 2]));
       i += 2;
     } else {
-      grund = u"eine unbekannte Maskierung mit \"\\\"";
+      grund = Ue("eine unbekannte Maskierung mit \"\\\"");
       return false;
     }
   }
@@ -148,19 +149,20 @@ Basis Basis::Lesen(const std::string& text) {
   Basis b;
   size_t zeile = 0;
   auto fehler = [&](const Text& grund) {
-    return ELadefehler(Formatiere(u"Zeile %s ist kein Eintrag der Basis: %s",
+    return ELadefehler(Formatiere(Ue("Zeile %s ist kein Eintrag der Basis: %s"),
                                   {T(std::to_string(zeile).c_str()), grund}));
   };
   for (size_t a = 0; a < text.size();) {
     ++zeile;
     const size_t e = text.find('\n', a);
-    if (e == std::string::npos) throw fehler(u"die letzte Zeile endet nicht mit einem Zeilenende");
+    if (e == std::string::npos)
+      throw fehler(Ue("die letzte Zeile endet nicht mit einem Zeilenende"));
     std::string z = text.substr(a, e - a);
     a = e + 1;
     if (!z.empty() && z.back() == '\r') z.pop_back();  // a checkout with CR LF
     if (zeile == 1) {
       if (z != basis::kKopf)
-        throw fehler(Formatiere(u"die erste Zeile ist nicht \"%s\"", {T(basis::kKopf)}));
+        throw fehler(Formatiere(Ue("die erste Zeile ist nicht \"%s\""), {T(basis::kKopf)}));
       continue;
     }
     std::vector<std::string> felder;
@@ -170,10 +172,11 @@ Basis Basis::Lesen(const std::string& text) {
       if (t == std::string::npos) break;
       v = t + 1;
     }
-    if (felder.size() != 4) throw fehler(u"es sind nicht vier Felder, durch Tabulatoren getrennt");
+    if (felder.size() != 4)
+      throw fehler(Ue("es sind nicht vier Felder, durch Tabulatoren getrennt"));
     const std::string& art = felder[1];
     if (art != "auf" && art != "zu" && art != "offen")
-      throw fehler(u"die Art ist nicht auf, zu oder offen");
+      throw fehler(Ue("die Art ist nicht auf, zu oder offen"));
     // The excerpt's hash of a long one stays as written (its digits lower
     // case).
     std::string& auszug = felder[3];
@@ -185,7 +188,7 @@ Basis Basis::Lesen(const std::string& text) {
         (raute - davor) % 2 == 0) {
       hash = auszug.substr(raute);
       for (size_t k = 2; k < hash.size(); ++k) {
-        if (Hexwert(hash[k]) < 0) throw fehler(u"der Hash des Auszugs ist keine Hexzahl");
+        if (Hexwert(hash[k]) < 0) throw fehler(Ue("der Hash des Auszugs ist keine Hexzahl"));
         hash[k] = kHex[Hexwert(hash[k])];
       }
       auszug.resize(raute);
@@ -195,17 +198,18 @@ Basis Basis::Lesen(const std::string& text) {
       std::string roh;
       Text grund;
       if (!Unescape(felder[k], roh, grund)) throw fehler(grund);
-      if (k == 0 && roh.empty()) throw fehler(u"der Dateiname ist leer");
-      if (k == 2 && Zeichenzahl(roh) != 2) throw fehler(u"das Paar ist nicht zwei Zeichen");
+      if (k == 0 && roh.empty()) throw fehler(Ue("der Dateiname ist leer"));
+      if (k == 2 && Zeichenzahl(roh) != 2) throw fehler(Ue("das Paar ist nicht zwei Zeichen"));
       if (k == 3 && art == "offen" && !(roh.empty() && hash.empty()))
-        throw fehler(u"ein am Ende offenes Paar hat keinen Auszug");
+        throw fehler(Ue("ein am Ende offenes Paar hat keinen Auszug"));
       BasisFeld(roh.data(), roh.size(), eintrag);
       eintrag += k < 3 ? "\t" : hash;
     }
     b.Hinzu(eintrag);
   }
   if (zeile == 0)
-    throw ELadefehler(Formatiere(u"Die Basis ist leer (ohne die Zeile \"%s\")", {T(basis::kKopf)}));
+    throw ELadefehler(
+        Formatiere(Ue("Die Basis ist leer (ohne die Zeile \"%s\")"), {T(basis::kKopf)}));
   return b;
 }
 

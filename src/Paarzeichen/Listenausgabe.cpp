@@ -5,6 +5,7 @@
 
 #include "../ZkUtils/ZkFehler.h"
 #include "Basis.h"
+#include "../ZkUtils/ZkSprache.h"
 #include "Meldungen.h"
 
 namespace zk {
@@ -158,12 +159,23 @@ class Listendruck : public Befunddruck {
       : FSpalten(spalten) {
     AnhaengenUtf8(&auf, 1, FAuf);
     AnhaengenUtf8(&zu, 1, FZu);
-    FMeldung[1] = "\"" + FAuf + "\" statt \"" + FZu + "\" gefunden";
-    FMeldung[0] = "\"" + FZu + "\" statt \"" + FAuf + "\" gefunden";
-    for (int i = 0; i < 2; ++i) FMitte[i] = FMeldung[i] + ": \"";
-    const Text ende = Formatiere(u"\"%s\" am Ende gefunden ohne abschließendes \"%s\"!",
-                                 {Text(1, auf), Text(1, zu)});
-    AnhaengenUtf8(ende.data(), ende.size(), FEnde);
+    // The messages in the language of the messages (Ue), made once for the
+    // check. A character out of turn is a text with the excerpt as its third
+    // "%s": what comes before it goes before the excerpt (FMitte), the rest
+    // after it (FNach); without the excerpt, FMeldung.
+    const Text vorlage = Ue("\"%s\" statt \"%s\" gefunden: \"%s\"");
+    size_t stelle = vorlage.find(u"%s");
+    for (int k = 1; k < 3 && stelle != Text::npos; ++k) stelle = vorlage.find(u"%s", stelle + 2);
+    const Text vor = vorlage.substr(0, stelle);
+    const Text ohne = Ue("\"%s\" statt \"%s\" gefunden");
+    for (int k = 0; k < 2; ++k) {
+      const Text gefunden(1, k ? auf : zu), erwartet(1, k ? zu : auf);
+      FMitte[k] = NachUtf8(Formatiere(vor, {gefunden, erwartet}));
+      FMeldung[k] = NachUtf8(Formatiere(ohne, {gefunden, erwartet}));
+    }
+    FNach = stelle == Text::npos ? std::string() : NachUtf8(vorlage.substr(stelle + 2));
+    FEnde = NachUtf8(Formatiere(Ue("\"%s\" am Ende gefunden ohne abschließendes \"%s\"!"),
+                                {Text(1, auf), Text(1, zu)}));
     const std::string bytes = NachBytesVerlustfrei(name);
     if (format == Listenformat::Json)
       FName = JsonName(name);
@@ -184,6 +196,7 @@ class Listendruck : public Befunddruck {
   std::string FAuf, FZu;    // the characters
   std::string FMeldung[2];  // '">" statt "<" gefunden' of a closing [0] and an opening [1] one found
   std::string FMitte[2];    // the same and ': "', before the excerpt
+  std::string FNach;        // '"' after it
   std::string FEnde;        // '"<" am Ende gefunden ohne abschließendes ">"!'
 };
 
@@ -296,14 +309,16 @@ class Meldungsdruck final : public Zeilendruck {
       : Zeilendruck(format, name, auf, zu, spalten), FGithub(format == Listenformat::Github) {
     FVorZeile = (FGithub ? "::error file=" : "") + FName + (FGithub ? ",line=" : ":");
     FVorSpalte = std::string(FGithub ? ",col=" : ":");
-    const std::string nach = FGithub ? "::" : ": ";
+    const std::string trenner = FGithub ? "::" : ": ";
     for (int k = 0; k < 3; ++k) {
-      std::string t = nach;
+      std::string t = trenner;
       const std::string& m = k < 2 ? FMitte[k] : FEnde;
       Auszug(m.data(), m.size(), t);
       FArt[k] = t;
     }
-    FSchluss = std::string("\"\n");
+    std::string nach;
+    Auszug(FNach.data(), FNach.size(), nach);
+    FSchluss = nach + "\n";
     FOffenSchluss = "\n";
     if (FGithub) Escapes([](unsigned char c) { return c == '%' || c == '\r' || c == '\n'; });
   }
@@ -411,7 +426,10 @@ class Checkstyledruck final : public Listendruck {
     Auszug(FMitte[art].data(), FMitte[art].size(), aus);
   }
   void Auszug(const char* p, size_t n, std::string& aus) const override { XmlText(p, n, aus); }
-  void Schluss(std::string& aus) const override { aus += "&quot;\"/>\n"; }
+  void Schluss(std::string& aus) const override {
+    XmlText(FNach.data(), FNach.size(), aus);
+    aus += "\"/>\n";
+  }
   void Offen(const Offenort& ort, std::string& aus) const override {
     Fehler(ort.zeile, ort.anzeige, kRegeln[2], aus);
     Auszug(FEnde.data(), FEnde.size(), aus);
@@ -435,22 +453,23 @@ class Checkstyledruck final : public Listendruck {
 // file a notification).
 class Sarifdokument final : public Dokumentdruck {
  public:
-  Sarifdokument(char16_t auf, char16_t zu) {
-    AnhaengenUtf8(&auf, 1, FAuf);
-    AnhaengenUtf8(&zu, 1, FZu);
-  }
+  Sarifdokument(char16_t auf, char16_t zu) : FAufZeichen(auf), FZuZeichen(zu) {}
   void Anfang(std::string& aus) const override {
     aus += "{\"version\":\"2.1.0\",\"runs\":[{\"tool\":{\"driver\":{\"name\":\"paarzeichen\","
            "\"version\":\"1.01\",\"rules\":[";
-    const std::string a = "\"" + FAuf + "\"", z = "\"" + FZu + "\"";
-    Regel(0, "AnfangInOffenemPaar", a + " gefunden, während ein Paar offen ist",
-          "Auf ein " + a + " muss ein " + z + " folgen, bevor das nächste " + a + " kommt.", aus);
+    // The rules' texts in the language of the messages.
+    const Text a = u"\"" + Text(1, FAufZeichen) + u"\"", z = u"\"" + Text(1, FZuZeichen) + u"\"";
+    auto text = [](const Text& vorlage, std::initializer_list<Text> werte) {
+      return NachUtf8(Formatiere(vorlage, werte));
+    };
+    Regel(0, "AnfangInOffenemPaar", text(Ue("%s gefunden, während ein Paar offen ist"), {a}),
+          text(Ue("Auf ein %s muss ein %s folgen, bevor das nächste %s kommt."), {a, z, a}), aus);
     aus += ',';
-    Regel(1, "EndeOhnePaar", z + " gefunden, während kein Paar offen ist",
-          "Vor jedem " + z + " muss ein " + a + " stehen, das noch kein " + z + " hat.", aus);
+    Regel(1, "EndeOhnePaar", text(Ue("%s gefunden, während kein Paar offen ist"), {z}),
+          text(Ue("Vor jedem %s muss ein %s stehen, das noch kein %s hat."), {z, a, z}), aus);
     aus += ',';
-    Regel(2, "OffenAmEnde", a + " am Ende gefunden ohne abschließendes " + z,
-          "Auf das letzte " + a + " des Texts muss noch ein " + z + " folgen.", aus);
+    Regel(2, "OffenAmEnde", text(Ue("%s am Ende gefunden ohne abschließendes %s"), {a, z}),
+          text(Ue("Auf das letzte %s des Texts muss noch ein %s folgen."), {a, z}), aus);
     aus += "]}},\"columnKind\":\"utf16CodeUnits\",\"results\":[\n";
   }
   void DateiAnfang(const Text&, std::string&) const override {}
@@ -492,7 +511,7 @@ class Sarifdokument final : public Dokumentdruck {
     aus += "\"},\"defaultConfiguration\":{\"level\":\"error\"}}";
   }
 
-  std::string FAuf, FZu;
+  const char16_t FAufZeichen, FZuZeichen;
 };
 
 // One checkstyle document: a file element for each file, with its errors,

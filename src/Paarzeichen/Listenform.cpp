@@ -6,7 +6,6 @@
 #include <map>
 #include <memory>
 #include <mutex>
-#include <memory>
 #include <new>
 #include <optional>
 #include <string>
@@ -19,6 +18,7 @@
 #include "../Plattform/Zeichensatz.h"
 #include "../ZkUtils/ZkFaden.h"
 #include "../ZkUtils/ZkFehler.h"
+#include "../ZkUtils/ZkSprache.h"
 #include "Ausgabereihe.h"
 #include "Basis.h"
 #include "Dateipruefung.h"
@@ -204,7 +204,11 @@ class Listenlauf {
   void Pruefen(size_t i, std::string& behalten) {
     const Text& name = FAufruf.dateien[i];
     const bool eingabe = name == u"-";
-    const Text anzeige = eingabe ? FAufruf.eingabename : name;
+    // Standard input by its --label; else as the messages name it, in
+    // json by its German name (the format is an interface).
+    const Text anzeige = !eingabe           ? name
+                         : FAufruf.benannt ? FAufruf.eingabename
+                                           : Ue("(Standardeingabe)");
     bool gescheitert = false, abgebrochen = false;  // failed; its text ended at a U+0000
     Text nachricht;  // why
     Stueckausgabe ausgabe(FReihe, i, behalten, false);
@@ -222,8 +226,12 @@ class Listenlauf {
       // A large file takes the threads that are free, and gives them back.
       Leihe dazu(FVorrat, datei->Groesse() >= (4u << 20) ? 15 : 0);
       spalten.emplace(FAufruf.tabstopp, nachleser, datei->Groesse(), 1 + dazu.n);
-      senke.emplace(FAufruf.format, anzeige, FAufruf.auf, FAufruf.zu, ausgabe, FAufruf.leise,
-                    *spalten, FFilter != nullptr);
+      // The formats that are interfaces, and a baseline, name standard input
+      // in German whatever the language of the messages.
+      const bool deutsch = FAufruf.format == Listenformat::Json ||
+                           FAufruf.format == Listenformat::Sarif || FFilter != nullptr;
+      senke.emplace(FAufruf.format, deutsch && eingabe ? FAufruf.eingabename : anzeige,
+                    FAufruf.auf, FAufruf.zu, ausgabe, FAufruf.leise, *spalten, FFilter != nullptr);
       Pruefergebnis e;
       try {
         // Quiet, too, the whole text is checked: a U+0000 after the first
@@ -245,7 +253,7 @@ class Listenlauf {
       nachricht = f.Nachricht();
     } catch (const std::bad_alloc&) {
       gescheitert = true;
-      nachricht = u"Zu wenig Arbeitsspeicher";
+      nachricht = Ue("Zu wenig Arbeitsspeicher");
     } catch (const std::exception& f) {
       gescheitert = true;
       nachricht = T(f.what());
@@ -282,8 +290,8 @@ class Listenlauf {
   Text Abbruchmeldung(const Text& anzeige, const Nullort& null, Befundsenke& ausgabe) const {
     auto zahl = [](uint64_t n) { return T(std::to_string(n).c_str()); };
     const Text meldung =
-        Formatiere(u"Der Text endet in Zeile %s, Spalte %s (Versatz %s, Byte %s) mit U+0000; "
-                   u"was danach steht, ist nicht geprüft",
+        Formatiere(Ue("Der Text endet in Zeile %s, Spalte %s (Versatz %s, Byte %s) mit U+0000; "
+                      "was danach steht, ist nicht geprüft"),
                    {zahl(null.zeile + 1), zahl(null.anzeige), zahl(null.versatz),
                     zahl(null.versatz + 1)});
     if (FAufruf.format == Listenformat::Github && !FAufruf.leise) {
@@ -307,10 +315,10 @@ class Listenlauf {
     {
       // The offset as in the json format (from 0), and the byte's number.
       const uint64_t versatz = ErsteUngueltigeFolge(leser);
-      return Formatiere(u"Ungültige UTF-8-Folge bei Versatz %s (Byte %s)",
+      return Formatiere(Ue("Ungültige UTF-8-Folge bei Versatz %s (Byte %s)"),
                         {T(std::to_string(versatz).c_str()), T(std::to_string(versatz + 1).c_str())});
     }
-    return u"Nach der UTF-16-Marke steht nur ein einzelnes Byte";
+    return Ue("Nach der UTF-16-Marke steht nur ein einzelnes Byte");
   }
 
   static constexpr unsigned kFensterJeFaden = 16;
@@ -338,73 +346,83 @@ class Listenlauf {
 };
 
 // The whole help (--help): both forms, every option, the exit status and
-// examples to type into a POSIX shell.
+// examples to type into a POSIX shell. A message a paragraph, an option or
+// an example, so that a new one is a message of its own.
 void Hilfe() {
-  const char* text =
-      "Aufruf: paarzeichen [OPTION]... [--] DATEI...\n"
-      "        paarzeichen DATEI [AUF [ZU]]\n"
-      "\n"
-      "Prüft Textdateien, ob ein Paar aus Anfangs- und Endezeichen (Standard \"<\"\n"
-      "und \">\") richtig gesetzt ist: auf ein Anfangszeichen folgt ein Endezeichen,\n"
-      "bevor das nächste Anfangszeichen kommt. Ein Anfangszeichen, während ein\n"
-      "Paar offen ist (geschachtelt), ein Endezeichen, während keines offen ist,\n"
-      "und ein am Ende offenes Paar sind Funde.\n"
-      "\n"
-      "Die Listenform (die erste Zeile) prüft jede DATEI und schreibt jeden Fund als\n"
-      "eine Zeile mit Datei, Zeile und Spalte auf die Standardausgabe; ohne Frage\n"
-      "und Logdatei. \"-\" ist die Standardeingabe. Sie gilt, sobald eine ihrer\n"
-      "Optionen vor \"--\" steht, oder wenn ein Argument nach dem ersten länger als\n"
-      "ein Zeichen ist und eine vorhandene Datei oder einen Ordner nennt: dann sind\n"
-      "alle Argumente Dateien (paarzeichen *.txt).\n"
-      "\n"
-      "  -p, --paar=ZZ       das Paar als zwei Zeichen (Standard: \"<>\")\n"
-      "  -f, --format=FORM   gnu (Standard): DATEI:ZEILE:SPALTE: Meldung\n"
-      "                      json: ein JSON-Objekt je Fund (JSON Lines)\n"
-      "                      github: ::error file=…,line=…,col=…::Meldung\n"
-      "                      sarif: ein SARIF-2.1.0-Log je Aufruf (Code-Scanning)\n"
-      "                      checkstyle: ein checkstyle-XML-Dokument je Aufruf\n"
-      "  -q, --quiet         keine Ausgabe, nur der Exit-Status und Fehlermeldungen\n"
-      "      --tabstop=N     Tabulatoren alle N Spalten (1 bis 1000, Standard 8), wie\n"
-      "                      im Editor eingestellt (vim: tabstop)\n"
-      "      --label=NAME    NAME statt (Standardeingabe) als Name von \"-\"\n"
-      "      --baseline=DATEI\n"
-      "                      die Funde, die die Basis DATEI hält, nicht melden\n"
-      "                      (Status 0, wenn sonst keiner gefunden wird)\n"
-      "      --write-baseline=DATEI\n"
-      "                      die Funde des Aufrufs als Basis nach DATEI schreiben\n"
-      "      --help          diese Hilfe (-?, -h und -H ebenso, mit einer Option\n"
-      "                      der Listenform)\n"
-      "      --version       die Version\n"
-      "      --              danach ist jedes Argument eine Datei\n"
-      "\n"
-      "Die interaktive Form (die zweite Zeile) prüft eine DATEI, zeigt das Ergebnis,\n"
-      "schreibt die Funde in die Logdatei ($PAARZEICHEN_LOG, sonst\n"
-      "~/.local/state/paarzeichen/paarzeichen.log) und fragt in einem Terminal, ob\n"
-      "sie geöffnet werden soll. AUF und ZU sind das Anfangs- und das Endezeichen\n"
-      "(Standard \"<\" und \">\"); von einem längeren Argument zählt das erste\n"
-      "Zeichen. paarzeichen -? (oder -h, -H) zeigt ihre kurze Hilfe,\n"
-      "paarzeichen --version den Programmkopf mit der Version.\n"
-      "\n"
-      "Exit-Status:\n"
-      "  0  kein Fund und kein Fehler; die Hilfe, die Version\n"
-      "  1  Funde (in der interaktiven Form: in der Logdatei gespeichert)\n"
-      "  2  ein Fehler: ein falscher Aufruf, eine Datei fehlt, ist ein Ordner oder\n"
-      "     nicht lesbar, die Logdatei nicht gespeichert; auch neben Funden\n"
-      "     (Listenform: auch ein Text, der vor dem Ende der Datei bei U+0000 endet)\n"
-      "\n"
-      "Beispiele:\n"
-      "  paarzeichen *.txt                # jede .txt-Datei (eine allein: interaktiv)\n"
-      "  paarzeichen -f gnu -- *.txt      # auch eine allein, auch -name.txt\n"
-      "  paarzeichen -q -p '()' text.txt && echo in Ordnung\n"
-      "  paarzeichen -f json text.txt     # JSON Lines\n"
-      "  paarzeichen -f sarif -- *.txt > funde.sarif   # ein Log für alle\n"
-      "  git show :text.txt | paarzeichen --label=text.txt -\n"
-      "  paarzeichen --write-baseline=.paarzeichen-basis -- *.txt  # Funde annehmen\n"
-      "  paarzeichen --baseline=.paarzeichen-basis -- *.txt        # nur neue Funde\n"
-      "  paarzeichen text.txt '(' ')'     # interaktiv, runde Klammern\n"
-      "\n"
-      "Mehr in: man paarzeichen\n";
-  plattform::Standardausgabe(text, std::char_traits<char>::length(text));
+  const Text teile[] = {
+      Ue("Aufruf: paarzeichen [OPTION]... [--] DATEI...\n"
+         "        paarzeichen DATEI [AUF [ZU]]\n"),
+      u"\n",
+      Ue("Prüft Textdateien, ob ein Paar aus Anfangs- und Endezeichen (Standard \"<\"\n"
+         "und \">\") richtig gesetzt ist: auf ein Anfangszeichen folgt ein Endezeichen,\n"
+         "bevor das nächste Anfangszeichen kommt. Ein Anfangszeichen, während ein\n"
+         "Paar offen ist (geschachtelt), ein Endezeichen, während keines offen ist,\n"
+         "und ein am Ende offenes Paar sind Funde.\n"),
+      u"\n",
+      Ue("Die Listenform (die erste Zeile) prüft jede DATEI und schreibt jeden Fund als\n"
+         "eine Zeile mit Datei, Zeile und Spalte auf die Standardausgabe; ohne Frage\n"
+         "und Logdatei. \"-\" ist die Standardeingabe. Sie gilt, sobald eine ihrer\n"
+         "Optionen vor \"--\" steht, oder wenn ein Argument nach dem ersten länger als\n"
+         "ein Zeichen ist und eine vorhandene Datei oder einen Ordner nennt: dann sind\n"
+         "alle Argumente Dateien (paarzeichen *.txt).\n"),
+      u"\n",
+      Ue("  -p, --paar=ZZ       das Paar als zwei Zeichen (Standard: \"<>\")\n"),
+      Ue("  -f, --format=FORM   gnu (Standard): DATEI:ZEILE:SPALTE: Meldung\n"
+         "                      json: ein JSON-Objekt je Fund (JSON Lines)\n"
+         "                      github: ::error file=…,line=…,col=…::Meldung\n"
+         "                      sarif: ein SARIF-2.1.0-Log je Aufruf (Code-Scanning)\n"
+         "                      checkstyle: ein checkstyle-XML-Dokument je Aufruf\n"),
+      Ue("  -q, --quiet         keine Ausgabe, nur der Exit-Status und Fehlermeldungen\n"),
+      Ue("      --tabstop=N     Tabulatoren alle N Spalten (1 bis 1000, Standard 8), wie\n"
+         "                      im Editor eingestellt (vim: tabstop)\n"),
+      Ue("      --label=NAME    NAME statt (Standardeingabe) als Name von \"-\"\n"),
+      Ue("      --baseline=DATEI\n"
+         "                      die Funde, die die Basis DATEI hält, nicht melden\n"
+         "                      (Status 0, wenn sonst keiner gefunden wird)\n"),
+      Ue("      --write-baseline=DATEI\n"
+         "                      die Funde des Aufrufs als Basis nach DATEI schreiben\n"),
+      Ue("      --help          diese Hilfe (-?, -h und -H ebenso, mit einer Option\n"
+         "                      der Listenform)\n"),
+      Ue("      --version       die Version\n"),
+      Ue("      --              danach ist jedes Argument eine Datei\n"),
+      u"\n",
+      Ue("Die interaktive Form (die zweite Zeile) prüft eine DATEI, zeigt das Ergebnis,\n"
+         "schreibt die Funde in die Logdatei ($PAARZEICHEN_LOG, sonst\n"
+         "~/.local/state/paarzeichen/paarzeichen.log) und fragt in einem Terminal, ob\n"
+         "sie geöffnet werden soll. AUF und ZU sind das Anfangs- und das Endezeichen\n"
+         "(Standard \"<\" und \">\"); von einem längeren Argument zählt das erste\n"
+         "Zeichen. paarzeichen -? (oder -h, -H) zeigt ihre kurze Hilfe,\n"
+         "paarzeichen --version den Programmkopf mit der Version.\n"),
+      u"\n",
+      Ue("Exit-Status:\n"
+         "  0  kein Fund und kein Fehler; die Hilfe, die Version\n"
+         "  1  Funde (in der interaktiven Form: in der Logdatei gespeichert)\n"
+         "  2  ein Fehler: ein falscher Aufruf, eine Datei fehlt, ist ein Ordner oder\n"
+         "     nicht lesbar, die Logdatei nicht gespeichert; auch neben Funden\n"
+         "     (Listenform: auch ein Text, der vor dem Ende der Datei bei U+0000 endet)\n"),
+      u"\n",
+      Ue("Beispiele:\n"),
+      Ue("  paarzeichen *.txt                # jede .txt-Datei (eine allein: interaktiv)\n"),
+      Ue("  paarzeichen -f gnu -- *.txt      # auch eine allein, auch -name.txt\n"),
+      Ue("  paarzeichen -q -p '()' text.txt && echo in Ordnung\n"),
+      Ue("  paarzeichen -f json text.txt     # JSON Lines\n"),
+      Ue("  paarzeichen -f sarif -- *.txt > funde.sarif   # ein Log für alle\n"),
+      u"  git show :text.txt | paarzeichen --label=text.txt -\n",
+      Ue("  paarzeichen --write-baseline=.paarzeichen-basis -- *.txt  # Funde annehmen\n"),
+      Ue("  paarzeichen --baseline=.paarzeichen-basis -- *.txt        # nur neue Funde\n"),
+      Ue("  paarzeichen text.txt '(' ')'     # interaktiv, runde Klammern\n"),
+      u"\n",
+      Ue("Mehr in: man paarzeichen\n"),
+  };
+  Text text;
+  for (const Text& t : teile) text += t;
+  const std::string bytes = NachUtf8(text);
+  plattform::Standardausgabe(bytes.data(), bytes.size());
+}
+
+// "paarzeichen: Standardausgabe: GRUND", the line of a failed output.
+std::string Ausgabefehler(const Text& grund) {
+  return Zeile(u"paarzeichen: " + Ue("Standardausgabe") + u": " + grund);
 }
 
 // The baseline of --baseline, read whole. Throws ELadefehler.
@@ -425,7 +443,7 @@ Basis BasisLesen(const Text& name) {
 bool BasisAbschliessen(const Listenaufruf& aufruf, Listenlauf& lauf, const Basis* basis,
                        const std::vector<std::string>& alte) {
   if (!lauf.Filter()->Fehler().empty()) {
-    plattform::Standardfehler(Zeile(u"paarzeichen: Zwischendatei: " + lauf.Filter()->Fehler()));
+    plattform::Standardfehler(Zeile(u"paarzeichen: " + Ue("Zwischendatei") + u": " + lauf.Filter()->Fehler()));
     return false;
   }
   const std::vector<std::string> geprueft = lauf.Geprueft();
@@ -448,10 +466,10 @@ bool BasisAbschliessen(const Listenaufruf& aufruf, Listenlauf& lauf, const Basis
     for (const std::string& e : basis->Uebrig()) uebrig += namen.count(BasisDatei(e));
     if (uebrig > 0)
       plattform::Standardfehler(Zeile(Formatiere(
-          uebrig == 1 ? u"paarzeichen: %s: Hinweis: %s Eintrag passt zu keinem Fund mehr "
-                        u"(neu schreiben mit --write-baseline)"
-                      : u"paarzeichen: %s: Hinweis: %s Einträge passen zu keinem Fund mehr "
-                        u"(neu schreiben mit --write-baseline)",
+          uebrig == 1 ? Ue("paarzeichen: %s: Hinweis: %s Eintrag passt zu keinem Fund mehr "
+                           "(neu schreiben mit --write-baseline)")
+                      : Ue("paarzeichen: %s: Hinweis: %s Einträge passen zu keinem Fund mehr "
+                           "(neu schreiben mit --write-baseline)"),
           {aufruf.basis, T(std::to_string(uebrig).c_str())})));
   }
   return true;
@@ -463,8 +481,8 @@ int Listenform(const Listenaufruf& aufruf) {
   try {
     if (!aufruf.fehler.empty()) {
       plattform::Standardfehler(Zeile(u"paarzeichen: " + aufruf.fehler));
-      plattform::Standardfehler(
-          "Aufruf: paarzeichen [OPTION]... [--] DATEI...  (mehr mit: paarzeichen --help)\n");
+      plattform::Standardfehler(NachUtf8(
+          Ue("Aufruf: paarzeichen [OPTION]... [--] DATEI...  (mehr mit: paarzeichen --help)\n")));
       return 2;
     }
     if (aufruf.hilfe) {
@@ -510,13 +528,13 @@ int Listenform(const Listenaufruf& aufruf) {
     for (Faden& t : helfer) t.join();
     lauf.Ende();
     if (!lauf.Ausgabefehler().empty()) {
-      plattform::Standardfehler(Zeile(u"paarzeichen: Standardausgabe: " + lauf.Ausgabefehler()));
+      plattform::Standardfehler(Ausgabefehler(lauf.Ausgabefehler()));
       return 2;
     }
     const bool geschrieben = !lauf.Filter() || BasisAbschliessen(aufruf, lauf, basis.get(), alte);
     return lauf.Fehler() || !geschrieben ? 2 : lauf.Befunde() ? 1 : 0;
   } catch (const EZkFehler& f) {
-    plattform::Standardfehler(Zeile(u"paarzeichen: Standardausgabe: " + f.Nachricht()));
+    plattform::Standardfehler(Ausgabefehler(f.Nachricht()));
     return 2;
   }
 }

@@ -16,6 +16,7 @@
 #include "../ZkKonsole/ZkKonsole.h"
 #include "../ZkUtils/ZkFehler.h"
 #include "../ZkUtils/ZkKodierung.h"
+#include "../ZkUtils/ZkSprache.h"
 #include "Aufruf.h"
 #include "Befundsenke.h"
 #include "Befundspeicher.h"
@@ -244,8 +245,12 @@ void FehlerZeigen(Lauf& lauf, const std::string& klasse, const Text& nachricht) 
 int Hauptprogramm() {
 #ifndef _WIN32
   // The list form, for scripts, editors and CI: no header, no question.
-  if (IstListenform(plattform::Argumente(), plattform::Vorhanden))
+  // Its messages (and only its: the interactive form stays German) in the
+  // language of the user's locale, from its usage errors on.
+  if (IstListenform(plattform::Argumente(), plattform::Vorhanden)) {
+    KatalogEinschalten(plattform::Programmpfad());
     return Listenform(ListenaufrufLesen(plattform::Argumente()));
+  }
 #endif
   Lauf lauf;
   try {

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "../ZkUtils/ZkFehler.h"
+#include "../ZkUtils/ZkSprache.h"
 #include "../ZkUtils/ZkStromende.h"
 #include "Dateien.h"
 #include "Hilfen_posix.h"
@@ -147,7 +148,7 @@ std::unique_ptr<Lesedatei> OeffneZumLesen(const Text& name) {
   struct stat st;
   if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
     ::close(fd);
-    throw ELadefehler(u"Keine Datei");
+    throw ELadefehler(Ue("Keine Datei"));
   }
   ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
   ::posix_fadvise(fd, 0, 0, POSIX_FADV_SEQUENTIAL);
@@ -193,8 +194,9 @@ class Stromkopie final : public PosixLesedatei {
 std::unique_ptr<Lesedatei> Auffangen(int fd) {
   const std::string ordner = Zwischenordner();
   auto kopierfehler = [&](int code) {
-    return ELadefehler(Formatiere(u"Der Datenstrom kann nicht nach TMPDIR (\"%s\") kopiert werden: %s",
-                                  {AusBytesVerlustfrei(ordner), Systemmeldung(code)}));
+    return ELadefehler(
+        Formatiere(Ue("Der Datenstrom kann nicht nach TMPDIR (\"%s\") kopiert werden: %s"),
+                   {AusBytesVerlustfrei(ordner), Systemmeldung(code)}));
   };
   const int ziel = TemporaereDatei(ordner);
   if (ziel < 0) throw kopierfehler(errno);
@@ -291,7 +293,7 @@ std::unique_ptr<Lesedatei> OeffneListendatei(const Text& name, bool standardeing
   if (!S_ISREG(st.st_mode) && !S_ISFIFO(st.st_mode) && !S_ISCHR(st.st_mode) &&
       !S_ISSOCK(st.st_mode)) {
     ::close(fd);
-    throw ELadefehler(u"Keine Datei");
+    throw ELadefehler(Ue("Keine Datei"));
   }
   try {
     auto datei = Auffangen(fd);

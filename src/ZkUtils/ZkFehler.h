@@ -1,10 +1,12 @@
 // The program's failure kinds: each carries a class name and a German
-// message, shown as "Klasse: Nachricht" by the outermost guard.
+// message, shown as "Klasse: Nachricht" by the outermost guard; the list
+// form's in the language of the messages (Ue).
 #pragma once
 
 #include <exception>
 #include <string>
 
+#include "ZkSprache.h"
 #include "ZkText.h"
 
 namespace zk {
@@ -41,13 +43,13 @@ class ELadefehler : public EZkFehler {
 // The text of the file under check cannot be decoded.
 class EUngueltigeZeichen : public ELadefehler {
  public:
-  EUngueltigeZeichen() : ELadefehler(u"Die Datei enthält ungültige Zeichen") {}
+  EUngueltigeZeichen() : ELadefehler(Ue("Die Datei enthält ungültige Zeichen")) {}
 };
 
 // The file changed while it was read (its size, or what is read again).
 class EDateiVeraendert : public ELadefehler {
  public:
-  EDateiVeraendert() : ELadefehler(u"Die Datei wurde während des Lesens verändert") {}
+  EDateiVeraendert() : ELadefehler(Ue("Die Datei wurde während des Lesens verändert")) {}
 };
 
 // The log file could not be created or written.

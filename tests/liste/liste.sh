@@ -6,12 +6,18 @@
 #   tests/liste/liste.sh PROGRAMM
 set -uo pipefail
 programm=$(readlink -f "$1")
+hier=$(cd "$(dirname "$0")" && pwd)
 ordner=$(mktemp -d "${TMPDIR:-/tmp}/paarzeichen-liste-XXXXXX")
 trap 'chmod -R u+rwx "$ordner"; rm -rf "$ordner"' EXIT
 chmod 755 "$ordner"
 cd "$ordner"
 export PAARZEICHEN_LOG="$ordner/nie.log"  # the list form writes no log
 fehler=0
+# German, whatever the caller's locale: the cases in English below set
+# theirs (en_US.UTF-8 and de_DE.UTF-8 made where missing).
+. "$hier/../sprachen.sh" "$ordner"
+unset LANGUAGE LC_MESSAGES LANG
+export LC_ALL=C.UTF-8
 
 als_benutzer() {
   if [ "$(id -u)" = 0 ]; then setpriv --reuid=65534 --regid=65534 --clear-groups -- "$@"; else "$@"; fi
@@ -262,6 +268,85 @@ fall label-fehler 2 "" "paarzeichen: kaputt.txt: Ung\xc3\xbcltige UTF-8-Folge be
 fall label-leer 2 "" 'paarzeichen: Der Name der Standardeingabe (--label) ist leer\nAufruf: paarzeichen [OPTION]... [--] DATEI...  (mehr mit: paarzeichen --help)\n' \
   $P --label= -
 
+# The messages in the language of the locale, as gettext reads LC_ALL,
+# LC_MESSAGES, LANG and LANGUAGE: English for en_*, German for C, POSIX,
+# unset and de_*; LANGUAGE only beside a locale other than C (glibc), and
+# de before en in it stays German. Nothing else changes: the columns, the
+# json format, the interactive form.
+fehlend=$(sprachen_fehlen)
+if [ -n "$fehlend" ]; then
+  echo "*** Sprachen: es fehlen $fehlend (localedef, Paket locales)"; fehler=1
+fi
+EN_A1='a.txt:2:9: "<" found instead of ">": "<x> \xc3\xa4 <y"\na.txt:2:15: "<" found at the end without a closing ">"\n'
+EN_B='b.txt:1:2: "<" found instead of ">": "<<>>"\nb.txt:1:4: ">" found instead of "<": "<<>>"\nb.txt:2:9: ">" found instead of "<": "\xf0\x9d\x84\x9e\t> <"\nb.txt:2:11: "<" found at the end without a closing ">"\n'
+EN_USAGE='Usage: paarzeichen [OPTION]... [--] FILE...  (more with: paarzeichen --help)\n'
+DE_USAGE='Aufruf: paarzeichen [OPTION]... [--] DATEI...  (mehr mit: paarzeichen --help)\n'
+EN_FEHLER="paarzeichen: fehlt.txt: No such file or directory\npaarzeichen: ordner: Is a directory\npaarzeichen: kaputt.txt: Invalid UTF-8 sequence at offset 5 (byte 6)\n"
+DE_FEHLER="paarzeichen: fehlt.txt: Die Datei existiert nicht\npaarzeichen: ordner: Ist ein Ordner\npaarzeichen: kaputt.txt: Ung\xc3\xbcltige UTF-8-Folge bei Versatz 5 (Byte 6)\n"
+while read -r name umgebung; do
+  case $name in de-*) aus="$A1$B" err=$DE_FEHLER usage=$DE_USAGE ;; *) aus="$EN_A1$EN_B" err=$EN_FEHLER usage=$EN_USAGE ;; esac
+  # shellcheck disable=SC2086
+  fall "sprache-$name" 2 "$aus" "$err" env -u LC_ALL $umgebung $P a.txt fehlt.txt gut.txt ordner kaputt.txt b.txt
+  # shellcheck disable=SC2086
+  fall "sprache-$name-aufruf" 2 "" "paarzeichen: $( [ "${name%%-*}" = de ] &&
+    echo 'Die Option "-x" gibt es nicht' || echo 'There is no option "-x"')\n$usage" \
+    env -u LC_ALL $umgebung $P -f gnu -x a.txt
+done <<'TABELLE'
+de-unset LANG=
+de-C LANG=C
+de-POSIX LANG=POSIX
+de-C.UTF-8 LANG=C.UTF-8
+de-de_DE LANG=de_DE.UTF-8
+de-LANGUAGE-en-neben-C LANG=C LANGUAGE=en
+de-LANGUAGE-de:en LANG=de_DE.UTF-8 LANGUAGE=de:en
+de-LC_MESSAGES-vor-LANG LANG=en_US.UTF-8 LC_MESSAGES=de_DE.UTF-8
+de-LC_ALL-vor-allem LC_ALL=C LANG=en_US.UTF-8 LC_MESSAGES=en_US.UTF-8
+en-LANG LANG=en_US.UTF-8
+en-LC_ALL LANG=de_DE.UTF-8 LC_ALL=en_US.UTF-8
+en-LC_MESSAGES LANG=C LC_MESSAGES=en_US.UTF-8
+en-LANGUAGE-neben-de LANG=de_DE.UTF-8 LANGUAGE=en
+TABELLE
+E="env -u LC_ALL LANG=en_US.UTF-8"
+printf '1 %% 2 %% b\n' > prozent.txt
+fall en-github 1 '::error file=a.txt,line=2,col=9::"<" found instead of ">": "<x> \xc3\xa4 <y"\n::error file=a.txt,line=2,col=15::"<" found at the end without a closing ">"\n' "" \
+  $E $P -f github a.txt
+# The message around the excerpt made for each pair; a "%" in it escaped.
+fall en-github-prozent 1 '::error file=prozent.txt,line=1,col=7::"%25" found instead of "b": "%25 2 %25 b"\n' "" \
+  $E $P -f github -p '%b' prozent.txt
+fall en-json-wie-deutsch 1 '{"datei":"(Standardeingabe)","zeile":1,"spalte":1,"versatz":0,"art":"zu","gefunden":">","erwartet":"<","auszug":">"}\n' "" \
+  bash -c "$E $P -f json - < ./-"
+fall en-standardeingabe 1 '(standard input):1:1: ">" found instead of "<": ">"\n' "" bash -c "$E $P -f gnu - < ./-"
+fall en-label 1 'x.txt:1:1: ">" found instead of "<": ">"\n' "" bash -c "$E $P --label=x.txt - < ./-"
+fall en-tmpdir 2 "" 'paarzeichen: (standard input): The stream cannot be copied to TMPDIR ("/nonexistent"): No such file or directory\n' \
+  bash -c "printf 'x >\\n' | TMPDIR=/nonexistent $E $P -f gnu -"
+fall en-nicht-lesbar 2 "" "paarzeichen: geheim.txt: Permission denied\n" als_benutzer $E $P -f gnu geheim.txt gut.txt
+fall en-volle-ausgabe 2 "" "paarzeichen: standard output: No space left on device\n" bash -c "$E $P -f gnu a.txt > /dev/full"
+fall en-paar 2 "" "paarzeichen: The character \" \" cannot be checked: spaces and control characters (up to U+0020) are no pair characters\n$EN_USAGE" \
+  $E $P -p '< ' a.txt
+fall en-keine-datei 2 "" "paarzeichen: No file given\n$EN_USAGE" $E $P -q
+fall en-format 2 "" "paarzeichen: There is no format \"xml\" (gnu, json, github, sarif, checkstyle)\n$EN_USAGE" $E $P -f xml a.txt
+# The interactive form speaks German in every locale.
+printf 'x\n' > ohne.txt
+env -u LC_ALL LANG=en_US.UTF-8 LANGUAGE=en $P ohne.txt </dev/null >aus.txt 2>&1
+if grep -q '^Die Datei "ohne.txt" ist OK!$' aus.txt; then echo "ok  en-interaktiv-deutsch"
+else echo "*** en-interaktiv-deutsch:"; sed 's/^/    /' aus.txt; fehler=1; fi
+# --help in English: the same options and lines as the German help, none of
+# its German text, within 80 columns.
+LC_ALL=C $P --help > hilfe.de
+env -u LC_ALL LANG=en_US.UTF-8 $P --help > hilfe.en
+grund=""
+[ "$(head -n 2 hilfe.en)" = "Usage: paarzeichen [OPTION]... [--] FILE...
+       paarzeichen FILE [OPEN [CLOSE]]" ] || grund="Kopf: $(head -n 2 hilfe.en)"
+optionen() { grep -oE '^  (-[a-zA-Z?], )?--?[a-z]*' "$1" | sort; }
+[ "$(optionen hilfe.de)" = "$(optionen hilfe.en)" ] || grund="$grund; Optionen: $(optionen hilfe.en | tr '\n' ' ')"
+deutsch=$(grep -vxF -e '' -e '  paarzeichen -f json text.txt     # JSON Lines' \
+               -e '  git show :text.txt | paarzeichen --label=text.txt -' hilfe.de | grep -xF -f - hilfe.en)
+[ -z "$deutsch" ] || grund="$grund; deutsch: $deutsch"
+grep -q 'Umlaut\|[äöüß]\|Datei' hilfe.en && grund="$grund; deutsche Wörter: $(grep 'Umlaut\|[äöüß]\|Datei' hilfe.en | head -n 2)"
+awk 'length($0) > 80 { exit 1 }' hilfe.en || grund="$grund; Zeile über 80 Spalten"
+[ "$(wc -l < hilfe.en)" -ge 40 ] || grund="$grund; $(wc -l < hilfe.en) Zeilen"
+if [ -z "$grund" ]; then echo "ok  en-hilfe"; else echo "*** en-hilfe: $grund"; fehler=1; fi
+
 # The help is output like any other: a full device is an error.
 fall hilfe-volle-ausgabe 2 "" "paarzeichen: Standardausgabe: Auf dem Ger\xc3\xa4t ist kein Speicherplatz mehr verf\xc3\xbcgbar\n" \
   bash -c "$P --help > /dev/full"
@@ -273,8 +358,11 @@ if command -v git >/dev/null; then
   printf 'gut <a> (b)\n' > beispiele/text.txt
   printf 'x > y\n' > beispiele/zwei.txt
   git -C beispiele init -q . && git -C beispiele add text.txt
-  $P --help | sed -n '/^Beispiele:$/,/^$/s/^  //p' > beispiele.liste
-  [ "$(wc -l < beispiele.liste)" -ge 5 ] || { echo "*** hilfe-beispiele: $(wc -l < beispiele.liste) Zeilen"; fehler=1; }
+  # (and those of the English help)
+  for sprache in C.UTF-8 en_US.UTF-8; do
+    LC_ALL=$sprache $P --help | sed -n '/^\(Beispiele\|Examples\):$/,/^$/s/^  //p'
+  done > beispiele.liste
+  [ "$(wc -l < beispiele.liste)" -ge 10 ] || { echo "*** hilfe-beispiele: $(wc -l < beispiele.liste) Zeilen"; fehler=1; }
   while IFS= read -r beispiel; do
     (cd beispiele && PATH="$(dirname "$programm"):$PATH" PAARZEICHEN_LOG="$ordner/beispiel.log" \
        sh -c "$beispiel" </dev/null >../aus.txt 2>../err.txt)
