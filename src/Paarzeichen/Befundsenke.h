@@ -73,6 +73,10 @@ class Befundsenke {
   // True once the sink keeps nothing more (its file failed): later lines
   // need not be made. Asked after each portion.
   virtual bool Voll() const { return false; }
+  // True for a sink that hands its lines on as they come (the list form's):
+  // a text that cannot be loaded must then be known as such before its
+  // first finding. A sink that keeps them to the end (the log's) need not.
+  virtual bool Sofort() const { return false; }
   // The printer of the lines this sink takes; null: the log's. Chosen once
   // for a check (Logzeilen asks when it is made).
   virtual const Befunddruck* Druck() const { return nullptr; }

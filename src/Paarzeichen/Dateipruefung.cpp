@@ -40,10 +40,12 @@ Pruefergebnis PruefeDatei(plattform::Lesedatei& datei, Nachleser& nachleser, cha
                           const Grenzen& g) {
   Pruefergebnis ergebnis;
   // A text with the UTF-8 mark is checked strictly: one with an invalid
-  // sequence anywhere cannot be loaded, and gives no finding. It is known
-  // to be valid before the first finding is handed on.
+  // sequence anywhere cannot be loaded, and gives no finding. Where the
+  // sink hands its lines on at once, it is known to be valid before the
+  // first; the log, kept to the end, learns it from the check itself.
   uint8_t marke[3];
-  if (nachleser.LiesAb(0, marke, sizeof marke) == sizeof marke && marke[0] == 0xEF &&
+  if (senke.Sofort() && nachleser.LiesAb(0, marke, sizeof marke) == sizeof marke &&
+      marke[0] == 0xEF &&
       marke[1] == 0xBB && marke[2] == 0xBF &&
       !GueltigesUtf8(nachleser, sizeof marke, datei.Groesse(), prozessoren))
     UngueltigeZeichen();

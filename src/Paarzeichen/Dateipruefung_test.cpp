@@ -165,5 +165,29 @@ TEST(Dateipruefung, VeraenderteDatei) {
   }
 }
 
+// A text with the UTF-8 mark and an invalid byte far after its first
+// findings cannot be loaded: a sink that hands its lines on at once gets
+// none of them, on one thread as in pieces; one that keeps them to the end
+// learns it from the check all the same.
+TEST(Dateipruefung, UngueltigesUtf8VorDemErstenFund) {
+  class Sofortsenke : public Sammler {
+   public:
+    bool Sofort() const override { return true; }
+  };
+  const std::string bytes = "\xEF\xBB\xBF" + Zeilen(6 << 20) + "\xFF";
+  for (unsigned prozessoren : {1u, 4u}) {
+    SCOPED_TRACE(prozessoren);
+    Testdatei datei(bytes);
+    Dateinachleser nachleser(datei);
+    Sofortsenke sofort;
+    EXPECT_THROW(PruefeDatei(datei, nachleser, u'<', u'>', sofort, prozessoren, [](uint64_t) {}),
+                 EUngueltigeZeichen);
+    EXPECT_EQ(sofort.FBytes, "");
+    Sammler behalten;
+    EXPECT_THROW(PruefeDatei(datei, nachleser, u'<', u'>', behalten, prozessoren, [](uint64_t) {}),
+                 EUngueltigeZeichen);
+  }
+}
+
 }  // namespace
 }  // namespace zk

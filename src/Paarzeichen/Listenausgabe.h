@@ -91,6 +91,7 @@ class Listensenke : public Befundsenke {
 
   void Anhaengen(const std::string& zeilen) override;
   const Befunddruck* Druck() const override { return FDruck.get(); }
+  bool Sofort() const override { return true; }
   // After a failure: a line cut off (a long excerpt whose reading again
   // failed) is ended, so that a document stays whole.
   void Abschliessen();
