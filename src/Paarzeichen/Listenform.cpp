@@ -29,31 +29,122 @@ namespace zk {
 
 namespace {
 
-// Standard output, or standard error: once writing failed, nothing more is
-// written there, and the failure is kept. Written by the thread at the
-// turn (Ausgabereihe), one at a time.
-class Konsolenziel : public Befundsenke {
+// Where writing standard output or standard error failed: nothing more is
+// written there, and the first failure is kept.
+class Konsolenausfall {
  public:
-  explicit Konsolenziel(bool fehler) : FFehler(fehler) {}
-  void Anhaengen(const std::string& text) override {
-    if (text.empty() || FAusgefallen) return;
+  // Writes t to standard error, or standard output.
+  void Schreiben(const std::string& t, bool fehler) {
+    if (t.empty() || FAusgefallen.load(std::memory_order_acquire)) return;
     try {
-      if (FFehler)
-        plattform::Standardfehler(text);
+      if (fehler)
+        plattform::Standardfehler(t);
       else
-        plattform::Standardausgabe(text.data(), text.size());
+        plattform::Standardausgabe(t.data(), t.size());
     } catch (const EZkFehler& f) {
       FKaputt = f.Nachricht();
-      FAusgefallen = true;
+      FAusgefallen.store(true, std::memory_order_release);
     }
   }
-  // Why writing failed; empty when it did not (once every file is out).
+  bool Ausgefallen() const { return FAusgefallen.load(std::memory_order_acquire); }
+  // Why; empty when it did not (once nothing writes any more).
   const Text& Kaputt() const { return FKaputt; }
 
  private:
-  const bool FFehler;
-  bool FAusgefallen = false;
+  std::atomic<bool> FAusgefallen{false};
   Text FKaputt;
+};
+
+// Standard output, written on a thread of its own: the thread at the turn
+// (Ausgabereihe) only appends, up to kHoechstens waiting; the writer takes
+// all there is each time it is free, so the lines go out as they come, in
+// writes as large as they pile up. Where no thread starts, written at once.
+class Standardausgabe : public Befundsenke {
+ public:
+  static constexpr size_t kHoechstens = 512 << 10;
+  Standardausgabe() {
+    try {
+      FSchreiber.reset(new Faden([this] { Schreiben(); }));
+    } catch (...) {
+      // Without a thread of its own: written by the thread at the turn.
+    }
+  }
+  ~Standardausgabe() override { Ende(); }
+
+  void Anhaengen(const std::string& text) override {
+    if (text.empty()) return;
+    if (!FSchreiber) return FAusfall.Schreiben(text, false);
+    std::unique_lock<std::mutex> l(FSperre);
+    FPlatz.wait(l, [&] { return FWartend.size() < kHoechstens || FAusfall.Ausgefallen(); });
+    if (FAusfall.Ausgefallen()) return;
+    FWartend += text;
+    l.unlock();
+    FArbeit.notify_one();
+  }
+  // Waits until everything appended is written (before a line on standard
+  // error, which follows it).
+  void Leeren() {
+    if (!FSchreiber) return;
+    std::unique_lock<std::mutex> l(FSperre);
+    FPlatz.wait(l, [&] { return (FWartend.empty() && !FSchreibt) || FAusfall.Ausgefallen(); });
+  }
+  // Everything written; the writer ends.
+  void Ende() {
+    if (!FSchreiber) return;
+    {
+      std::lock_guard<std::mutex> l(FSperre);
+      FEnde = true;
+    }
+    FArbeit.notify_one();
+    FSchreiber->join();
+    FSchreiber.reset();
+  }
+  // Why standard output failed; empty when it did not (after Ende).
+  const Text& Kaputt() const { return FAusfall.Kaputt(); }
+  Konsolenausfall& Ausfall() { return FAusfall; }
+
+ private:
+  void Schreiben() {
+    std::string block;
+    std::unique_lock<std::mutex> l(FSperre);
+    for (;;) {
+      FArbeit.wait(l, [&] { return !FWartend.empty() || FEnde; });
+      if (FWartend.empty()) return;  // the end, and all written
+      block.swap(FWartend);  // the buffers take turns
+      FSchreibt = true;
+      l.unlock();
+      FPlatz.notify_all();
+      FAusfall.Schreiben(block, false);
+      block.clear();
+      l.lock();
+      FSchreibt = false;
+      FPlatz.notify_all();
+    }
+  }
+
+  Konsolenausfall FAusfall;
+  std::mutex FSperre;
+  std::condition_variable FArbeit;  // something to write, or the end
+  std::condition_variable FPlatz;   // room, or all written
+  std::string FWartend;             // appended, not yet taken by the writer
+  bool FSchreibt = false;
+  bool FEnde = false;
+  std::unique_ptr<Faden> FSchreiber;
+};
+
+// Standard error for the lines of files that failed: after what standard
+// output has of the files before.
+class Fehlerausgabe : public Befundsenke {
+ public:
+  explicit Fehlerausgabe(Standardausgabe& ausgabe) : FAusgabe(ausgabe) {}
+  void Anhaengen(const std::string& text) override {
+    FAusgabe.Leeren();
+    FAusfall.Schreiben(text, true);
+  }
+
+ private:
+  Standardausgabe& FAusgabe;
+  Konsolenausfall FAusfall;
 };
 
 // Standard output of a document (Dokumentdruck): the separator its printer
@@ -156,6 +247,8 @@ class Listenlauf {
     for (const auto& f : FDokumentfehler) fehler += f.second;
     if (FDokument) FDokument->Ende(fehler, text);
     FAusgabe.Anhaengen(text);
+    // Everything written (standard output on a thread of its own).
+    FAusgabe.Ende();
   }
 
   bool Fehler() const { return FFehler; }
@@ -175,7 +268,7 @@ class Listenlauf {
     }
     return aus;
   }
-  // Why standard output failed; empty when it did not.
+  // Why standard output failed; empty when it did not (after Ende).
   const Text& Ausgabefehler() const { return FAusgabe.Kaputt(); }
 
  private:
@@ -326,7 +419,8 @@ class Listenlauf {
 
   const Listenaufruf& FAufruf;
   const Grenzen FGrenzen;
-  Konsolenziel FAusgabe{false}, FFehlerausgabe{true};
+  Standardausgabe FAusgabe;
+  Fehlerausgabe FFehlerausgabe{FAusgabe};
   std::vector<char> FGeprueft;  // file i checked without an error (each by its thread)
   Sperre FSperre;
   Bedingung FFrei, FDurch;
