@@ -29,7 +29,7 @@
 
 #include "Blockverfahren/Bits.h"
 #include "Blockverfahren/Blockverfahren.h"
-#include "Paarzeichen/Pruefer.h"
+#include "Pruefung/Pruefer.h"
 #include "ZkUtils/ZkFehler.h"
 
 namespace {

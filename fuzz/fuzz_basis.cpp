@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "Paarzeichen/Basis.h"
+#include "Ausgabe/Basis.h"
 #include "Referenz.h"
 #include "ZkUtils/ZkFehler.h"
 

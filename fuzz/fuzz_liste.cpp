@@ -12,12 +12,12 @@
 #include <vector>
 
 #include "Blockverfahren/Blockverfahren.h"
-#include "Paarzeichen/Anzeigebreite.h"
-#include "Paarzeichen/Dateipruefung.h"
-#include "Paarzeichen/Textart.h"
-#include "Paarzeichen/Listenausgabe.h"
-#include "Paarzeichen/Pruefer.h"
-#include "Paarzeichen/Stueckpruefung.h"
+#include "Ausgabe/Anzeigebreite.h"
+#include "Lauf/Dateipruefung.h"
+#include "Pruefung/Textart.h"
+#include "Ausgabe/Listenausgabe.h"
+#include "Pruefung/Pruefer.h"
+#include "Stuecke/Stueckpruefung.h"
 #include "Referenz.h"
 #include "Testhilfen.h"
 #include "ZkUtils/ZkFehler.h"

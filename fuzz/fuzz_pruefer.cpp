@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "Blockverfahren/Blockverfahren.h"
-#include "Paarzeichen/Pruefer.h"
-#include "Paarzeichen/Stueckpruefung.h"
+#include "Pruefung/Pruefer.h"
+#include "Stuecke/Stueckpruefung.h"
 #include "Referenz.h"
 #include "Testhilfen.h"
 #include "ZkUtils/ZkFehler.h"

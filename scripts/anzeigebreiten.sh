@@ -1,11 +1,11 @@
 #!/usr/bin/env bash
-# Writes the width table of src/Paarzeichen/Anzeigebreite.cpp (the ranges
+# Writes the width table of src/Ausgabe/Anzeigebreite.cpp (the ranges
 # between the markers there) from what vim shows: every code point from
 # U+00A0 on (no surrogates) on a line of its own after an "x", and vim's
 # virtual column of the line's end, in Debian's vim (vim.nox, its default
 # settings: `-N`, no vimrc of a user's, a UTF-8 locale). Run it after an
 # update of vim and look at the difference:
-#   scripts/anzeigebreiten.sh && git diff src/Paarzeichen/Anzeigebreite.cpp
+#   scripts/anzeigebreiten.sh && git diff src/Ausgabe/Anzeigebreite.cpp
 set -euo pipefail
 cd "$(dirname "$0")/.."
 command -v vim.nox >/dev/null || { echo "Es fehlt: vim.nox (scripts/install-deps.sh)" >&2; exit 1; }
@@ -34,7 +34,7 @@ VIM
    -S messen.vim </dev/null >/dev/null 2>&1) || true
 version=$(dpkg-query -W -f '${Version}' vim-nox 2>/dev/null || vim.nox --version | head -n 1)
 
-python3 - "$arbeit/breiten.txt" src/Paarzeichen/Anzeigebreite.cpp "$version" <<'PY'
+python3 - "$arbeit/breiten.txt" src/Ausgabe/Anzeigebreite.cpp "$version" <<'PY'
 import sys
 breiten = [int(z) for z in open(sys.argv[1])]
 punkte = [c for c in range(0xA0, 0x110000) if not 0xD800 <= c <= 0xDFFF]

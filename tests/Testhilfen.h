@@ -11,7 +11,7 @@
 #include <ostream>
 #include <string>
 
-#include "Paarzeichen/Pruefer.h"
+#include "Pruefung/Pruefer.h"
 #include "Plattform/Logdatei.h"
 #include "ZkUtils/ZkFehler.h"
 

@@ -5,6 +5,12 @@
 #include <string>
 #include <system_error>
 
+#include "../Ausgabe/Befundsenke.h"
+#include "../Lauf/Dateipruefung.h"
+#include "../Liste/Aufruf.h"
+#include "../Liste/Listenform.h"
+#include "../Logspeicher/Befundspeicher.h"
+#include "../Logspeicher/Hintergrunddatei.h"
 #include "../Plattform/Betriebsmittel.h"
 #include "../Plattform/Dateien.h"
 #include "../Plattform/Dokument.h"
@@ -17,13 +23,7 @@
 #include "../ZkUtils/ZkFehler.h"
 #include "../ZkUtils/ZkKodierung.h"
 #include "../ZkUtils/ZkSprache.h"
-#include "Aufruf.h"
-#include "Befundsenke.h"
-#include "Befundspeicher.h"
-#include "Dateipruefung.h"
 #include "Fortschrittsanzeige.h"
-#include "Hintergrunddatei.h"
-#include "Listenform.h"
 #include "Schalter.h"
 
 namespace zk {

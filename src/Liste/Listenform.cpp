@@ -12,18 +12,18 @@
 #include <unordered_set>
 #include <vector>
 
+#include "../Ausgabe/Basis.h"
+#include "../Ausgabe/Listenausgabe.h"
+#include "../Lauf/Dateipruefung.h"
 #include "../Plattform/Betriebsmittel.h"
 #include "../Plattform/Dateien.h"
 #include "../Plattform/Prozess.h"
 #include "../Plattform/Zeichensatz.h"
+#include "../Pruefung/Textart.h"
+#include "../Stuecke/Ausgabereihe.h"
 #include "../ZkUtils/ZkFaden.h"
 #include "../ZkUtils/ZkFehler.h"
 #include "../ZkUtils/ZkSprache.h"
-#include "Ausgabereihe.h"
-#include "Basis.h"
-#include "Dateipruefung.h"
-#include "Listenausgabe.h"
-#include "Textart.h"
 
 namespace zk {
 

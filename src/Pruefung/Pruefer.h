@@ -15,9 +15,9 @@
 #include <string>
 #include <vector>
 
+#include "../Ausgabe/Befund.h"
+#include "../Ausgabe/Befundsenke.h"
 #include "../ZkUtils/ZkKodierung.h"
-#include "Befund.h"
-#include "Befundsenke.h"
 #include "Grenzen.h"
 #include "Textart.h"
 

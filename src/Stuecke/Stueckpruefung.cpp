@@ -12,16 +12,16 @@
 #include <vector>
 
 #include "../Blockverfahren/Blockverfahren.h"
+#include "../Pruefung/Grenzen.h"
+#include "../Pruefung/Logzeilen.h"
+#include "../Pruefung/Pruefer.h"
+#include "../Pruefung/Textart.h"
 #include "../ZkUtils/ZkFaden.h"
 #include "../ZkUtils/ZkFehler.h"
 #include "../ZkUtils/ZkSperre.h"
 #include "Ausgabereihe.h"
 #include "Einordnung.h"
-#include "Grenzen.h"
-#include "Logzeilen.h"
-#include "Pruefer.h"
 #include "Stueckfenster.h"
-#include "Textart.h"
 #include "Vorhalt.h"
 
 namespace zk {

@@ -10,8 +10,8 @@
 #include <string>
 
 #include "../Plattform/Zeichensatz.h"
+#include "../Pruefung/Pruefer.h"
 #include "../ZkUtils/ZkFehler.h"
-#include "Pruefer.h"
 #include "Testhilfen.h"
 
 namespace zk {

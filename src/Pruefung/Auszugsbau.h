@@ -10,11 +10,11 @@
 #include <cstdint>
 #include <vector>
 
+#include "../Ausgabe/Anzeigebreite.h"
+#include "../Ausgabe/Befund.h"
 #include "../Blockverfahren/Blockverfahren.h"
-#include "../ZkUtils/ZkUtf8.h"
-#include "Anzeigebreite.h"
 #include "../ZkUtils/ZkKodierung.h"
-#include "Befund.h"
+#include "../ZkUtils/ZkUtf8.h"
 #include "Bytestellen.h"
 #include "Logzeilen.h"
 #include "Zeilenpuffer.h"

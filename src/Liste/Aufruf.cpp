@@ -2,8 +2,8 @@
 
 #include <string>
 
+#include "../Ausgabe/Anzeigebreite.h"
 #include "../ZkUtils/ZkSprache.h"
-#include "Anzeigebreite.h"
 
 namespace zk {
 

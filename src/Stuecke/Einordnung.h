@@ -7,7 +7,7 @@
 #include <cstdint>
 
 #include "../Blockverfahren/Stueckbild.h"
-#include "Textart.h"
+#include "../Pruefung/Textart.h"
 
 namespace zk {
 

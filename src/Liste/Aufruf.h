@@ -6,9 +6,9 @@
 #include <functional>
 #include <vector>
 
+#include "../Ausgabe/Anzeigebreite.h"
+#include "../Ausgabe/Listenausgabe.h"
 #include "../ZkUtils/ZkText.h"
-#include "Anzeigebreite.h"
-#include "Listenausgabe.h"
 
 namespace zk {
 

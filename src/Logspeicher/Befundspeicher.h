@@ -12,8 +12,8 @@
 #include <memory>
 #include <string>
 
+#include "../Ausgabe/Befundsenke.h"
 #include "../Plattform/Logdatei.h"
-#include "Befundsenke.h"
 
 namespace zk {
 

@@ -23,9 +23,9 @@
 #include <string>
 #include <vector>
 
+#include "../Ausgabe/Befund.h"
+#include "../Ausgabe/Befundsenke.h"
 #include "../ZkUtils/ZkSperre.h"
-#include "Befund.h"
-#include "Befundsenke.h"
 
 namespace zk {
 

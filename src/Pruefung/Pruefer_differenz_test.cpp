@@ -16,11 +16,11 @@
 #include <string>
 #include <vector>
 
+#include "../Ausgabe/Meldungen.h"
 #include "../Blockverfahren/Blockverfahren.h"
+#include "../Stuecke/Stueckpruefung.h"
 #include "../ZkUtils/ZkFehler.h"
-#include "Meldungen.h"
 #include "Pruefer.h"
-#include "Stueckpruefung.h"
 #include "Referenz.h"
 #include "Testhilfen.h"
 

@@ -4,11 +4,11 @@
 
 #include "../Plattform/Betriebsmittel.h"
 #include "../Plattform/Zeichensatz.h"
+#include "../Pruefung/Pruefer.h"
+#include "../Pruefung/Textart.h"
+#include "../Pruefung/Utf8Vorpruefung.h"
+#include "../Stuecke/Stueckpruefung.h"
 #include "../ZkUtils/ZkKodierung.h"
-#include "Pruefer.h"
-#include "Stueckpruefung.h"
-#include "Textart.h"
-#include "Utf8Vorpruefung.h"
 
 namespace zk {
 

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "Logzeilen.h"
+#include "../Pruefung/Logzeilen.h"
 
 namespace zk {
 

@@ -23,11 +23,11 @@
 #include <cstdint>
 #include <functional>
 
+#include "../Ausgabe/Befundsenke.h"
 #include "../Blockverfahren/Stueckbild.h"
 #include "../Plattform/Betriebsmittel.h"
+#include "../Pruefung/Grenzen.h"
 #include "../ZkUtils/ZkKodierung.h"
-#include "Befundsenke.h"
-#include "Grenzen.h"
 
 namespace zk {
 

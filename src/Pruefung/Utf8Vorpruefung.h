@@ -9,7 +9,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "Befundsenke.h"
+#include "../Ausgabe/Befundsenke.h"
 
 namespace zk {
 

@@ -17,10 +17,10 @@
 #include <string>
 #include <vector>
 
+#include "../Ausgabe/Befund.h"
+#include "../Ausgabe/Befundsenke.h"
+#include "../Ausgabe/Meldungen.h"
 #include "../ZkUtils/ZkKodierung.h"
-#include "Befund.h"
-#include "Befundsenke.h"
-#include "Meldungen.h"
 
 namespace zk {
 

@@ -1,8 +1,8 @@
 // The formatter alone: findings as values (Befund) with their units go in,
 // the log's bytes come out. The expected lines are written out by hand, or
 // with the thousands separator put in by the test's own helper.
-#include "Grenzen.h"
 #include "Logzeilen.h"
+#include "Grenzen.h"
 
 #include <gtest/gtest.h>
 

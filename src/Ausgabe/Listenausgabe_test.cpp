@@ -15,13 +15,13 @@
 #include <string>
 #include <vector>
 
+#include "../Lauf/Dateipruefung.h"
+#include "../Pruefung/Pruefer.h"
+#include "../Stuecke/Stueckpruefung.h"
 #include "../ZkUtils/ZkFehler.h"
 #include "../ZkUtils/ZkKodierung.h"
 #include "Anzeigebreite.h"
-#include "Dateipruefung.h"
-#include "Pruefer.h"
 #include "Referenz.h"
-#include "Stueckpruefung.h"
 #include "Testhilfen.h"
 
 namespace zk {

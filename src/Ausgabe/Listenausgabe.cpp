@@ -4,8 +4,8 @@
 #include <cstring>
 
 #include "../ZkUtils/ZkFehler.h"
-#include "Basis.h"
 #include "../ZkUtils/ZkSprache.h"
+#include "Basis.h"
 #include "Meldungen.h"
 
 namespace zk {

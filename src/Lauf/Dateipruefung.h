@@ -7,9 +7,9 @@
 #include <functional>
 #include <mutex>
 
+#include "../Ausgabe/Befundsenke.h"
 #include "../Plattform/Dateien.h"
-#include "Befundsenke.h"
-#include "Grenzen.h"
+#include "../Pruefung/Grenzen.h"
 
 namespace zk {
 

@@ -8,10 +8,10 @@
 #include <vector>
 
 #include "../../tests/Testhilfen.h"
+#include "../Pruefung/Pruefer.h"
+#include "../Stuecke/Stueckpruefung.h"
 #include "../ZkUtils/ZkFehler.h"
 #include "Listenausgabe.h"
-#include "Pruefer.h"
-#include "Stueckpruefung.h"
 
 namespace zk {
 namespace {

@@ -5,8 +5,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "../Ausgabe/Befundsenke.h"
 #include "../ZkUtils/ZkKodierung.h"
-#include "Befundsenke.h"
 
 namespace zk {
 
