@@ -106,8 +106,8 @@ void Logzeilen::Utf8Nachlesen(uint64_t von, size_t n, Utf8Dekodierer& d, bool en
 
 char16_t Logzeilen::Randeinheit(const uint8_t* p) const {
   switch (FNachart) {
-    case Nachart::Utf16LE: return static_cast<char16_t>(p[0] | (p[1] << 8));
-    case Nachart::Utf16BE: return static_cast<char16_t>((p[0] << 8) | p[1]);
+    case Nachart::Utf16LE: return Utf16Einheit(p, true);
+    case Nachart::Utf16BE: return Utf16Einheit(p, false);
     default:
       // A byte of UTF-8 above 0x20 is part of a unit above it.
       return FUtf8 ? p[0] : (*FTabelle)[p[0]];
@@ -178,8 +178,7 @@ void Logzeilen::BefundNachgelesen(const Befund& b) {
       case Nachart::Utf16LE:
       case Nachart::Utf16BE:
         for (size_t i = 0; i + 1 < n; i += 2)
-          u += FNachart == Nachart::Utf16LE ? static_cast<char16_t>(p[i] | (p[i + 1] << 8))
-                                            : static_cast<char16_t>((p[i] << 8) | p[i + 1]);
+          u += Utf16Einheit(p + i, FNachart == Nachart::Utf16LE);
         break;
       default:
         if (FUtf8)

@@ -108,7 +108,8 @@ class Utf16Einheiten : public Dekodierung {
   size_t Dekodiere(const uint8_t* p, size_t n, char16_t* ziel, Einheitenabtaster<char16_t>&) {
     size_t k = 0, i = 0;
     if (FUngerade >= 0 && n > 0) {
-      ziel[k++] = Einheit(static_cast<uint8_t>(FUngerade), p[0]);
+      const uint8_t paar[2] = {static_cast<uint8_t>(FUngerade), p[0]};
+      ziel[k++] = Utf16Einheit(paar, FLe);
       FUngerade = -1;
       i = 1;
     }
@@ -118,7 +119,7 @@ class Utf16Einheiten : public Dekodierung {
       k += paare;
       i += paare * 2;
     } else {
-      for (; i + 1 < n; i += 2) ziel[k++] = Einheit(p[i], p[i + 1]);
+      for (; i + 1 < n; i += 2) ziel[k++] = Utf16Einheit(p + i, FLe);
     }
     if (i < n) FUngerade = p[i];
     return k;
@@ -134,10 +135,6 @@ class Utf16Einheiten : public Dekodierung {
   }
 
  private:
-  char16_t Einheit(uint8_t x, uint8_t y) const {
-    return static_cast<char16_t>(FLe ? (x | (y << 8)) : ((x << 8) | y));
-  }
-
   const bool FLe;
   int FUngerade = -1;  // an odd byte waiting for its partner
 };

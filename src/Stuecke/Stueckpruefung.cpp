@@ -319,9 +319,7 @@ class Ablauf {
     if (le == kKleinEndig && reinterpret_cast<uintptr_t>(p) % alignof(char16_t) == 0)
       return reinterpret_cast<const char16_t*>(p);
     ziel.resize(n / 2);
-    for (size_t k = 0; k < n / 2; ++k)
-      ziel[k] = static_cast<char16_t>(le ? p[2 * k] | (p[2 * k + 1] << 8)
-                                         : (p[2 * k] << 8) | p[2 * k + 1]);
+    for (size_t k = 0; k < n / 2; ++k) ziel[k] = Utf16Einheit(p + 2 * k, le);
     return ziel.data();
   }
 
@@ -343,8 +341,7 @@ class Ablauf {
   int32_t LetzteEinheit(const uint8_t* p, size_t n) const {
     if (n < FBreite) return -1;
     if (FBreite == 1) return p[n - 1];
-    const uint8_t x = p[n - 2], y = p[n - 1];
-    return FArt.quelle == Quelle::Utf16LE ? x | (y << 8) : (x << 8) | y;
+    return Utf16Einheit(p + n - 2, FArt.quelle == Quelle::Utf16LE);
   }
 
   // Piece i: read, pictured, put in order, checked.

@@ -98,6 +98,11 @@ class Utf8Dekodierer {
 uint64_t Utf8Einheiten(const uint8_t* p, size_t n);
 
 // Decodes a complete piece of UTF-8 (maximal subparts) and appends the units.
+// The UTF-16 unit of the two bytes at p, little-endian (`le`) or big-endian.
+inline char16_t Utf16Einheit(const uint8_t* p, bool le) {
+  return static_cast<char16_t>(le ? p[0] | (p[1] << 8) : (p[0] << 8) | p[1]);
+}
+
 void Utf8NachUtf16(const uint8_t* p, size_t n, Text& aus);
 
 // ---- implementation of the templates ----

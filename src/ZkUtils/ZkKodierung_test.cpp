@@ -158,5 +158,21 @@ TEST(Utf8Dekodierer, BytesJeEinheitGrenzenWiederDekodierbar) {
   }
 }
 
+// Two bytes as a UTF-16 unit in either byte order, the high bit of each
+// byte kept (no sign from a char).
+TEST(Utf16Einheit, BeideReihenfolgen) {
+  const struct {
+    uint8_t a, b;
+    char16_t le, be;
+  } faelle[] = {{0x3C, 0x00, 0x003C, 0x3C00}, {0x00, 0x3C, 0x3C00, 0x003C},
+                {0xFF, 0xFE, 0xFEFF, 0xFFFE}, {0x3D, 0xD8, 0xD83D, 0x3DD8},
+                {0x80, 0x80, 0x8080, 0x8080}};
+  for (const auto& f : faelle) {
+    const uint8_t p[2] = {f.a, f.b};
+    EXPECT_EQ(Utf16Einheit(p, true), f.le);
+    EXPECT_EQ(Utf16Einheit(p, false), f.be);
+  }
+}
+
 }  // namespace
 }  // namespace zk
