@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <cstring>
+#include <map>
+#include <mutex>
+#include <utility>
 
 #include "../ZkUtils/ZkFehler.h"
 #include "../ZkUtils/ZkSprache.h"
@@ -150,6 +153,51 @@ void GithubEigenschaft(const char* p, size_t n, std::string& aus) {
 
 namespace {
 
+// The messages of a pair in UTF-8, in the language of the messages (Ue).
+// A character out of turn is a text with the excerpt as its third "%s":
+// what comes before it goes before the excerpt (mitte), the rest after it
+// (nach); without the excerpt, meldung. Of a closing [0] and an opening [1]
+// character found.
+struct Meldungstexte {
+  std::string mitte[2], meldung[2], nach, ende;
+};
+
+// Made once for a pair and kept for the process: each file's printer takes
+// them from here, for a look-up in the catalog takes a lock of the C
+// library that the threads checking many small files would wait for. The
+// catalog is switched on before the first.
+const Meldungstexte& Texte(char16_t auf, char16_t zu) {
+  // Each thread keeps the last it took, so that files of one call meet no lock.
+  thread_local const Meldungstexte* zuletzt = nullptr;
+  thread_local char16_t zuletztAuf = 0, zuletztZu = 0;
+  if (zuletzt && zuletztAuf == auf && zuletztZu == zu) return *zuletzt;
+  static std::mutex sperre;
+  static std::map<std::pair<char16_t, char16_t>, std::unique_ptr<const Meldungstexte>> texte;
+  std::lock_guard<std::mutex> l(sperre);
+  std::unique_ptr<const Meldungstexte>& t = texte[{auf, zu}];
+  if (!t) {
+    std::unique_ptr<Meldungstexte> neu(new Meldungstexte);
+    const Text vorlage = Ue("\"%s\" statt \"%s\" gefunden: \"%s\"");
+    size_t stelle = vorlage.find(u"%s");
+    for (int k = 1; k < 3 && stelle != Text::npos; ++k) stelle = vorlage.find(u"%s", stelle + 2);
+    const Text vor = vorlage.substr(0, stelle);
+    const Text ohne = Ue("\"%s\" statt \"%s\" gefunden");
+    for (int k = 0; k < 2; ++k) {
+      const Text gefunden(1, k ? auf : zu), erwartet(1, k ? zu : auf);
+      neu->mitte[k] = NachUtf8(Formatiere(vor, {gefunden, erwartet}));
+      neu->meldung[k] = NachUtf8(Formatiere(ohne, {gefunden, erwartet}));
+    }
+    neu->nach = stelle == Text::npos ? std::string() : NachUtf8(vorlage.substr(stelle + 2));
+    neu->ende = NachUtf8(Formatiere(Ue("\"%s\" am Ende gefunden ohne abschließendes \"%s\"!"),
+                                    {Text(1, auf), Text(1, zu)}));
+    t = std::move(neu);
+  }
+  zuletzt = t.get();
+  zuletztAuf = auf;
+  zuletztZu = zu;
+  return *t;
+}
+
 // What the formats share: the file's name as the format writes it, the pair
 // characters and the messages in UTF-8.
 class Listendruck : public Befunddruck {
@@ -159,23 +207,13 @@ class Listendruck : public Befunddruck {
       : FSpalten(spalten) {
     AnhaengenUtf8(&auf, 1, FAuf);
     AnhaengenUtf8(&zu, 1, FZu);
-    // The messages in the language of the messages (Ue), made once for the
-    // check. A character out of turn is a text with the excerpt as its third
-    // "%s": what comes before it goes before the excerpt (FMitte), the rest
-    // after it (FNach); without the excerpt, FMeldung.
-    const Text vorlage = Ue("\"%s\" statt \"%s\" gefunden: \"%s\"");
-    size_t stelle = vorlage.find(u"%s");
-    for (int k = 1; k < 3 && stelle != Text::npos; ++k) stelle = vorlage.find(u"%s", stelle + 2);
-    const Text vor = vorlage.substr(0, stelle);
-    const Text ohne = Ue("\"%s\" statt \"%s\" gefunden");
+    const Meldungstexte& texte = Texte(auf, zu);
     for (int k = 0; k < 2; ++k) {
-      const Text gefunden(1, k ? auf : zu), erwartet(1, k ? zu : auf);
-      FMitte[k] = NachUtf8(Formatiere(vor, {gefunden, erwartet}));
-      FMeldung[k] = NachUtf8(Formatiere(ohne, {gefunden, erwartet}));
+      FMitte[k] = texte.mitte[k];
+      FMeldung[k] = texte.meldung[k];
     }
-    FNach = stelle == Text::npos ? std::string() : NachUtf8(vorlage.substr(stelle + 2));
-    FEnde = NachUtf8(Formatiere(Ue("\"%s\" am Ende gefunden ohne abschließendes \"%s\"!"),
-                                {Text(1, auf), Text(1, zu)}));
+    FNach = texte.nach;
+    FEnde = texte.ende;
     const std::string bytes = NachBytesVerlustfrei(name);
     if (format == Listenformat::Json)
       FName = JsonName(name);

@@ -43,14 +43,20 @@ Pruefergebnis PruefeDatei(plattform::Lesedatei& datei, Nachleser& nachleser, cha
   // sequence anywhere cannot be loaded, and gives no finding. Where the
   // sink hands its lines on at once, it is known to be valid before the
   // first; the log, kept to the end, learns it from the check itself.
-  uint8_t marke[3];
-  if (senke.Sofort() && nachleser.LiesAb(0, marke, sizeof marke) == sizeof marke &&
-      marke[0] == 0xEF &&
-      marke[1] == 0xBB && marke[2] == 0xBF &&
-      !GueltigesUtf8(nachleser, sizeof marke, datei.Groesse(), prozessoren))
-    UngueltigeZeichen();
+  // `anfang`: the file's first bytes (n of them), where they are read.
+  auto vorab = [&](const uint8_t* anfang, size_t n) {
+    uint8_t marke[3];
+    if (n < sizeof marke) {
+      n = nachleser.LiesAb(0, marke, sizeof marke);
+      anfang = marke;
+    }
+    if (n >= sizeof marke && anfang[0] == 0xEF && anfang[1] == 0xBB && anfang[2] == 0xBF &&
+        !GueltigesUtf8(nachleser, sizeof marke, datei.Groesse(), prozessoren))
+      UngueltigeZeichen();
+  };
   const unsigned faeden = Faedenzahl(datei.Groesse(), prozessoren);
   if (faeden >= 2) {
+    if (senke.Sofort()) vorab(nullptr, 0);
     Stueckpruefung stuecke(auf, zu, plattform::Codepage(), plattform::LogKodierung(), senke,
                            nachleser, g, plattform::SpeichergrenzenLesen());
     if (stuecke.Pruefen(datei.Groesse(), faeden, Stueckpruefung::kStueck, gelesen)) {
@@ -67,10 +73,12 @@ Pruefergebnis PruefeDatei(plattform::Lesedatei& datei, Nachleser& nachleser, cha
     happen *= 2;
   Pruefer pruefer(auf, zu, plattform::Codepage(), plattform::LogKodierung(), senke, &nachleser,
                   g.HappenBis(happen));
-  for (;;) {
+  for (bool erstes = senke.Sofort();; erstes = false) {
     size_t platz;
     uint8_t* ziel = pruefer.Puffer(platz);
     size_t n = datei.Lies(ziel, platz < happen ? platz : happen);
+    // The mark among the first bytes read, before any is checked.
+    if (erstes) vorab(ziel, n);
     if (n == 0) break;
     pruefer.Verarbeite(n);
     gelesen(n);

@@ -177,12 +177,16 @@ TEST(Dateipruefung, UngueltigesUtf8VorDemErstenFund) {
   const std::string bytes = "\xEF\xBB\xBF" + Zeilen(6 << 20) + "\xFF";
   for (unsigned prozessoren : {1u, 4u}) {
     SCOPED_TRACE(prozessoren);
+    {
+      Testdatei datei(bytes);
+      Dateinachleser nachleser(datei);
+      Sofortsenke sofort;
+      EXPECT_THROW(PruefeDatei(datei, nachleser, u'<', u'>', sofort, prozessoren, [](uint64_t) {}),
+                   EUngueltigeZeichen);
+      EXPECT_EQ(sofort.FBytes, "");
+    }
     Testdatei datei(bytes);
     Dateinachleser nachleser(datei);
-    Sofortsenke sofort;
-    EXPECT_THROW(PruefeDatei(datei, nachleser, u'<', u'>', sofort, prozessoren, [](uint64_t) {}),
-                 EUngueltigeZeichen);
-    EXPECT_EQ(sofort.FBytes, "");
     Sammler behalten;
     EXPECT_THROW(PruefeDatei(datei, nachleser, u'<', u'>', behalten, prozessoren, [](uint64_t) {}),
                  EUngueltigeZeichen);
