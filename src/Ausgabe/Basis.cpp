@@ -256,22 +256,20 @@ void Satz(char art, const std::string& s, std::string& aus) { Satz(art, s.data()
 
 class Basisdruck final : public Befunddruck {
  public:
-  Basisdruck(std::unique_ptr<Befunddruck> innen, const Text& name, char16_t auf, char16_t zu)
-      : FInnen(std::move(innen)) {
+  Basisdruck(std::unique_ptr<Befunddruck> innen, const Text& name, const Paarsatz& satz)
+      : FInnen(std::move(innen)), FSatz(satz) {
     const std::string datei = NachBytesVerlustfrei(name);
-    std::string paar;
-    AnhaengenUtf8(&auf, 1, paar);
-    AnhaengenUtf8(&zu, 1, paar);
+    BasisFeld(datei.data(), datei.size(), FDatei);
     const char* arten[3] = {"zu", "auf", "offen"};
-    for (int k = 0; k < 3; ++k) {
-      BasisFeld(datei.data(), datei.size(), FVorn[k]);
-      FVorn[k] += std::string("\t") + arten[k] + "\t";
-      BasisFeld(paar.data(), paar.size(), FVorn[k]);
-      FVorn[k] += '\t';
-    }
+    for (const Paar& p : satz)
+      for (int k = 0; k < 3; ++k) FVorn.push_back(Vorn(arten[k], p.auf, p.zu));
   }
   void Kopf(const Befund& b, std::string& aus) const override {
-    Satz('K', FVorn[b.aufZeichen ? 1 : 0], aus);
+    // A wrong closing character is told by itself and the one expected.
+    if (b.art == Fundart::Falsch)
+      Satz('K', Vorn("falsch", FSatz[b.paar].zu, FSatz[b.erwartet].zu), aus);
+    else
+      Satz('K', FVorn[3 * b.paar + (b.aufZeichen ? 1 : 0)], aus);
     std::string t;
     FInnen->Kopf(b, t);
     Satz('T', t, aus);
@@ -289,7 +287,10 @@ class Basisdruck final : public Befunddruck {
     Satz('E', "", 0, aus);
   }
   void Offen(const Offenort& ort, std::string& aus) const override {
-    Satz('K', FVorn[2], aus);
+    if (ort.art == Fundart::Ungeschlossen)
+      Satz('K', Vorn("ungeschlossen", FSatz[ort.paar].auf, FSatz[ort.paar].zu), aus);
+    else
+      Satz('K', FVorn[3 * ort.paar + 2], aus);
     std::string t;
     FInnen->Offen(ort, t);
     Satz('T', t, aus);
@@ -297,15 +298,33 @@ class Basisdruck final : public Befunddruck {
   }
 
  private:
+  // The fields before the excerpt.
+  std::string Vorn(const char* art, char16_t a, char16_t b) const {
+    std::string paar, aus = FDatei;
+    AnhaengenUtf8(&a, 1, paar);
+    AnhaengenUtf8(&b, 1, paar);
+    aus += std::string("\t") + art + "\t";
+    BasisFeld(paar.data(), paar.size(), aus);
+    aus += '\t';
+    return aus;
+  }
+
   const std::unique_ptr<Befunddruck> FInnen;
-  std::string FVorn[3];  // the fields before the excerpt: zu, auf, offen
+  const Paarsatz FSatz;
+  std::string FDatei;  // the file's field
+  std::vector<std::string> FVorn;  // of each pair: zu, auf, offen
 };
 
 }  // namespace
 
 std::unique_ptr<Befunddruck> NeuerBasisdruck(std::unique_ptr<Befunddruck> innen, const Text& name,
                                              char16_t auf, char16_t zu) {
-  return std::unique_ptr<Befunddruck>(new Basisdruck(std::move(innen), name, auf, zu));
+  return NeuerBasisdruck(std::move(innen), name, Paarsatz(auf, zu));
+}
+
+std::unique_ptr<Befunddruck> NeuerBasisdruck(std::unique_ptr<Befunddruck> innen, const Text& name,
+                                             const Paarsatz& satz) {
+  return std::unique_ptr<Befunddruck>(new Basisdruck(std::move(innen), name, satz));
 }
 
 Basisfilter::Basisfilter(Befundsenke& ziel, Basis* basis, bool sammeln, bool leise,

@@ -7,8 +7,10 @@
 // a line, sorted by its bytes (a rewrite of an unchanged project gives the
 // same bytes):
 //   DATEI <TAB> ART <TAB> PAAR <TAB> AUSZUG
-// ART is auf, zu or offen (as in json); the excerpt of a pair left open at
-// the end is empty. Each field escaped: backslash \\, tab \t, LF \n, CR \r,
+// ART is auf, zu, offen, falsch or ungeschlossen (as in json; PAAR of a
+// falsch one is the closing character found and the one expected); the
+// excerpt of a pair left open is empty. Each field escaped: backslash \\,
+// tab \t, LF \n, CR \r,
 // another control, DEL and every byte that is not part of valid UTF-8
 // (a file name's) \xHH. An excerpt longer than kAuszugHoechstens bytes is
 // kept as its first ones, up to a character's end, followed by \# and
@@ -31,6 +33,7 @@
 #include "../Plattform/Logdatei.h"
 #include "../ZkUtils/ZkText.h"
 #include "Befundsenke.h"
+#include "Paarsatz.h"
 
 namespace zk {
 
@@ -78,6 +81,11 @@ std::string BasisDatei(const std::string& eintrag);
 // its kind, the pair auf zu, its excerpt).
 std::unique_ptr<Befunddruck> NeuerBasisdruck(std::unique_ptr<Befunddruck> innen, const Text& name,
                                              char16_t auf, char16_t zu);
+// The same for several pairs: a wrong closing character (falsch) is told by
+// itself and the one expected, an opening one left open (ungeschlossen) by
+// its pair.
+std::unique_ptr<Befunddruck> NeuerBasisdruck(std::unique_ptr<Befunddruck> innen, const Text& name,
+                                             const Paarsatz& satz);
 
 // The filter at the ordered commit: it reads the records of the Basisdruck,
 // leaves out each finding that `basis` holds (taking its entry) and passes

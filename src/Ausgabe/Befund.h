@@ -5,6 +5,8 @@
 
 #include <cstdint>
 
+#include "Paarsatz.h"
+
 namespace zk {
 
 struct Befund {
@@ -26,6 +28,12 @@ struct Befund {
   // The column an editor shows the character at (Anzeigebreite.h), 1-based,
   // where the printer wants it (Logzeilen::Orte); else 0.
   uint64_t anzeige = 0;
+  // Of a check of several pairs (Paarsatz): the pair of the character
+  // found, its kind, and for a wrong closing character (Fundart::Falsch)
+  // the pair whose closing character was expected.
+  uint8_t paar = 0;
+  Fundart art = Fundart::Ueblich;
+  uint8_t erwartet = 0;
 };
 
 // Where the opening character stands that is still open at the end of the
@@ -36,6 +44,13 @@ struct Offenort {
   uint64_t anzeige = 0;  // the display column, 1-based
   uint64_t spalte = 0;   // the column in UTF-16 code units, 1-based
   uint64_t versatz = 0;  // its byte in the file
+  // Of a check of several pairs: the pair left open; with
+  // Fundart::Ungeschlossen it was left open inside the pair `vor`, whose
+  // closing character in line `vorZeile` (0-based) came first.
+  uint8_t paar = 0;
+  Fundart art = Fundart::Ueblich;
+  uint8_t vor = 0;
+  uint64_t vorZeile = 0;
 };
 
 // Where the first U+0000 ended the text, as the scan found it: its line,

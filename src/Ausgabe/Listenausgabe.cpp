@@ -10,6 +10,7 @@
 #include "../ZkUtils/ZkSprache.h"
 #include "Basis.h"
 #include "Meldungen.h"
+#include "Satzdruck.h"
 
 namespace zk {
 
@@ -491,12 +492,13 @@ class Checkstyledruck final : public Listendruck {
 // file a notification).
 class Sarifdokument final : public Dokumentdruck {
  public:
-  Sarifdokument(char16_t auf, char16_t zu) : FAufZeichen(auf), FZuZeichen(zu) {}
+  explicit Sarifdokument(const Paarsatz& satz) : FSatz(satz) {}
   void Anfang(std::string& aus) const override {
     aus += "{\"version\":\"2.1.0\",\"runs\":[{\"tool\":{\"driver\":{\"name\":\"paarzeichen\","
            "\"version\":\"1.01\",\"rules\":[";
     // The rules' texts in the language of the messages.
-    const Text a = u"\"" + Text(1, FAufZeichen) + u"\"", z = u"\"" + Text(1, FZuZeichen) + u"\"";
+    const Text a = FSatz.Einfach() ? u"\"" + Text(1, FSatz[0].auf) + u"\"" : Zeichenliste(FSatz, false);
+    const Text z = FSatz.Einfach() ? u"\"" + Text(1, FSatz[0].zu) + u"\"" : Zeichenliste(FSatz, true);
     auto text = [](const Text& vorlage, std::initializer_list<Text> werte) {
       return NachUtf8(Formatiere(vorlage, werte));
     };
@@ -508,6 +510,16 @@ class Sarifdokument final : public Dokumentdruck {
     aus += ',';
     Regel(2, "OffenAmEnde", text(Ue("%s am Ende gefunden ohne abschließendes %s"), {a, z}),
           text(Ue("Auf das letzte %s des Texts muss noch ein %s folgen."), {a, z}), aus);
+    if (!FSatz.Einfach()) {
+      aus += ',';
+      Regel(3, "FalschesEnde", text(Ue("%s gefunden, während ein anderes Paar innen offen ist"), {z}),
+            text(Ue("Ein Endezeichen muss das innerste offene Paar schließen."), {}), aus);
+      aus += ',';
+      Regel(4, "InnenOffen",
+            text(Ue("%s offen gelassen in einem Paar, das danach geschlossen wird"), {a}),
+            text(Ue("Jedes Paar muss geschlossen sein, bevor das Paar um es herum endet."), {}),
+            aus);
+    }
     aus += "]}},\"columnKind\":\"utf16CodeUnits\",\"results\":[\n";
   }
   void DateiAnfang(const Text&, std::string&) const override {}
@@ -539,7 +551,7 @@ class Sarifdokument final : public Dokumentdruck {
   static void Regel(int i, const char* name, const std::string& kurz, const std::string& lang,
                     std::string& aus) {
     aus += "{\"id\":\"";
-    aus += kRegeln[i];
+    aus += i == 3 ? kRegelFalsch : i == 4 ? kRegelUngeschlossen : kRegeln[i];
     aus += "\",\"name\":\"";
     aus += name;
     aus += "\",\"shortDescription\":{\"text\":\"";
@@ -549,7 +561,7 @@ class Sarifdokument final : public Dokumentdruck {
     aus += "\"},\"defaultConfiguration\":{\"level\":\"error\"}}";
   }
 
-  const char16_t FAufZeichen, FZuZeichen;
+  const Paarsatz FSatz;
 };
 
 // One checkstyle document: a file element for each file, with its errors,
@@ -591,7 +603,11 @@ std::unique_ptr<Befunddruck> NeuerListendruck(Listenformat format, const Text& n
 }
 
 std::unique_ptr<Dokumentdruck> NeuerDokumentdruck(Listenformat format, char16_t auf, char16_t zu) {
-  if (format == Listenformat::Sarif) return std::make_unique<Sarifdokument>(auf, zu);
+  return NeuerDokumentdruck(format, Paarsatz(auf, zu));
+}
+
+std::unique_ptr<Dokumentdruck> NeuerDokumentdruck(Listenformat format, const Paarsatz& satz) {
+  if (format == Listenformat::Sarif) return std::make_unique<Sarifdokument>(satz);
   if (format == Listenformat::Checkstyle) return std::make_unique<Checkstyledokument>();
   return nullptr;
 }
@@ -602,6 +618,18 @@ Listensenke::Listensenke(Listenformat format, const Text& name, char16_t auf, ch
     : FDruck(basis ? NeuerBasisdruck(NeuerListendruck(format, name, auf, zu, spalten), name, auf,
                                      zu)
                    : NeuerListendruck(format, name, auf, zu, spalten)),
+      FZiel(ziel),
+      FLeise(leise && !basis),
+      FBasis(basis) {}
+
+Listensenke::Listensenke(Listenformat format, const Text& name, const Paarsatz& satz,
+                         Befundsenke& ziel, bool leise, const Spaltenregel& spalten, bool basis)
+    : FDruck([&] {
+        std::unique_ptr<Befunddruck> d =
+            satz.Einfach() ? NeuerListendruck(format, name, satz[0].auf, satz[0].zu, spalten)
+                           : NeuerSatzdruck(format, name, satz, spalten);
+        return basis ? NeuerBasisdruck(std::move(d), name, satz) : std::move(d);
+      }()),
       FZiel(ziel),
       FLeise(leise && !basis),
       FBasis(basis) {}

@@ -11,6 +11,7 @@
 
 #include "../ZkUtils/ZkText.h"
 #include "Befundsenke.h"
+#include "Paarsatz.h"
 
 namespace zk {
 
@@ -75,6 +76,9 @@ class Dokumentdruck {
 // The document's printer of a format of one document per call; null for a
 // format of lines.
 std::unique_ptr<Dokumentdruck> NeuerDokumentdruck(Listenformat format, char16_t auf, char16_t zu);
+// The same for the pairs of `satz` (SARIF's rules name them all, and a
+// check of several pairs has the rules of the nested check too).
+std::unique_ptr<Dokumentdruck> NeuerDokumentdruck(Listenformat format, const Paarsatz& satz);
 
 // The sink of one file's check in the list form: its lines, as the printer
 // of `format` makes them, go on to `ziel`. `leise`: they are made and
@@ -87,6 +91,9 @@ class Listensenke : public Befundsenke {
   Listensenke(Listenformat format, const Text& name, char16_t auf, char16_t zu,
               Befundsenke& ziel, bool leise, const Spaltenregel& spalten = UeblicheSpalten(),
               bool basis = false);
+  // The same for the pairs of `satz`.
+  Listensenke(Listenformat format, const Text& name, const Paarsatz& satz, Befundsenke& ziel,
+              bool leise, const Spaltenregel& spalten = UeblicheSpalten(), bool basis = false);
   ~Listensenke() override;
 
   void Anhaengen(const std::string& zeilen) override;

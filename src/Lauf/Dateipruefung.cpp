@@ -38,6 +38,15 @@ Pruefergebnis PruefeDatei(plattform::Lesedatei& datei, Nachleser& nachleser, cha
                           char16_t zu, Befundsenke& senke, unsigned prozessoren,
                           const std::function<void(uint64_t)>& gelesen, bool frueherSchluss,
                           const Grenzen& g) {
+  return PruefeDatei(datei, nachleser, Paarsatz(auf, zu), senke, prozessoren, gelesen,
+                     frueherSchluss, g);
+}
+
+Pruefergebnis PruefeDatei(plattform::Lesedatei& datei, Nachleser& nachleser, const Paarsatz& satz,
+                          Befundsenke& senke, unsigned prozessoren,
+                          const std::function<void(uint64_t)>& gelesen, bool frueherSchluss,
+                          const Grenzen& g) {
+  const char16_t auf = satz[0].auf, zu = satz[0].zu;
   Pruefergebnis ergebnis;
   // A text with the UTF-8 mark is checked strictly: one with an invalid
   // sequence anywhere cannot be loaded, and gives no finding. Where the
@@ -54,7 +63,7 @@ Pruefergebnis PruefeDatei(plattform::Lesedatei& datei, Nachleser& nachleser, cha
         !GueltigesUtf8(nachleser, sizeof marke, datei.Groesse(), prozessoren))
       UngueltigeZeichen();
   };
-  const unsigned faeden = Faedenzahl(datei.Groesse(), prozessoren);
+  const unsigned faeden = satz.Einfach() ? Faedenzahl(datei.Groesse(), prozessoren) : 1;
   if (faeden >= 2) {
     if (senke.Sofort()) vorab(nullptr, 0);
     Stueckpruefung stuecke(auf, zu, plattform::Codepage(), plattform::LogKodierung(), senke,
@@ -71,7 +80,7 @@ Pruefergebnis PruefeDatei(plattform::Lesedatei& datei, Nachleser& nachleser, cha
   size_t happen = 4 << 10;
   while (2 * happen <= g.happen && happen <= datei.Groesse())
     happen *= 2;
-  Pruefer pruefer(auf, zu, plattform::Codepage(), plattform::LogKodierung(), senke, &nachleser,
+  Pruefer pruefer(satz, plattform::Codepage(), plattform::LogKodierung(), senke, &nachleser,
                   g.HappenBis(happen));
   for (bool erstes = senke.Sofort();; erstes = false) {
     size_t platz;

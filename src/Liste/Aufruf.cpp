@@ -53,11 +53,11 @@ bool IstListenform(const std::vector<Text>& argumente,
       continue;
     }
     if (optionen && a.size() >= 2 && a[0] == u'-') {
-      for (const char16_t* lang : {u"--paar", u"--format", u"--label", u"--tabstop",
+      for (const char16_t* lang : {u"--paar", u"--paare", u"--format", u"--label", u"--tabstop",
                                    u"--baseline", u"--write-baseline"})
         if (a == lang || Beginnt(a, Text(lang) + u"=")) return true;
-      if (a == u"--quiet" || a == u"--help") return true;
-      if (a[1] == u'p' || a[1] == u'f' || a[1] == u'q') return true;
+      if (a == u"--quiet" || a == u"--help" || a == u"--verschachtelt") return true;
+      if (a[1] == u'p' || a[1] == u'f' || a[1] == u'q' || a[1] == u'n') return true;
       continue;
     }
     // Counted as the interactive form sees the operand, trimmed; looked up
@@ -71,7 +71,9 @@ bool IstListenform(const std::vector<Text>& argumente,
 
 Listenaufruf ListenaufrufLesen(const std::vector<Text>& argumente) {
   Listenaufruf l;
-  Text paar = u"<>";
+  // The pairs as given, each two characters (of --paare: all of them).
+  std::vector<Text> paare;
+  bool paareGegeben = false;
   auto fehler = [&](const Text& t) {
     if (l.fehler.empty()) l.fehler = t;
   };
@@ -135,11 +137,18 @@ Listenaufruf ListenaufrufLesen(const std::vector<Text>& argumente) {
       Text* basis = name == u"--baseline"         ? &l.basis
                     : name == u"--write-baseline" ? &l.basisSchreiben
                                                   : nullptr;
-      if (name == u"--paar" || name == u"--format" || name == u"--label" || name == u"--tabstop" ||
-          basis) {
+      if (name == u"--paar" || name == u"--paare" || name == u"--format" || name == u"--label" ||
+          name == u"--tabstop" || basis) {
         const bool da = gleich != Text::npos ? (w = a.substr(gleich + 1), true)
                                              : wert(name, a.size(), w);
-        if (da && name == u"--paar") paar = w;
+        if (da && name == u"--paar") paare.push_back(w), paareGegeben = true;
+        if (da && name == u"--paare") {
+          paareGegeben = true;
+          const std::vector<Text> zeichen = Zeichenweise(w);
+          if (zeichen.empty() || zeichen.size() % 2 != 0)
+            fehler(Formatiere(Ue("Die Paare \"%s\" sind nicht je zwei Zeichen (--paare)"), {w}));
+          for (size_t k = 0; k + 1 < zeichen.size(); k += 2) paare.push_back(zeichen[k] + zeichen[k + 1]);
+        }
         if (da && name == u"--format") format(w);
         if (da && name == u"--label") {
           if (w.empty()) fehler(Ue("Der Name der Standardeingabe (--label) ist leer"));
@@ -153,6 +162,8 @@ Listenaufruf ListenaufrufLesen(const std::vector<Text>& argumente) {
         }
       } else if (a == u"--quiet") {
         l.leise = true;
+      } else if (a == u"--verschachtelt") {
+        l.satz.verschachtelt = true;
       } else if (a == u"--help") {
         l.hilfe = true;
       } else if (a == u"--version") {
@@ -169,12 +180,14 @@ Listenaufruf ListenaufrufLesen(const std::vector<Text>& argumente) {
       Text w;
       if (c == u'q') {
         l.leise = true;
+      } else if (c == u'n') {
+        l.satz.verschachtelt = true;
       } else if (c == u'?' || c == u'h' || c == u'H') {
         l.hilfe = true;
       } else if (c == u'p' || c == u'f') {
         if (wert(Text(u"-") + c, k + 1, w)) {
           if (c == u'p')
-            paar = w;
+            paare.push_back(w), paareGegeben = true;
           else
             format(w);
         }
@@ -185,18 +198,40 @@ Listenaufruf ListenaufrufLesen(const std::vector<Text>& argumente) {
       }
     }
   }
-  const std::vector<Text> zeichen = Zeichenweise(paar);
-  if (zeichen.size() != 2) {
-    fehler(Formatiere(Ue("Das Paar \"%s\" besteht nicht aus genau zwei Zeichen"), {paar}));
-  } else {
+  if (!paareGegeben) paare.push_back(u"<>");
+  if (paare.size() > Paarsatz::kHoechstens)
+    fehler(Formatiere(Ue("Mehr als %s Paare (-p, --paare)"),
+                      {T(std::to_string(Paarsatz::kHoechstens).c_str())}));
+  // The pair of each character given so far, to find a second use.
+  std::vector<std::pair<char16_t, Text>> vergeben;
+  size_t k = 0;
+  for (const Text& paar : paare) {
+    const std::vector<Text> zeichen = Zeichenweise(paar);
+    if (zeichen.size() != 2) {
+      fehler(Formatiere(Ue("Das Paar \"%s\" besteht nicht aus genau zwei Zeichen"), {paar}));
+      continue;
+    }
+    bool gut = true;
     for (const Text& z : zeichen) {
       const Text grund = PaarzeichenFehler(z);
-      if (!grund.empty()) fehler(grund);
+      if (!grund.empty()) fehler(grund), gut = false;
     }
-    if (l.fehler.empty()) {
-      l.auf = zeichen[0][0];
-      l.zu = zeichen[1][0];
+    if (!gut) continue;
+    for (int j = 0; j < 2; ++j) {
+      const char16_t c = zeichen[j][0];
+      if (j == 1 && c == zeichen[0][0]) break;  // a pair of one character twice
+      for (const auto& v : vergeben)
+        if (v.first == c)
+          fehler(Formatiere(Ue("Das Zeichen \"%s\" steht in zwei Paaren (\"%s\" und \"%s\")"),
+                            {zeichen[j], v.second, paar}));
+      vergeben.emplace_back(c, paar);
     }
+    if (k < Paarsatz::kHoechstens) l.satz.paare[k++] = Paar{zeichen[0][0], zeichen[1][0]};
+  }
+  if (l.fehler.empty()) {
+    l.satz.anzahl = k;
+    l.auf = l.satz[0].auf;
+    l.zu = l.satz[0].zu;
   }
   if (l.fehler.empty() && !l.hilfe && !l.version && l.dateien.empty())
     l.fehler = Ue("Es wurde keine Datei angegeben");

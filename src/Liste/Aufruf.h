@@ -8,13 +8,14 @@
 
 #include "../Ausgabe/Anzeigebreite.h"
 #include "../Ausgabe/Listenausgabe.h"
+#include "../Ausgabe/Paarsatz.h"
 #include "../ZkUtils/ZkText.h"
 
 namespace zk {
 
 // True when the arguments call the list form: an argument before "--" is
-// one of its options (-p, -f, -q, their long forms, --label, --tabstop,
-// --baseline, --write-baseline, --help), or an
+// one of its options (-p, -f, -q, -n, their long forms, --paare, --label,
+// --tabstop, --baseline, --write-baseline, --help), or an
 // operand after the first is longer than one character and names something
 // that `vorhanden` finds (a file or a folder: `paarzeichen *.txt`). An
 // operand is what the interactive form takes for a file or a pair
@@ -27,7 +28,8 @@ bool IstListenform(const std::vector<Text>& argumente,
 
 struct Listenaufruf {
   Listenformat format = Listenformat::Gnu;
-  char16_t auf = u'<', zu = u'>';
+  char16_t auf = u'<', zu = u'>';  // the first pair of `satz`
+  Paarsatz satz;                    // the pairs (-p, --paare) and whether nested (-n)
   bool leise = false;
   unsigned tabstopp = kTabweite;  // --tabstop: the display column's tab stops
   bool hilfe = false, version = false;

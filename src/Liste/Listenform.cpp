@@ -216,7 +216,7 @@ class Listenlauf {
         FGrenzen(Grenzen().HappenBis(std::max<size_t>(64 << 10, Grenzen().happen / faeden))),
         FGeprueft(aufruf.dateien.size(), 0),
         FFenster(uint64_t{kFensterJeFaden} * faeden),
-        FDokument(aufruf.leise ? nullptr : NeuerDokumentdruck(aufruf.format, aufruf.auf, aufruf.zu)),
+        FDokument(aufruf.leise ? nullptr : NeuerDokumentdruck(aufruf.format, aufruf.satz)),
         FDokumentziel(FAusgabe, FDokument ? FDokument->Trenner() : '\0'),
         FFilter(basis || !aufruf.basisSchreiben.empty()
                     ? new Basisfilter(FDokumentziel, basis, !aufruf.basisSchreiben.empty(),
@@ -324,13 +324,13 @@ class Listenlauf {
       const bool deutsch = FAufruf.format == Listenformat::Json ||
                            FAufruf.format == Listenformat::Sarif || FFilter != nullptr;
       senke.emplace(FAufruf.format, deutsch && eingabe ? FAufruf.eingabename : anzeige,
-                    FAufruf.auf, FAufruf.zu, ausgabe, FAufruf.leise, *spalten, FFilter != nullptr);
+                    FAufruf.satz, ausgabe, FAufruf.leise, *spalten, FFilter != nullptr);
       Pruefergebnis e;
       try {
         // Quiet, too, the whole text is checked: a U+0000 after the first
         // finding still makes the status 2.
-        e = PruefeDatei(*datei, nachleser, FAufruf.auf, FAufruf.zu, *senke, 1 + dazu.n,
-                        [](uint64_t) {}, false, FGrenzen);
+        e = PruefeDatei(*datei, nachleser, FAufruf.satz, *senke, 1 + dazu.n, [](uint64_t) {},
+                        false, FGrenzen);
       } catch (const EUngueltigeZeichen&) {
         throw ELadefehler(UngueltigBeschreiben(nachleser));
       }
@@ -460,7 +460,11 @@ void Hilfe() {
          "ein Zeichen ist und eine vorhandene Datei oder einen Ordner nennt: dann sind\n"
          "alle Argumente Dateien (paarzeichen *.txt).\n"),
       u"\n",
-      Ue("  -p, --paar=ZZ       das Paar als zwei Zeichen (Standard: \"<>\")\n"),
+      Ue("  -p, --paar=ZZ       das Paar als zwei Zeichen (Standard: \"<>\"); mehrmals\n"
+         "                      gegeben mehrere Paare, jedes für sich geprüft\n"),
+      Ue("      --paare=ZZ...   mehrere Paare auf einmal (--paare='()[]{}')\n"),
+      Ue("  -n, --verschachtelt die Paare geschachtelt prüfen: ein Endezeichen muss das\n"
+         "                      innerste offene Paar schließen\n"),
       Ue("  -f, --format=FORM   gnu (Standard): DATEI:ZEILE:SPALTE: Meldung\n"
          "                      json: ein JSON-Objekt je Fund (JSON Lines)\n"
          "                      github: ::error file=…,line=…,col=…::Meldung\n"
@@ -500,6 +504,7 @@ void Hilfe() {
       Ue("  paarzeichen -f gnu -- *.txt      # auch eine allein, auch -name.txt\n"),
       Ue("  paarzeichen -q -p '()' text.txt && echo in Ordnung\n"),
       Ue("  paarzeichen -f json text.txt     # JSON Lines\n"),
+      Ue("  paarzeichen -n --paare='()[]{}' -- *.txt   # Klammern, geschachtelt\n"),
       Ue("  paarzeichen -f sarif -- *.txt > funde.sarif   # ein Log für alle\n"),
       u"  git show :text.txt | paarzeichen --label=text.txt -\n",
       Ue("  paarzeichen --write-baseline=.paarzeichen-basis -- *.txt  # Funde annehmen\n"),

@@ -25,7 +25,19 @@ namespace zk {
 struct Offen {
   size_t pos;
   bool aufZeichen;  // an opening character while a pair was open
+  // Of a check of several pairs: as Befund's.
+  uint8_t paar = 0;
+  Fundart art = Fundart::Ueblich;
+  uint8_t erwartet = 0;
 };
+
+// Finding b with the kind of the waiting finding o.
+inline Befund MitArt(Befund b, const Offen& o) {
+  b.paar = o.paar;
+  b.art = o.art;
+  b.erwartet = o.erwartet;
+  return b;
+}
 
 template <class E>
 class Auszugsbau {

@@ -80,8 +80,9 @@ class Kurzauszuege {
       const size_t e = wort + 5 < anzahl ? worte[wort + 5] : n;
       const uint64_t spalte = spaltenDirekt ? FBau.SpalteDirekt(f, von) : FBau.Spalte(z, f);
       const uint64_t anzeige = orte ? FBau.Anzeige(z, f) : 0;
-      aus.Schreiben(Befund{zeile, spalte, FBau.VersatzFuer(FBau.Stelle(f)), a, e, o.aufZeichen,
-                           false, ascii, anzeige},
+      aus.Schreiben(MitArt(Befund{zeile, spalte, FBau.VersatzFuer(FBau.Stelle(f)), a, e,
+                                  o.aufZeichen, false, ascii, anzeige},
+                           o),
                     z);
     }
   }
@@ -144,8 +145,9 @@ class Kurzauszuege {
       }
       const uint64_t spalte = spaltenDirekt ? FBau.SpalteDirekt(f, von) : FBau.Spalte(z, f);
       const uint64_t anzeige = orte ? FBau.Anzeige(z, f) : 0;
-      aus.Schreiben(Befund{zeile, spalte, FBau.VersatzFuer(FBau.Stelle(f)), a, e, o.aufZeichen,
-                           false, ascii, anzeige},
+      aus.Schreiben(MitArt(Befund{zeile, spalte, FBau.VersatzFuer(FBau.Stelle(f)), a, e,
+                                  o.aufZeichen, false, ascii, anzeige},
+                           o),
                     z);
     }
   }

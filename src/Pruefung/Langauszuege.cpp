@@ -92,7 +92,7 @@ void Langauszuege<E>::Verfolgen(const E* z, size_t bis) {
       const uint64_t spalte = FBau.Spalte(z, o.pos);
       FWartend.push_back(Wartend{spalte, FBau.orte ? FBau.Anzeige(z, o.pos) : 0,
                                  w >= 2 ? FZ.wort2 : w == 1 ? FZ.wort1 : stelle, wort,
-                                 o.aufZeichen, w == 0, stelle, stelle + 1});
+                                 o, w == 0, stelle, stelle + 1});
     }
     for (; starts; starts &= starts - 1) Wortanfang(z, j + Niedrigstes(starts));
   }
@@ -153,7 +153,7 @@ void Langauszuege<E>::Wortanfang(const E* z, size_t i) {
 template <class E>
 void Langauszuege<E>::Schreiben(const E* z, const Wartend& w, size_t ende) {
   if (w.anzahl == 1)
-    Schreiben(z, w.aufZeichen, w.spalte, w.anzeige, w.anfang, ende, w.stelle);
+    Schreiben(z, w.art, w.spalte, w.anzeige, w.anfang, ende, w.stelle);
   else
     GruppeSchreiben(z, w, ende);
 }
@@ -163,17 +163,20 @@ void Langauszuege<E>::Schreiben(const E* z, const Wartend& w, size_t ende) {
 // that begins before the kept line, is read again from the file where that
 // can be done.
 template <class E>
-void Langauszuege<E>::Schreiben(const E* z, bool aufZeichen, uint64_t spalte, uint64_t anzeige,
+void Langauszuege<E>::Schreiben(const E* z, const Offen& art, uint64_t spalte, uint64_t anzeige,
                                 uint64_t anfang, size_t ende, uint64_t stelle, uint64_t versatz) {
   const uint64_t v = stelle == kKeineStelle ? versatz : FBau.VersatzFuer(stelle);
   const uint64_t null = FBau.Stelle(0), e = FBau.Stelle(ende);
   if (FBau.Nachlesbar() && (anfang < null || e - anfang > FLangerAuszug))
-    FBau.aus.Schreiben(Befund{FZeile, spalte, v, FBau.Byte(anfang), FBau.Byte(e), aufZeichen, true,
-                              false, anzeige},
+    FBau.aus.Schreiben(MitArt(Befund{FZeile, spalte, v, FBau.Byte(anfang), FBau.Byte(e),
+                                     art.aufZeichen, true, false, anzeige},
+                              art),
                        z);
   else
     FBau.aus.Schreiben(
-        Befund{FZeile, spalte, v, anfang - null, ende, aufZeichen, false, false, anzeige}, z);
+        MitArt(Befund{FZeile, spalte, v, anfang - null, ende, art.aufZeichen, false, false, anzeige},
+               art),
+        z);
 }
 
 // The findings of a group, found again in its units (in memory where they
@@ -186,7 +189,7 @@ void Langauszuege<E>::GruppeSchreiben(const E* z, const Wartend& w, size_t ende)
     aus.Zaehlen(w.anzahl);
     return;
   }
-  bool auf = w.aufZeichen;
+  bool auf = w.art.aufZeichen;
   Gruppenort ort{w.spalte, w.anzeige, Befund::kKeinVersatz};
   uint64_t p = w.stelle;
   const uint64_t null = FBau.Stelle(0);
@@ -262,7 +265,7 @@ void Langauszuege<E>::GruppenEinheiten(const E* z, const Wartend& w, size_t ende
       auf = false;
     } else {
       weiter(i);
-      Schreiben(z, c == FBau.auf, ort.spalte, ort.anzeige, w.anfang, ende,
+      Schreiben(z, Offen{0, c == FBau.auf}, ort.spalte, ort.anzeige, w.anfang, ende,
                 stelle == kKeineStelle ? kKeineStelle : stelle + i, ort.versatz);
     }
   }

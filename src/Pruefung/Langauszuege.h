@@ -63,7 +63,7 @@ class Langauszuege {
     uint64_t anzeige;  // the display column, where the printer wants it
     uint64_t anfang;  // the place of its excerpt start (Stelle)
     uint64_t wort;
-    bool aufZeichen;
+    Offen art;  // its kind (its `pos` unused)
     bool ohneWort;  // the line has no word start yet: `anfang` is the finding's place
     uint64_t stelle = 0, bis = 0;  // a group: the places of its first finding and after its last
     uint64_t anzahl = 1;           // the findings of the group
@@ -89,7 +89,7 @@ class Langauszuege {
     uint64_t spalte, anzeige;
     uint64_t versatz;  // counted on where the units are read again without places
   };
-  void Schreiben(const E* z, bool aufZeichen, uint64_t spalte, uint64_t anzeige, uint64_t anfang,
+  void Schreiben(const E* z, const Offen& art, uint64_t spalte, uint64_t anzeige, uint64_t anfang,
                  size_t ende, uint64_t stelle, uint64_t versatz = Befund::kKeinVersatz);
   void GruppeSchreiben(const E* z, const Wartend& w, size_t ende);
   void GruppenEinheiten(const E* z, const Wartend& w, size_t ende, const E* u, size_t n,

@@ -209,6 +209,15 @@ void Logzeilen::OffenAmEnde(const Offenort& ort) {
   Anhaengen(FZwischen);
 }
 
+void Logzeilen::Ortszeile(const Offenort& ort) {
+  ++FBefunde;
+  if (FVoll || !FDruck) return;
+  FGedruckt.clear();
+  FDruck->Offen(ort, FGedruckt);
+  Anhaengen(FGedruckt);
+  Weitergeben();
+}
+
 void Logzeilen::Abgeben() {
   if (FLaenge == 0) return;
   FText.resize(FLaenge);

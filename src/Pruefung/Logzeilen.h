@@ -26,6 +26,17 @@ namespace zk {
 
 class Logzeilen {
  public:
+  // What comes before a finding with an excerpt: a check of several pairs
+  // has findings without one (an opening character left open) that must go
+  // out before the finding that made them certain, which may still wait
+  // for its excerpt. Vor(n) is called before the n-th finding with an
+  // excerpt (from 0) is written.
+  class Vorlauf {
+   public:
+    virtual ~Vorlauf() = default;
+    virtual void Vor(uint64_t n) = 0;
+  };
+
   // Log lines go on in portions of about this size, also in the middle of a
   // piece, so that many long excerpts do not gather in memory.
   static constexpr size_t kPortion = 64 << 10;
@@ -83,6 +94,12 @@ class Logzeilen {
   // The end message: a pair was still open at the end of the file, its
   // opening character at `ort` (for a printer that wants places).
   void OffenAmEnde(const Offenort& ort = Offenort());
+  // The line of an opening character left open in a check of several
+  // pairs, by the sink's printer (there is one), counted as a finding.
+  void Ortszeile(const Offenort& ort);
+  void Vorlaeufe(Vorlauf* v) { FVorlauf = v; }
+  // The findings with an excerpt written so far (while a Vorlauf is set).
+  uint64_t MitAuszug() const { return FMitAuszug; }
 
   // Hands the lines on when a portion is full. Once the sink keeps nothing
   // more, the findings that follow are only counted.
@@ -194,6 +211,8 @@ class Logzeilen {
   Nachart FNachart = Nachart::Bytes;
   size_t FLeseschritt = 64 << 10;  // even: whole UTF-16 units
   std::vector<uint8_t> FNachPuffer;
+  Vorlauf* FVorlauf = nullptr;
+  uint64_t FMitAuszug = 0;  // the findings with an excerpt so far, for FVorlauf
 };
 
 // The number of the line after the last one is counted on in place, digit
@@ -217,6 +236,7 @@ inline void Logzeilen::Zeile(uint64_t zeile) {
 
 template <class E>
 inline void Logzeilen::Schreiben(const Befund& b, const E* z) {
+  if (FVorlauf) FVorlauf->Vor(FMitAuszug++);
   if (FVoll) {  // counted, not made
     ++FBefunde;
     return;

@@ -11,6 +11,7 @@
 #include "../ZkUtils/ZkFehler.h"
 #include "Bytestellen.h"
 #include "Logzeilen.h"
+#include "Satzabtaster.h"
 #include "Zeilenabtaster.h"
 
 namespace zk {
@@ -54,9 +55,10 @@ Grenzen MindestensHappen16(Grenzen g) {
 // checked strictly on the way.
 class Byteweg final : public Textweg {
  public:
-  Byteweg(const Textart& art, Logzeilen& aus, const Grenzen& g)
+  // `satz`: the bytes of several pairs, where there are (else null).
+  Byteweg(const Textart& art, const Satzzeichen<uint8_t>* satz, Logzeilen& aus, const Grenzen& g)
       : Textweg(Logzeilen::Nachart::Bytes, 1),
-        FAb(NeuerAbtaster(art.auf, art.zu, aus, g)),
+        FAb(satz ? NeuerSatzabtaster(*satz, aus, g) : NeuerAbtaster(art.auf, art.zu, aus, g)),
         FStreng(art.quelle == Quelle::Utf8Streng) {}
 
   Abtaster& Scan() override { return *FAb; }
@@ -196,11 +198,12 @@ class Einzelbyteeinheiten : public Dekodierung {
 template <class D>
 class Dekodierweg final : public Textweg {
  public:
-  Dekodierweg(D d, Logzeilen::Nachart nachart, unsigned breite, char16_t auf, char16_t zu,
+  Dekodierweg(D d, Logzeilen::Nachart nachart, unsigned breite, const Paarsatz& satz,
               Logzeilen& aus, const Grenzen& g, std::vector<uint8_t>& roh)
       : Textweg(nachart, breite),
         FD(std::move(d)),
-        FAb(NeuerAbtaster(auf, zu, aus, g)),
+        FAb(satz.Einfach() ? NeuerAbtaster(satz[0].auf, satz[0].zu, aus, g)
+                           : NeuerSatzabtaster(SatzEinheiten(satz), aus, g)),
         FHappen(g.happen),
         FRoh(roh) {}
 
@@ -234,35 +237,41 @@ class Dekodierweg final : public Textweg {
 
 template <class D>
 std::unique_ptr<Textweg> NeuerDekodierweg(D d, Logzeilen::Nachart nachart, unsigned breite,
-                                          char16_t auf, char16_t zu, Logzeilen& aus,
-                                          const Grenzen& g, std::vector<uint8_t>& roh) {
+                                          const Paarsatz& satz, Logzeilen& aus, const Grenzen& g,
+                                          std::vector<uint8_t>& roh) {
   return std::unique_ptr<Textweg>(
-      new Dekodierweg<D>(std::move(d), nachart, breite, auf, zu, aus, g, roh));
+      new Dekodierweg<D>(std::move(d), nachart, breite, satz, aus, g, roh));
 }
 
-// The way for the text of the kind `art`, for the pair auf, zu. Where a
+// The way for the text of the kind `art`, for the pairs of `satz`. Where a
 // unit stands in the file, for an excerpt read again: one byte each on the
 // file's bytes and on single bytes decoded, two in UTF-16. UTF-8 decoded
 // into UTF-16 has no fixed width (0): the decoding gives the bytes of each
 // unit.
-std::unique_ptr<Textweg> NeuerTextweg(const Textart& art, char16_t auf, char16_t zu,
+std::unique_ptr<Textweg> NeuerTextweg(const Textart& art, const Paarsatz& satz,
                                       const Systemcodepage& cp, Logzeilen& aus, const Grenzen& g,
                                       std::vector<uint8_t>& roh) {
-  if (art.byteweise) return std::unique_ptr<Textweg>(new Byteweg(art, aus, g));
+  if (satz.Einfach()) {
+    if (art.byteweise) return std::unique_ptr<Textweg>(new Byteweg(art, nullptr, aus, g));
+  } else {
+    Satzzeichen<uint8_t> bytes;
+    if (SatzBytes(art, satz, cp, bytes))
+      return std::unique_ptr<Textweg>(new Byteweg(art, &bytes, aus, g));
+  }
   switch (art.quelle) {
     case Quelle::Utf16LE:
     case Quelle::Utf16BE: {
       const bool le = art.quelle == Quelle::Utf16LE;
       return NeuerDekodierweg(Utf16Einheiten(le),
                               le ? Logzeilen::Nachart::Utf16LE : Logzeilen::Nachart::Utf16BE, 2,
-                              auf, zu, aus, g, roh);
+                              satz, aus, g, roh);
     }
     case Quelle::Einzelbyte:
-      return NeuerDekodierweg(Einzelbyteeinheiten(cp.tabelle), Logzeilen::Nachart::Bytes, 1, auf,
-                              zu, aus, g, roh);
+      return NeuerDekodierweg(Einzelbyteeinheiten(cp.tabelle), Logzeilen::Nachart::Bytes, 1, satz,
+                              aus, g, roh);
     default:
       return NeuerDekodierweg(Utf8Einheiten(art.quelle == Quelle::Utf8Streng),
-                              Logzeilen::Nachart::Bytes, 0, auf, zu, aus, g, roh);
+                              Logzeilen::Nachart::Bytes, 0, satz, aus, g, roh);
   }
 }
 
@@ -270,12 +279,17 @@ std::unique_ptr<Textweg> NeuerTextweg(const Textart& art, char16_t auf, char16_t
 
 Pruefer::Pruefer(char16_t auf, char16_t zu, const Systemcodepage& cp, const Logkodierer& log,
                  Befundsenke& senke, Nachleser* nachleser, const Grenzen& g)
-    : FAuf(auf),
-      FZu(zu),
+    : Pruefer(Paarsatz(auf, zu), cp, log, senke, nachleser, g) {}
+
+Pruefer::Pruefer(const Paarsatz& satz, const Systemcodepage& cp, const Logkodierer& log,
+                 Befundsenke& senke, Nachleser* nachleser, const Grenzen& g)
+    : FSatz(satz),
+      FAuf(satz[0].auf),
+      FZu(satz[0].zu),
       FCp(cp),
       FGrenzen(MindestensHappen16(g)),
       FHappen(FGrenzen.happen),
-      FAus(new Logzeilen(auf, zu, log, senke)),
+      FAus(new Logzeilen(FAuf, FZu, log, senke)),
       FNachleser(nachleser) {}
 
 Pruefer::~Pruefer() = default;
@@ -371,7 +385,7 @@ void Pruefer::Einrichten(const Textart& art, uint64_t marke) {
   FQuelle = art.quelle;
   const bool utf8 = FQuelle == Quelle::Utf8Streng || FQuelle == Quelle::Utf8Tolerant;
   FAus->Quelle(utf8, FQuelle == Quelle::Einzelbyte ? &FCp.tabelle : nullptr);
-  FWeg = NeuerTextweg(art, FAuf, FZu, FCp, *FAus, FGrenzen, FRoh);
+  FWeg = NeuerTextweg(art, FSatz, FCp, *FAus, FGrenzen, FRoh);
   FAbtaster = &FWeg->Scan();
   if (FNachleser) {
     FAus->Nachlesen(FNachleser, FWeg->nachart, FGrenzen.kappe);

@@ -35,6 +35,11 @@ class Pruefer {
   // time (Puffer), and a long line is kept to a size that goes with it.
   Pruefer(char16_t auf, char16_t zu, const Systemcodepage& cp, const Logkodierer& log,
           Befundsenke& senke, Nachleser* nachleser = nullptr, const Grenzen& g = Grenzen());
+  // The check of several pairs, or nested ones (a `satz` that is not
+  // Einfach); its sink must have a printer (Befundsenke::Druck). Checked in
+  // one go: Teilstueck is for one pair.
+  Pruefer(const Paarsatz& satz, const Systemcodepage& cp, const Logkodierer& log,
+          Befundsenke& senke, Nachleser* nachleser = nullptr, const Grenzen& g = Grenzen());
   ~Pruefer();
   Pruefer(const Pruefer&) = delete;
   Pruefer& operator=(const Pruefer&) = delete;
@@ -84,6 +89,7 @@ class Pruefer {
   void Einrichten(const Textart& art, uint64_t marke);
   void Weitergeben();
 
+  const Paarsatz FSatz;
   char16_t FAuf, FZu;
   const Systemcodepage FCp;  // a copy: the caller may pass a temporary
   Quelle FQuelle = Quelle::Utf8Tolerant;

@@ -11,6 +11,50 @@ namespace zk {
 
 void UngueltigeZeichen() { throw EUngueltigeZeichen(); }
 
+namespace {
+
+// The byte that stands for character c in a text from `quelle` read as
+// bytes, or -1: in UTF-8 an ASCII character; in a single-byte code page
+// the only byte it has, where bytes below 0x80 are ASCII and no other byte
+// gives a unit that ends a line or a word.
+int EinByte(char16_t c, Quelle quelle, const Systemcodepage& cp) {
+  if (quelle == Quelle::Utf8Streng || quelle == Quelle::Utf8Tolerant) return c < 0x80 ? c : -1;
+  if (quelle != Quelle::Einzelbyte) return -1;
+  bool asciiTreu = true;
+  for (int b = 0; b < 256; ++b)
+    asciiTreu = asciiTreu && (b < 0x80 ? cp.tabelle[b] == b : cp.tabelle[b] > kBlank);
+  int byte = -1, n = 0;
+  for (int b = 0; b < 256; ++b)
+    if (cp.tabelle[b] == c) byte = b, ++n;
+  return asciiTreu && n == 1 ? byte : -1;
+}
+
+}  // namespace
+
+Satzzeichen<char16_t> SatzEinheiten(const Paarsatz& satz) {
+  Satzzeichen<char16_t> s;
+  s.anzahl = satz.anzahl;
+  s.verschachtelt = satz.verschachtelt;
+  for (size_t k = 0; k < satz.anzahl; ++k) {
+    s.auf[k] = satz[k].auf;
+    s.zu[k] = satz[k].zu;
+  }
+  return s;
+}
+
+bool SatzBytes(const Textart& art, const Paarsatz& satz, const Systemcodepage& cp,
+               Satzzeichen<uint8_t>& bytes) {
+  bytes.anzahl = satz.anzahl;
+  bytes.verschachtelt = satz.verschachtelt;
+  for (size_t k = 0; k < satz.anzahl; ++k) {
+    const int a = EinByte(satz[k].auf, art.quelle, cp), z = EinByte(satz[k].zu, art.quelle, cp);
+    if (a < 0 || z < 0) return false;
+    bytes.auf[k] = static_cast<uint8_t>(a);
+    bytes.zu[k] = static_cast<uint8_t>(z);
+  }
+  return true;
+}
+
 Textart ErkenneTextart(const uint8_t* p, size_t n, char16_t aufZeichen, char16_t zuZeichen,
                        const Systemcodepage& cp) {
   Textart art;

@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "../Ausgabe/Befundsenke.h"
+#include "../Ausgabe/Paarsatz.h"
 #include "../ZkUtils/ZkKodierung.h"
 
 namespace zk {
@@ -22,6 +23,22 @@ struct Textart {
   bool byteweise = false;
   uint8_t auf = 0, zu = 0;
 };
+// The characters of several pairs as the units of the scan: bytes of an
+// ASCII-compatible file, or UTF-16 code units.
+template <class E>
+struct Satzzeichen {
+  E auf[Paarsatz::kHoechstens] = {};
+  E zu[Paarsatz::kHoechstens] = {};
+  size_t anzahl = 0;
+  bool verschachtelt = false;
+};
+// The pairs of `satz` as UTF-16 code units.
+Satzzeichen<char16_t> SatzEinheiten(const Paarsatz& satz);
+// The same as bytes of a text of the kind `art`: false where one of them is
+// no single byte of it (the scan then runs on decoded UTF-16).
+bool SatzBytes(const Textart& art, const Paarsatz& satz, const Systemcodepage& cp,
+               Satzzeichen<uint8_t>& bytes);
+
 // Throws the ELadefehler of a text that cannot be decoded.
 [[noreturn]] void UngueltigeZeichen();
 

@@ -1,0 +1,431 @@
+#include "Satzabtaster.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <vector>
+
+#include "../Blockverfahren/Blockverfahren.h"
+#include "Auszugsbau.h"
+#include "Bytestellen.h"
+#include "Kurzauszuege.h"
+#include "Langauszuege.h"
+#include "Zeilenpuffer.h"
+
+namespace zk {
+
+namespace {
+
+constexpr int kKeines = -1;
+
+// The scan of units of type E for several pairs: the units go into the line
+// buffer, each pair character changes the state (one flag per pair, or the
+// stack of the nested check), and a finding waits in the excerpt builder for
+// the end of its line, as in the scan of one pair. A character that is left
+// open is kept with its place in the text; its columns and byte are counted
+// (Verorten) before its line ends or its units are dropped from a long line.
+template <class E>
+class Satzabtaster final : public Einheitenabtaster<E>, public Logzeilen::Vorlauf {
+ public:
+  using Abtaster::zeile;
+
+  Satzabtaster(const Satzzeichen<E>& zeichen, Logzeilen& aus, const Grenzen& g)
+      : FZeichen(zeichen),
+        FViele(g.viele),
+        FSchritt(g.schritt),
+        FLang(2 * g.happen),
+        FP(g.happen),
+        FBau(E{0}, E{0}, aus, FP, FKarte),
+        FKurz(FBau),
+        // The findings of a long line wait one by one: a group is found
+        // again by the rule of one pair.
+        FLangA(FBau, std::min(g.kappe, 16 * g.happen) / sizeof(E), SIZE_MAX),
+        FAus(aus) {
+    std::fill(FAufNiedrig, FAufNiedrig + 256, static_cast<int8_t>(kKeines));
+    std::fill(FZuNiedrig, FZuNiedrig + 256, static_cast<int8_t>(kKeines));
+    for (size_t k = 0; k < zeichen.anzahl; ++k) {
+      Merken(zeichen.auf[k], k, FAufNiedrig, FAufHoch);
+      Merken(zeichen.zu[k], k, FZuNiedrig, FZuHoch);
+    }
+    FEreignis[kLF] = FEreignis[kCR] = FEreignis[0] = true;
+    aus.Vorlaeufe(this);
+  }
+  ~Satzabtaster() override { FAus.Vorlaeufe(nullptr); }
+
+  E* Platz(size_t& platz) override {
+    E* p = FP.Platz(platz, [&](size_t anfang, size_t ende, uint64_t basis) {
+      if (Breitenweise())
+        FKarte.stellen.Verschieben(anfang, ende, basis,
+                                   [&](auto merke) { FLangA.Stellen(merke); });
+    });
+    if (Breitenweise()) FKarte.stellen.Groesse(FP.Groesse());
+    return p;
+  }
+  const E* Neu() const override { return FP.Neu(); }
+  uint8_t* Breiten() override {
+    return Breitenweise() ? FKarte.stellen.Breiten(FP.ende) : nullptr;
+  }
+  void Hinzu(size_t n) override {
+    const size_t ende = FP.ende + n;
+    if (Breitenweise() && !FTextEnde) FKarte.stellen.Hinzu(FP.ende, ende);
+    while (ende - FP.ende > FSchritt) {
+      FP.ende += FSchritt;
+      Abtasten();
+      if (FTextEnde) return;
+      if (Lang()) Kuerzen();
+    }
+    FP.ende = ende;
+    Abtasten();
+    if (!FTextEnde && Lang()) Kuerzen();
+  }
+  bool VorortMoeglich() const override {
+    return FP.anfang == FP.ende && !FTextEnde && !Breitenweise();
+  }
+  void Vorort(const E* p, size_t n) override {
+    FP.VorortAnfang(p);
+    try {
+      Hinzu(n);
+    } catch (...) {
+      FP.VorortAbbruch();
+      throw;
+    }
+    FP.VorortEnde();
+  }
+
+  // The end of the text: the last line ends, and every pair still open is
+  // a finding at its opening character, in the order of the text.
+  void Abschliessen() override {
+    if (!FTextEnde) ZeileBeenden(FP.ende);
+    Vor(~uint64_t{0});
+    std::vector<const Eintrag*> offen;
+    if (FZeichen.verschachtelt) {
+      for (const Eintrag& e : FStapel) offen.push_back(&e);
+    } else {
+      for (size_t k = 0; k < FZeichen.anzahl; ++k)
+        if (FOffen[k]) offen.push_back(&FOffenOrt[k]);
+      std::sort(offen.begin(), offen.end(),
+                [](const Eintrag* a, const Eintrag* b) { return a->stelle < b->stelle; });
+    }
+    for (const Eintrag* e : offen) FAus.Ortszeile(Ort(*e, Fundart::Ueblich));
+  }
+  void Nachlesbar(uint64_t marke, unsigned breite) override { FKarte.Nachlesbar(marke, breite); }
+  bool Textende() const override { return FTextEnde; }
+  Offenort Offener() const override { return Offenort(); }
+  Nullort Null() const override { return FNull; }
+
+  // Before the n-th finding with an excerpt: the characters left open that
+  // it made certain.
+  void Vor(uint64_t n) override {
+    while (FVorherKopf < FVorher.size() && FVorher[FVorherKopf].vor <= n)
+      FAus.Ortszeile(FVorher[FVorherKopf++].ort);
+    if (FVorherKopf == FVorher.size()) {
+      FVorher.clear();
+      FVorherKopf = 0;
+    }
+  }
+
+ private:
+  // An opening character open: its pair, its place in the text and, once
+  // counted, its line, columns and byte.
+  struct Eintrag {
+    uint64_t stelle = 0;
+    uint64_t zeile = 0;
+    uint64_t spalte = 0, anzeige = 0, versatz = Befund::kKeinVersatz;
+    uint8_t paar = 0;
+    bool verortet = false;
+  };
+  // A line without excerpt that waits for the finding it goes before.
+  struct Vorher {
+    uint64_t vor;
+    Offenort ort;
+  };
+
+  void Merken(E c, size_t k, int8_t (&niedrig)[256], std::vector<std::pair<E, int8_t>>& hoch) {
+    if (static_cast<uint32_t>(c) < 256) {
+      niedrig[static_cast<uint32_t>(c)] = static_cast<int8_t>(k);
+      FEreignis[static_cast<uint32_t>(c)] = true;
+    } else {
+      hoch.emplace_back(c, static_cast<int8_t>(k));
+    }
+  }
+  static int Suche(E c, const int8_t (&niedrig)[256], const std::vector<std::pair<E, int8_t>>& hoch) {
+    if (static_cast<uint32_t>(c) < 256) return niedrig[static_cast<uint32_t>(c)];
+    for (const auto& h : hoch)
+      if (h.first == c) return h.second;
+    return kKeines;
+  }
+  bool IstEreignis(E c) const {
+    if (static_cast<uint32_t>(c) < 256) return FEreignis[static_cast<uint32_t>(c)];
+    return (!FAufHoch.empty() || !FZuHoch.empty()) && (Suche(c, FAufNiedrig, FAufHoch) != kKeines ||
+                                 Suche(c, FZuNiedrig, FZuHoch) != kKeines);
+  }
+
+  void Abtasten() {
+    if (FTextEnde) {
+      FP.ende = FP.pos;
+      return;
+    }
+    const E* b = FP.Daten();
+    if (FCrOffen && FP.pos < FP.ende) {
+      FCrOffen = false;
+      if (b[FP.pos] == kLF) FP.anfang = ++FP.pos;
+    }
+    while (FP.pos < FP.ende) {
+      size_t i = FP.pos;
+      const size_t ende = FP.ende;
+      while (i < ende && !IstEreignis(b[i])) ++i;
+      if (i == ende) {
+        FP.pos = ende;
+        return;
+      }
+      Ereignis(i);
+      if (FTextEnde) return;
+      b = FP.Daten();
+    }
+  }
+
+  // A pair character, a line end or U+0000 at index i.
+  void Ereignis(size_t i) {
+    const E* b = FP.Daten();
+    const E c = b[i];
+    if (c != kLF && c != kCR && c != 0) {
+      FP.pos = i + 1;
+      const int a = Suche(c, FAufNiedrig, FAufHoch), z = Suche(c, FZuNiedrig, FZuHoch);
+      if (FZeichen.verschachtelt)
+        Verschachtelt(i, a, z);
+      else
+        Einzeln(i, a, z);
+      return;
+    }
+    if (c == 0) NullMerken(i);
+    ZeileBeenden(c == kLF && i > FP.anfang && b[i - 1] == kCR ? i - 1 : i);
+    if (c == 0) {
+      FTextEnde = true;
+      FP.pos = FP.ende = FP.anfang = i;
+      return;
+    }
+    size_t naechste = i + 1;
+    if (c == kCR) {
+      if (naechste < FP.ende) {
+        if (b[naechste] == kLF) ++naechste;
+      } else {
+        FCrOffen = true;
+      }
+    }
+    FP.pos = FP.anfang = naechste;
+    ++zeile;
+  }
+
+  // Each pair by the rule of one: an opening character while its pair is
+  // open, a closing one while it is not, is a finding; where both are the
+  // same character, it opens and closes in turn.
+  void Einzeln(size_t i, int a, int z) {
+    if (a != kKeines) {
+      const size_t k = static_cast<size_t>(a);
+      if (!FOffen[k]) {
+        FOffen[k] = true;
+        FOffenOrt[k] = Neu(i, k);
+        FUnverortet = true;
+      } else if (z == a) {
+        FOffen[k] = false;
+      } else {
+        Vormerken(i, true, k, Fundart::Ueblich, k);
+      }
+      return;
+    }
+    const size_t k = static_cast<size_t>(z);
+    if (FOffen[k])
+      FOffen[k] = false;
+    else
+      Vormerken(i, false, k, Fundart::Ueblich, k);
+  }
+
+  // One stack over all pairs.
+  void Verschachtelt(size_t i, int a, int z) {
+    if (a != kKeines && (z != a || FStapel.empty() || FStapel.back().paar != a)) {
+      const size_t k = static_cast<size_t>(a);
+      FStapel.push_back(Neu(i, k));
+      ++FAnzahl[k];
+      return;
+    }
+    const size_t k = static_cast<size_t>(z);
+    if (FStapel.empty()) return Vormerken(i, false, k, Fundart::Ueblich, k);
+    const size_t innen = FStapel.back().paar;
+    if (innen == k) return Abnehmen(FStapel.size() - 1);
+    // A closing character of another pair than the innermost: where its
+    // own pair is open further out, those inside it are left open, and it
+    // closes its own.
+    if (FAnzahl[k] > 0) {
+      size_t m = FStapel.size() - 1;
+      while (FStapel[m].paar != k) --m;
+      Verorten();
+      for (size_t j = m + 1; j < FStapel.size(); ++j) {
+        Offenort o = Ort(FStapel[j], Fundart::Ungeschlossen);
+        o.vor = static_cast<uint8_t>(k);
+        o.vorZeile = zeile;
+        if (FVorgemerkt == FAus.MitAuszug())
+          FAus.Ortszeile(o);  // no finding waits before it
+        else
+          FVorher.push_back(Vorher{FVorgemerkt, o});
+      }
+      Abnehmen(m);
+    }
+    Vormerken(i, false, k, Fundart::Falsch, innen);
+  }
+
+  // The entries of the stack from m on are taken off.
+  void Abnehmen(size_t m) {
+    for (size_t j = m; j < FStapel.size(); ++j) --FAnzahl[FStapel[j].paar];
+    FStapel.resize(m);
+    FUnverortetAb = std::min(FUnverortetAb, m);
+  }
+
+  Eintrag Neu(size_t i, size_t k) {
+    Eintrag e;
+    e.stelle = FP.basis + i;
+    e.zeile = zeile;
+    e.paar = static_cast<uint8_t>(k);
+    return e;
+  }
+
+  void Vormerken(size_t i, bool aufZeichen, size_t paar, Fundart art, size_t erwartet) {
+    FBau.Vormerken(i - FP.anfang, aufZeichen);
+    Offen& o = FBau.offene[FBau.anzahl - 1];
+    o.paar = static_cast<uint8_t>(paar);
+    o.art = art;
+    o.erwartet = static_cast<uint8_t>(erwartet);
+    ++FVorgemerkt;
+  }
+
+  Offenort Ort(const Eintrag& e, Fundart art) const {
+    Offenort o;
+    o.bekannt = true;
+    o.zeile = e.zeile;
+    o.anzeige = e.anzeige;
+    o.spalte = e.spalte;
+    o.versatz = e.versatz;
+    o.paar = e.paar;
+    o.art = art;
+    return o;
+  }
+
+  // The columns and bytes of the open characters of the current line, while
+  // its units are in memory: counted on from the last one, in the order of
+  // the line.
+  void Verorten() {
+    if (FZeichen.verschachtelt) {
+      for (size_t j = FUnverortetAb; j < FStapel.size(); ++j) Verorten(FStapel[j]);
+      FUnverortetAb = FStapel.size();
+      return;
+    }
+    if (!FUnverortet) return;
+    FUnverortet = false;
+    Eintrag* offen[Paarsatz::kHoechstens];
+    size_t n = 0;
+    for (size_t k = 0; k < FZeichen.anzahl; ++k)
+      if (FOffen[k] && !FOffenOrt[k].verortet) offen[n++] = &FOffenOrt[k];
+    // At most one for each pair: in the order of the line by insertion.
+    for (size_t j = 1; j < n; ++j)
+      for (size_t m = j; m > 0 && offen[m - 1]->stelle > offen[m]->stelle; --m)
+        std::swap(offen[m - 1], offen[m]);
+    for (size_t j = 0; j < n; ++j) Verorten(*offen[j]);
+  }
+  void Verorten(Eintrag& e) {
+    if (e.verortet) return;
+    const E* z = FP.Zeile();
+    const uint64_t null = FP.Stelle(0);
+    if (FZaehler.zeile != zeile || FZaehler.stelle < null || FZaehler.stelle > e.stelle)
+      FZaehler = Zaehler{zeile, null, FBau.SpalteAb(z, 0) - 1, FBau.AnzeigeAb(z, 0) - 1};
+    const size_t von = static_cast<size_t>(FZaehler.stelle - null);
+    const size_t bis = static_cast<size_t>(e.stelle - null);
+    FZaehler.einheiten += FBau.Einheiten(z + von, bis - von);
+    FZaehler.anzeige = FBau.Anzeigen(FZaehler.anzeige, z + von, bis - von, FBau.BreitenAb(von));
+    FZaehler.stelle = e.stelle;
+    e.spalte = FZaehler.einheiten + 1;
+    e.anzeige = FZaehler.anzeige + 1;
+    e.versatz = FBau.VersatzFuer(e.stelle);
+    e.verortet = true;
+  }
+
+  void NullMerken(size_t i) {
+    FNull.bekannt = true;
+    FNull.zeile = zeile;
+    FNull.anzeige = FBau.AnzeigeAb(FP.Zeile(), i - FP.anfang);
+    if (FKarte.Nachlesbar()) {
+      FNull.versatz = FKarte.Byte(FP.basis + i, FP.basis);
+      FNull.danach = FNull.versatz + (FKarte.Breite() ? FKarte.Breite() : 1);
+    }
+  }
+
+  void ZeileBeenden(size_t ende) {
+    Verorten();
+    if (FLangA.Aktiv())
+      FLangA.Abschliessen(FP.Zeile(), ende - FP.anfang, zeile);
+    else if (FBau.anzahl > 0)
+      FKurz.Beenden(FP.Zeile(), ende - FP.anfang, zeile);
+    FBau.NeueZeile();
+    FLangA.NeueZeile();
+  }
+
+  bool Lang() const {
+    return FLangA.Aktiv() || FP.ende - FP.anfang > FLang || FBau.anzahl > FViele;
+  }
+  void Kuerzen() {
+    Verorten();
+    FP.anfang += FLangA.Kuerzen(FP.Zeile(), FP.pos - FP.anfang, zeile);
+  }
+  bool Breitenweise() const { return FKarte.Breitenweise(); }
+
+  const Satzzeichen<E> FZeichen;
+  const size_t FViele, FSchritt;
+  const size_t FLang;
+  Zeilenpuffer<E> FP;
+  Bytekarte FKarte;
+  Auszugsbau<E> FBau;
+  Kurzauszuege<E> FKurz;
+  Langauszuege<E> FLangA;
+  Logzeilen& FAus;
+  // The pair of each character: of the units below 256 by table, else in a
+  // short list; and which units the scan stops at.
+  int8_t FAufNiedrig[256], FZuNiedrig[256];
+  std::vector<std::pair<E, int8_t>> FAufHoch, FZuHoch;
+  bool FEreignis[256] = {};
+  bool FCrOffen = false;
+  bool FTextEnde = false;
+  // Each pair on its own: whether it is open, and at which character.
+  bool FOffen[Paarsatz::kHoechstens] = {};
+  Eintrag FOffenOrt[Paarsatz::kHoechstens];
+  bool FUnverortet = false;
+  // Nested: the open characters, the innermost last; how many of each pair;
+  // those from FUnverortetAb on are not yet placed.
+  std::vector<Eintrag> FStapel;
+  uint64_t FAnzahl[Paarsatz::kHoechstens] = {};
+  size_t FUnverortetAb = 0;
+  // The findings with an excerpt handed to the excerpt builder so far, and
+  // the lines without one that wait for them.
+  uint64_t FVorgemerkt = 0;
+  std::vector<Vorher> FVorher;
+  size_t FVorherKopf = 0;
+  // Where the columns of the current line were counted up to.
+  struct Zaehler {
+    uint64_t zeile = ~uint64_t{0};
+    uint64_t stelle = 0;
+    uint64_t einheiten = 0, anzeige = 0;
+  };
+  Zaehler FZaehler;
+  Nullort FNull;
+
+};
+
+}  // namespace
+
+std::unique_ptr<Einheitenabtaster<uint8_t>> NeuerSatzabtaster(const Satzzeichen<uint8_t>& zeichen,
+                                                              Logzeilen& aus, const Grenzen& g) {
+  return std::unique_ptr<Einheitenabtaster<uint8_t>>(new Satzabtaster<uint8_t>(zeichen, aus, g));
+}
+
+std::unique_ptr<Einheitenabtaster<char16_t>> NeuerSatzabtaster(
+    const Satzzeichen<char16_t>& zeichen, Logzeilen& aus, const Grenzen& g) {
+  return std::unique_ptr<Einheitenabtaster<char16_t>>(new Satzabtaster<char16_t>(zeichen, aus, g));
+}
+
+}  // namespace zk
