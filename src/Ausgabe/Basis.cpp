@@ -175,8 +175,8 @@ Basis Basis::Lesen(const std::string& text) {
     if (felder.size() != 4)
       throw fehler(Ue("es sind nicht vier Felder, durch Tabulatoren getrennt"));
     const std::string& art = felder[1];
-    if (art != "auf" && art != "zu" && art != "offen")
-      throw fehler(Ue("die Art ist nicht auf, zu oder offen"));
+    if (art != "auf" && art != "zu" && art != "offen" && art != "falsch" && art != "ungeschlossen")
+      throw fehler(Ue("die Art ist nicht auf, zu, offen, falsch oder ungeschlossen"));
     // The excerpt's hash of a long one stays as written (its digits lower
     // case).
     std::string& auszug = felder[3];

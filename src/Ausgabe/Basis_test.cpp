@@ -67,7 +67,7 @@ TEST(Basis, FehlerhafteZeilen) {
       {kKopf + "a.txt\tzu\t<>\n", 2, "es sind nicht vier Felder, durch Tabulatoren getrennt"},
       {kKopf + "a.txt\tzu\t<>\ta\tb\n", 2, "es sind nicht vier Felder, durch Tabulatoren getrennt"},
       {kKopf + "\n", 2, "es sind nicht vier Felder, durch Tabulatoren getrennt"},
-      {kKopf + "a.txt\tZu\t<>\ta\n", 2, "die Art ist nicht auf, zu oder offen"},
+      {kKopf + "a.txt\tZu\t<>\ta\n", 2, "die Art ist nicht auf, zu, offen, falsch oder ungeschlossen"},
       {kKopf + "\tzu\t<>\ta\n", 2, "der Dateiname ist leer"},
       {kKopf + "a\tzu\t<\ta\n", 2, "das Paar ist nicht zwei Zeichen"},
       {kKopf + "a\tzu\t<>>\ta\n", 2, "das Paar ist nicht zwei Zeichen"},

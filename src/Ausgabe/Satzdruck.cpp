@@ -186,7 +186,7 @@ std::unique_ptr<Befunddruck> NeuerSatzdruck(Listenformat format, const Text& nam
 Text Zeichenliste(const Paarsatz& satz, bool zu) {
   Text t;
   for (size_t k = 0; k < satz.anzahl; ++k) {
-    if (k > 0) t += k + 1 == satz.anzahl ? Ue(" und ") : Text(u", ");
+    if (k > 0) t += k + 1 == satz.anzahl ? Ue(" oder ") : Text(u", ");
     t += u"\"" + Text(1, zu ? satz[k].zu : satz[k].auf) + u"\"";
   }
   return t;

@@ -46,6 +46,11 @@ TEST(Aufruf, WelcheForm) {
       {A({"--baseline=b", "a.txt"}), true},
       {A({"--write-baseline", "b", "a.txt"}), true},
       {A({"--baselines=b", "a.txt"}), false},
+      {A({"-n", "a.txt"}), true},
+      {A({"--verschachtelt", "a.txt"}), true},
+      {A({"--paare=()[]", "a.txt"}), true},
+      {A({"--paare", "()[]", "a.txt"}), true},
+      {A({"--paarweise", "a.txt"}), false},
   };
   for (const auto& f : faelle)
     EXPECT_EQ(IstListenform(f.argumente, [](const Text&) { return false; }), f.liste)
@@ -172,10 +177,50 @@ TEST(Aufruf, Fehler) {
       {A({"--leise", "-x", "a"}), "Die Option \"--leise\" gibt es nicht"},
       {A({"-f", "xml", "-x", "a"}), "Das Format \"xml\" gibt es nicht (gnu, json, github, sarif, checkstyle)"},
       {A({"-x", "-f", "xml", "a"}), "Die Option \"-x\" gibt es nicht"},
+      // Several pairs: a character in one pair only, at most eight.
+      {A({"-p", "()", "-p", "()", "a"}), "Das Zeichen \"(\" steht in zwei Paaren (\"()\" und \"()\")"},
+      {A({"-p", "()", "-p", "[(", "a"}), "Das Zeichen \"(\" steht in zwei Paaren (\"()\" und \"[(\")"},
+      {A({"-p", "()", "--paare=[]{)", "a"}), "Das Zeichen \")\" steht in zwei Paaren (\"()\" und \"{)\")"},
+      {A({"--paare=()[", "a"}), "Die Paare \"()[\" sind nicht je zwei Zeichen (--paare)"},
+      {A({"--paare=", "a"}), "Die Paare \"\" sind nicht je zwei Zeichen (--paare)"},
+      {A({"--paare=()[ ", "a"}),
+       "Das Zeichen \" \" kann nicht geprüft werden: Leer- und Steuerzeichen (bis U+0020) sind "
+       "keine Paarzeichen"},
+      {A({"--paare=()[]{}<>\xC2\xAB\xC2\xBB\"\"''ab", "-p", "cd", "a"}), "Mehr als 8 Paare (-p, --paare)"},
+      {A({"-p", "()", "-p", "[", "a"}), "Das Paar \"[\" besteht nicht aus genau zwei Zeichen"},
   };
   for (const auto& f : faelle) {
     const Listenaufruf l = ListenaufrufLesen(f.argumente);
     EXPECT_EQ(NachBytesVerlustfrei(l.fehler), f.fehler);
+  }
+}
+
+// The pairs of a call in the order given, from -p, --paar and --paare
+// mixed, and whether nested; one pair not nested is the usual check.
+TEST(Aufruf, MehrerePaare) {
+  const struct {
+    std::vector<Text> argumente;
+    const char16_t* paare;
+    bool verschachtelt;
+  } faelle[] = {
+      {A({"-q", "a"}), u"<>", false},
+      {A({"-p", "()", "a"}), u"()", false},
+      {A({"-p", "()", "-p", "[]", "--paar={}", "a"}), u"()[]{}", false},
+      {A({"--paare=()[]{}", "-n", "a"}), u"()[]{}", true},
+      {A({"-np", "()", "a"}), u"()", true},
+      {A({"-p", "\"\"", "--paare", "()\xC2\xAB\xC2\xBB", "--verschachtelt", "a"}), u"\"\"()\u00AB\u00BB", true},
+      {A({"--paare=()[]{}<>\xC2\xAB\xC2\xBB\"\"''ab", "a"}), u"()[]{}<>\u00AB\u00BB\"\"''ab", false},
+  };
+  for (const auto& f : faelle) {
+    const Listenaufruf l = ListenaufrufLesen(f.argumente);
+    ASSERT_EQ(NachUtf8(l.fehler), "") << NachUtf8(f.argumente[0]);
+    Text paare;
+    for (const Paar& p : l.satz) paare += Text{p.auf, p.zu};
+    EXPECT_EQ(paare, f.paare) << NachUtf8(f.argumente[0]);
+    EXPECT_EQ(l.satz.verschachtelt, f.verschachtelt) << NachUtf8(f.argumente[0]);
+    EXPECT_EQ(l.satz.Einfach(), Text(f.paare).size() == 2 && !f.verschachtelt);
+    EXPECT_EQ(l.auf, f.paare[0]);
+    EXPECT_EQ(l.zu, f.paare[1]);
   }
 }
 

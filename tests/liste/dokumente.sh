@@ -70,8 +70,23 @@ aus=$(/usr/bin/python3 "$hier/dokumente.py" "$multitool/sarif-2.1.0.json" eingab
         eingabe.checkstyle keine.txt)
 ergebnis "Standardeingabe mit --label, ohne Fehler" "$aus"
 
+# Nested pairs: the kinds of the nested check (falsch, ungeschlossen) as
+# rules and results of their own, beside those of one pair.
+printf 'a (b [c) d] e\n] { x <\n' > satz.txt
+for form in json sarif checkstyle; do
+  "$programm" -n --paare='()[]{}' -f "$form" satz.txt > "satz.$form"
+done
+grund=""
+for art in falsch ungeschlossen zu offen; do
+  grep -q "\"art\":\"$art\"" satz.json || grund="$grund; keine Art $art in json"
+done
+aus=$(/usr/bin/python3 "$hier/dokumente.py" "$multitool/sarif-2.1.0.json" satz.json satz.sarif \
+        satz.checkstyle keine.txt)
+ergebnis "geschachtelte Paare: SARIF nach dem Schema, checkstyle als XML, beide wie json" \
+  "${grund#; }${aus:+; $aus}"
+
 # The multitool's own rules on both logs.
-for log in aus.sarif eingabe.sarif; do
+for log in aus.sarif eingabe.sarif satz.sarif; do
   bericht=$log.bericht
   "$multitool/Sarif.Multitool" validate -o "$bericht" "$log" \
     >multitool.txt 2>&1

@@ -425,4 +425,32 @@ fall log-ist-ausgabe-anderer-name 2 "" "" bash -c "PAARZEICHEN_LOG=$ordner/ander
 grep -q 'Speichern der Logdatei' so2.txt && ! grep -q 'Zeile 1' so2.txt || { echo "*** anderer Name: Log über der Ausgabe"; fehler=1; }
 [ ! -e nie.log ] || { echo "*** die Listenform schrieb eine Logdatei"; fehler=1; }
 
+# Several pairs and nested ones: the kinds of the nested check, the usage
+# errors (status 2, nothing on standard output), the same check however the
+# pairs are given, one pair given anew is the usual check, a baseline of
+# the new kinds, and the messages in English.
+printf 'a (b [c) d] e\n] { x <\n' > satz.txt
+SATZ='satz.txt:1:6: "[" ohne abschlie\xc3\x9fendes "]" vor ")" in Zeile 1\nsatz.txt:1:8: ")" statt "]" gefunden: "(b [c) d] e"\nsatz.txt:1:11: "]" statt "[" gefunden: "[c) d] e"\nsatz.txt:2:1: "]" statt "[" gefunden: "] { x <"\nsatz.txt:2:3: "{" am Ende gefunden ohne abschlie\xc3\x9fendes "}"!\n'
+fall satz-verschachtelt 1 "$SATZ" "" $P -n -p '()' -p '[]' -p '{}' satz.txt
+fall satz-paare 1 "$SATZ" "" $P --verschachtelt --paare='()[]{}' satz.txt
+fall satz-einzeln 1 'satz.txt:2:1: "]" statt "[" gefunden: "] { x <"\nsatz.txt:2:3: "{" am Ende gefunden ohne abschlie\xc3\x9fendes "}"!\n' "" $P --paare='()[]{}' satz.txt
+fall satz-json 1 '{"datei":"satz.txt","zeile":1,"spalte":6,"versatz":5,"art":"ungeschlossen","gefunden":"[","erwartet":"]","auszug":null}\n{"datei":"satz.txt","zeile":1,"spalte":8,"versatz":7,"art":"falsch","gefunden":")","erwartet":"]","auszug":"(b [c) d] e"}\n{"datei":"satz.txt","zeile":1,"spalte":11,"versatz":10,"art":"zu","gefunden":"]","erwartet":"[","auszug":"[c) d] e"}\n{"datei":"satz.txt","zeile":2,"spalte":1,"versatz":14,"art":"zu","gefunden":"]","erwartet":"[","auszug":"] { x <"}\n{"datei":"satz.txt","zeile":2,"spalte":3,"versatz":16,"art":"offen","gefunden":"{","erwartet":"}","auszug":null}\n' "" $P -n --paare='()[]{}' -f json satz.txt
+fall satz-github 1 '::error file=satz.txt,line=1,col=6::"[" ohne abschlie\xc3\x9fendes "]" vor ")" in Zeile 1\n::error file=satz.txt,line=1,col=8::")" statt "]" gefunden: "(b [c) d] e"\n::error file=satz.txt,line=1,col=11::"]" statt "[" gefunden: "[c) d] e"\n::error file=satz.txt,line=2,col=1::"]" statt "[" gefunden: "] { x <"\n::error file=satz.txt,line=2,col=3::"{" am Ende gefunden ohne abschlie\xc3\x9fendes "}"!\n' "" $P -n --paare='()[]{}' -f github satz.txt
+fall satz-englisch 1 'satz.txt:1:6: "[" without closing "]" before ")" in line 1\nsatz.txt:1:8: ")" found instead of "]": "(b [c) d] e"\nsatz.txt:1:11: "]" found instead of "[": "[c) d] e"\nsatz.txt:2:1: "]" found instead of "[": "] { x <"\nsatz.txt:2:3: "{" found at the end without a closing "}"\n' "" \
+  env LC_ALL=en_US.UTF-8 $P -n --paare='()[]{}' satz.txt
+fall satz-ein-paar-wie-immer 1 'satz.txt:2:7: "<" am Ende gefunden ohne abschlie\xc3\x9fendes ">"!\n' "" $P --paare='<>' satz.txt
+for falsch in "-p () -p ()|Das Zeichen \"(\" steht in zwei Paaren (\"()\" und \"()\")" \
+              "-p () -p ([|Das Zeichen \"(\" steht in zwei Paaren (\"()\" und \"([\")" \
+              "--paare=()[|Die Paare \"()[\" sind nicht je zwei Zeichen (--paare)" \
+              "--paare=()[]{}<>ab''cd,.yz|Mehr als 8 Paare (-p, --paare)"; do
+  # shellcheck disable=SC2086  # the options are words of their own
+  fall "satz-aufruf ${falsch%%|*}" 2 "" "paarzeichen: ${falsch#*|}\nAufruf: paarzeichen [OPTION]... [--] DATEI...  (mehr mit: paarzeichen --help)\n" \
+    $P ${falsch%%|*} satz.txt
+done
+$P -n --paare='()[]{}' --write-baseline=satz.basis satz.txt >/dev/null
+fall satz-basis 0 "" "" $P -n --paare='()[]{}' --baseline=satz.basis satz.txt
+printf 'a (b [c) d] e\n] { x <\n(]\n' > satz2.txt
+cp satz.basis satz2.basis && sed -i 's/^satz\.txt/satz2.txt/' satz2.basis
+fall satz-basis-neu 1 'satz2.txt:3:2: "]" statt ")" gefunden: "(]"\nsatz2.txt:3:1: "(" am Ende gefunden ohne abschlie\xc3\x9fendes ")"!\n' "" $P -n --paare='()[]{}' --baseline=satz2.basis satz2.txt
+
 exit $fehler
