@@ -11,6 +11,10 @@
 #include "Langauszuege.h"
 #include "Zeilenpuffer.h"
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace zk {
 
 namespace {
@@ -47,6 +51,17 @@ class Satzabtaster final : public Einheitenabtaster<E>, public Logzeilen::Vorlau
       Merken(zeichen.zu[k], k, FZuNiedrig, FZuHoch);
     }
     FEreignis[kLF] = FEreignis[kCR] = FEreignis[0] = true;
+#if defined(__SSE2__)
+    auto vektor = [&](E c) {
+      FVektoren[FVektorzahl++] =
+          sizeof(E) == 1 ? _mm_set1_epi8(static_cast<char>(c)) : _mm_set1_epi16(static_cast<short>(c));
+    };
+    for (E c : {E{kLF}, E{kCR}, E{0}}) vektor(c);
+    for (size_t k = 0; k < zeichen.anzahl; ++k) {
+      vektor(zeichen.auf[k]);
+      if (zeichen.zu[k] != zeichen.auf[k]) vektor(zeichen.zu[k]);
+    }
+#endif
     aus.Vorlaeufe(this);
   }
   ~Satzabtaster() override { FAus.Vorlaeufe(nullptr); }
@@ -159,6 +174,26 @@ class Satzabtaster final : public Einheitenabtaster<E>, public Logzeilen::Vorlau
                                  Suche(c, FZuNiedrig, FZuHoch) != kKeines);
   }
 
+  // The first index in [i, ende) of b whose unit is a pair character, a
+  // line end or U+0000, or ende: where the processor has SSE2 (every x86-64
+  // one), 16 bytes at a time against each of them.
+  size_t NaechstesEreignis(const E* b, size_t i, size_t ende) const {
+#if defined(__SSE2__)
+    constexpr size_t kBreite = 16 / sizeof(E);
+    for (; i + kBreite <= ende; i += kBreite) {
+      const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b + i));
+      __m128i treffer = _mm_setzero_si128();
+      for (size_t k = 0; k < FVektorzahl; ++k)
+        treffer = _mm_or_si128(treffer, sizeof(E) == 1 ? _mm_cmpeq_epi8(v, FVektoren[k])
+                                                       : _mm_cmpeq_epi16(v, FVektoren[k]));
+      const unsigned bits = static_cast<unsigned>(_mm_movemask_epi8(treffer));
+      if (bits) return i + static_cast<size_t>(__builtin_ctz(bits)) / sizeof(E);
+    }
+#endif
+    while (i < ende && !IstEreignis(b[i])) ++i;
+    return i;
+  }
+
   void Abtasten() {
     if (FTextEnde) {
       FP.ende = FP.pos;
@@ -170,9 +205,8 @@ class Satzabtaster final : public Einheitenabtaster<E>, public Logzeilen::Vorlau
       if (b[FP.pos] == kLF) FP.anfang = ++FP.pos;
     }
     while (FP.pos < FP.ende) {
-      size_t i = FP.pos;
       const size_t ende = FP.ende;
-      while (i < ende && !IstEreignis(b[i])) ++i;
+      const size_t i = NaechstesEreignis(b, FP.pos, ende);
       if (i == ende) {
         FP.pos = ende;
         return;
@@ -389,6 +423,11 @@ class Satzabtaster final : public Einheitenabtaster<E>, public Logzeilen::Vorlau
   int8_t FAufNiedrig[256], FZuNiedrig[256];
   std::vector<std::pair<E, int8_t>> FAufHoch, FZuHoch;
   bool FEreignis[256] = {};
+#if defined(__SSE2__)
+  // Each unit the scan stops at, in every lane.
+  __m128i FVektoren[3 + 2 * Paarsatz::kHoechstens];
+  size_t FVektorzahl = 0;
+#endif
   bool FCrOffen = false;
   bool FTextEnde = false;
   // Each pair on its own: whether it is open, and at which character.
