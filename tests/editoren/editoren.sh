@@ -115,6 +115,20 @@ for datei in utf8.txt 'utf 16.txt' '-strich leer.txt'; do
   pruefe "Emacs, M-x compile" "$datei" "$emacscod" "$erwartet"
 done
 
+# Nested pairs: each kind of the nested check lands on its character, the
+# one left open inside (a line without an excerpt) included, after a wide
+# character, an umlaut and a tab.
+printf '\xc3\xa4 (b [\xe6\xbc\xa2) d] e\n\t] { x\n' >"$arbeit/werk/satz.txt"
+satz='1:6:[
+1:8:)
+1:11:]
+2:2:]
+2:4:{'
+vim_springen satz.txt "let g:optionen = \"-n --paare='()[]{}'\""
+pruefe "vim, geschachtelte Paare (-n)" satz.txt utf-8 "$satz"
+emacs_springen satz.txt "(setq sprung-optionen \"-n --paare='()[]{}' \")"
+pruefe "Emacs, geschachtelte Paare (-n)" satz.txt utf-8-unix "$satz"
+
 # Tab stops every 4 columns: in vim 'tabstop' 4, which `:compiler
 # paarzeichen` passes on (--tabstop=4); Emacs' M-x compile counts a tab 8
 # columns whatever its tab-width (compilation-move-to-column), so there the

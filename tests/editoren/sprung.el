@@ -4,9 +4,12 @@
 ;; OUT: LINE:CHARACTER:CHAR-AFTER-POINT:CODING, CHARACTER counted from 1,
 ;; CHAR-AFTER-POINT empty at the end of the line.
 ;;   emacs --batch -Q -l sprung.el FILE OUT
+;; The options in `sprung-optionen', where it is set, go before FILE.
 (let* ((datei (pop command-line-args-left))
        (aus (pop command-line-args-left))
-       (puffer (compile (concat "paarzeichen -f gnu " (shell-quote-argument datei))))
+       (puffer (compile (concat "paarzeichen -f gnu "
+                                (if (boundp 'sprung-optionen) sprung-optionen "")
+                                (shell-quote-argument datei))))
        (zeilen '()))
   (while (get-buffer-process puffer)
     (accept-process-output nil 0.05))

@@ -1,5 +1,6 @@
 " Run by editoren.sh: `:compiler paarzeichen`, g:datei opened and checked as
-" the README says (`:make -- %:S`, whatever its name holds), then
+" the README says (`:make -- %:S`, whatever its name holds; g:optionen, where
+" set, before the "--"), then
 " `:cc N` for every entry of the quickfix list, one line each into g:aus:
 " LINE:CHARACTER:CHAR-UNDER-CURSOR:ENCODING, CHARACTER counted from 1 in
 " characters (composing ones on their own), as the test's table counts them.
@@ -7,7 +8,7 @@ set nomore
 " The compiler's settings are the buffer's own: the file's buffer first.
 execute 'edit' fnameescape(g:datei)
 compiler paarzeichen
-silent make -- %:S
+execute 'silent make' get(g:, 'optionen', '') '-- %:S'
 let s:zeilen = []
 for s:nr in range(1, len(getqflist()))
   execute 'silent cc' s:nr
