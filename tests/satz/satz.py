@@ -57,19 +57,22 @@ ZEILENENDE = re.compile(r"\r\n|\r|\n")
 
 # ---------------------------------------------------------------- model
 
+def paarzeichen_in(text, paare):
+    """The pair characters of the text in order: (character, index, its
+    pair's number, the pair's opening and closing character)."""
+    paar_von = {c: k for k, p in enumerate(paare) for c in p}
+    for m in re.finditer("[" + re.escape("".join(paare)) + "]", text):
+        c = m.group()
+        k = paar_von[c]
+        yield c, m.start(), k, paare[k][0], paare[k][1]
+
+
 def pruefe_einzeln(text, paare):
     """Each pair on its own, as the check of one pair does it: a list of
     findings (art, index, gefunden, erwartet, with excerpt)."""
-    art_von = {}
-    for k, p in enumerate(paare):
-        art_von.setdefault(p[0], k)
-        art_von.setdefault(p[1], k)
     offen = [None] * len(paare)
     funde = []
-    for m in re.finditer("[" + re.escape("".join(paare)) + "]", text):
-        c, i = m.group(), m.start()
-        k = art_von[c]
-        auf, zu = paare[k]
+    for c, i, k, auf, zu in paarzeichen_in(text, paare):
         if auf == zu:
             offen[k] = i if offen[k] is None else None
         elif c == auf:
@@ -89,16 +92,9 @@ def pruefe_einzeln(text, paare):
 def pruefe_geschachtelt(text, paare):
     """One stack over all pairs (-n): the findings in the order they are
     certain."""
-    paar_von = {}
-    for k, p in enumerate(paare):
-        paar_von.setdefault(p[0], k)
-        paar_von.setdefault(p[1], k)
     stapel = []  # (pair, index of its opening character)
     funde = []
-    for m in re.finditer("[" + re.escape("".join(paare)) + "]", text):
-        c, i = m.group(), m.start()
-        k = paar_von[c]
-        auf, zu = paare[k]
+    for c, i, k, auf, zu in paarzeichen_in(text, paare):
         if auf == zu:
             if stapel and stapel[-1][0] == k:
                 stapel.pop()
