@@ -246,66 +246,72 @@ namespace {
 constexpr char kSatz = '\x01';
 constexpr size_t kSatzKopf = 6;
 
-void Satz(char art, const char* p, size_t n, std::string& aus) {
+// The head of a record of n bytes.
+void Satzkopf(char art, size_t n, std::string& aus) {
   aus += kSatz;
   aus += art;
   for (int k = 0; k < 4; ++k) aus += static_cast<char>((n >> (8 * k)) & 0xFF);
+}
+void Satz(char art, const char* p, size_t n, std::string& aus) {
+  Satzkopf(art, n, aus);
   aus.append(p, n);
 }
 void Satz(char art, const std::string& s, std::string& aus) { Satz(art, s.data(), s.size(), aus); }
 
-class Basisdruck final : public Befunddruck {
- public:
-  Basisdruck(std::unique_ptr<Befunddruck> innen, const Text& name, char16_t auf, char16_t zu)
-      : FInnen(std::move(innen)) {
-    const std::string datei = NachBytesVerlustfrei(name);
-    std::string paar;
-    AnhaengenUtf8(&auf, 1, paar);
-    AnhaengenUtf8(&zu, 1, paar);
-    const char* arten[3] = {"zu", "auf", "offen"};
-    for (int k = 0; k < 3; ++k) {
-      BasisFeld(datei.data(), datei.size(), FVorn[k]);
-      FVorn[k] += std::string("\t") + arten[k] + "\t";
-      BasisFeld(paar.data(), paar.size(), FVorn[k]);
-      FVorn[k] += '\t';
-    }
-  }
-  void Kopf(const Befund& b, std::string& aus) const override {
-    Satz('K', FVorn[b.aufZeichen ? 1 : 0], aus);
-    std::string t;
-    FInnen->Kopf(b, t);
-    Satz('T', t, aus);
-  }
-  void Auszug(const char* p, size_t n, std::string& aus) const override {
-    Satz('A', p, n, aus);
-    std::string t;
-    FInnen->Auszug(p, n, t);
-    Satz('T', t, aus);
-  }
-  void Schluss(std::string& aus) const override {
-    std::string t;
-    FInnen->Schluss(t);
-    Satz('T', t, aus);
-    Satz('E', "", 0, aus);
-  }
-  void Offen(const Offenort& ort, std::string& aus) const override {
-    Satz('K', FVorn[2], aus);
-    std::string t;
-    FInnen->Offen(ort, t);
-    Satz('T', t, aus);
-    Satz('E', "", 0, aus);
-  }
-
- private:
-  const std::unique_ptr<Befunddruck> FInnen;
-  std::string FVorn[3];  // the fields before the excerpt: zu, auf, offen
-};
-
 }  // namespace
 
-std::unique_ptr<Befunddruck> NeuerBasisdruck(std::unique_ptr<Befunddruck> innen, const Text& name,
-                                             char16_t auf, char16_t zu) {
-  return std::unique_ptr<Befunddruck>(new Basisdruck(std::move(innen), name, auf, zu));
+Basisdruck::Basisdruck(const Befunddruck& innen, char16_t auf, char16_t zu) : FInnen(innen) {
+  std::string paar;
+  AnhaengenUtf8(&auf, 1, paar);
+  AnhaengenUtf8(&zu, 1, paar);
+  const char* arten[3] = {"zu", "auf", "offen"};
+  for (int k = 0; k < 3; ++k) {
+    FArt[k] = std::string("\t") + arten[k] + "\t";
+    BasisFeld(paar.data(), paar.size(), FArt[k]);
+    FArt[k] += '\t';
+  }
+}
+
+void Basisdruck::Datei(const Text& name) {
+  FBytes.clear();
+  AnhaengenBytesVerlustfrei(name, FBytes);
+  FDatei.clear();
+  BasisFeld(FBytes.data(), FBytes.size(), FDatei);
+}
+
+void Basisdruck::Vorn(int k, std::string& aus) const {
+  Satzkopf('K', FDatei.size() + FArt[k].size(), aus);
+  aus += FDatei;
+  aus += FArt[k];
+}
+
+void Basisdruck::Kopf(const Befund& b, std::string& aus) const {
+  Vorn(b.aufZeichen ? 1 : 0, aus);
+  std::string t;
+  FInnen.Kopf(b, t);
+  Satz('T', t, aus);
+}
+
+void Basisdruck::Auszug(const char* p, size_t n, std::string& aus) const {
+  Satz('A', p, n, aus);
+  std::string t;
+  FInnen.Auszug(p, n, t);
+  Satz('T', t, aus);
+}
+
+void Basisdruck::Schluss(std::string& aus) const {
+  std::string t;
+  FInnen.Schluss(t);
+  Satz('T', t, aus);
+  Satz('E', "", 0, aus);
+}
+
+void Basisdruck::Offen(const Offenort& ort, std::string& aus) const {
+  Vorn(2, aus);
+  std::string t;
+  FInnen.Offen(ort, t);
+  Satz('T', t, aus);
+  Satz('E', "", 0, aus);
 }
 
 Basisfilter::Basisfilter(Befundsenke& ziel, Basis* basis, bool sammeln, bool leise,

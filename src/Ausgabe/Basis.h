@@ -74,10 +74,29 @@ std::string BasisText(std::vector<std::string> eintraege);
 std::string BasisDatei(const std::string& eintrag);
 
 // The printer of a call with a baseline: the lines of `innen`, each as
-// records for the Basisfilter, with what tells the finding (the file `name`,
-// its kind, the pair auf zu, its excerpt).
-std::unique_ptr<Befunddruck> NeuerBasisdruck(std::unique_ptr<Befunddruck> innen, const Text& name,
-                                             char16_t auf, char16_t zu);
+// records for the Basisfilter, with what tells the finding (the file, its
+// kind, the pair auf zu, its excerpt). Made once for a thread around its
+// printer of the lines, and set to each file it checks (Datei).
+class Basisdruck final : public Befunddruck {
+ public:
+  Basisdruck(const Befunddruck& innen, char16_t auf, char16_t zu);
+  // For the findings of file `name`.
+  void Datei(const Text& name);
+
+  void Kopf(const Befund& b, std::string& aus) const override;
+  void Auszug(const char* p, size_t n, std::string& aus) const override;
+  void Schluss(std::string& aus) const override;
+  void Offen(const Offenort& ort, std::string& aus) const override;
+
+ private:
+  // The record of the fields before the excerpt, of kind k: zu, auf, offen.
+  void Vorn(int k, std::string& aus) const;
+
+  const Befunddruck& FInnen;
+  std::string FBytes;   // the file's name, where its field is made
+  std::string FDatei;   // the file's field
+  std::string FArt[3];  // the fields after it: the kind (zu, auf, offen) and the pair
+};
 
 // The filter at the ordered commit: it reads the records of the Basisdruck,
 // leaves out each finding that `basis` holds (taking its entry) and passes
