@@ -620,6 +620,7 @@ int Listenform(const Listenaufruf& aufruf) {
       }
       alte = basis->Uebrig();
     }
+    plattform::HeapsJeFaden(faeden);
     Listenlauf lauf(aufruf, faeden, basis.get());
     lauf.Anfang();
     std::vector<Faden> helfer;

@@ -53,6 +53,15 @@ void ProzessStart(int argc, char** argv) {
 #endif
 }
 
+void HeapsJeFaden(unsigned faeden) {
+#ifdef __GLIBC__
+  // glibc fixes how many heaps there are when a thread first takes one.
+  ::mallopt(M_ARENA_MAX, static_cast<int>(faeden) + 2);
+#else
+  (void)faeden;
+#endif
+}
+
 Text Programmpfad() {
   char puffer[PATH_MAX + 1];
   ssize_t n = ::readlink("/proc/self/exe", puffer, PATH_MAX);
