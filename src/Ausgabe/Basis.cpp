@@ -246,85 +246,95 @@ namespace {
 constexpr char kSatz = '\x01';
 constexpr size_t kSatzKopf = 6;
 
-void Satz(char art, const char* p, size_t n, std::string& aus) {
+// The head of a record of n bytes.
+void Satzkopf(char art, size_t n, std::string& aus) {
   aus += kSatz;
   aus += art;
   for (int k = 0; k < 4; ++k) aus += static_cast<char>((n >> (8 * k)) & 0xFF);
+}
+void Satz(char art, const char* p, size_t n, std::string& aus) {
+  Satzkopf(art, n, aus);
   aus.append(p, n);
 }
 void Satz(char art, const std::string& s, std::string& aus) { Satz(art, s.data(), s.size(), aus); }
 
-class Basisdruck final : public Befunddruck {
- public:
-  Basisdruck(std::unique_ptr<Befunddruck> innen, const Text& name, const Paarsatz& satz)
-      : FInnen(std::move(innen)), FSatz(satz) {
-    const std::string datei = NachBytesVerlustfrei(name);
-    BasisFeld(datei.data(), datei.size(), FDatei);
-    const char* arten[3] = {"zu", "auf", "offen"};
-    for (const Paar& p : satz)
-      for (int k = 0; k < 3; ++k) FVorn.push_back(Vorn(arten[k], p.auf, p.zu));
-  }
-  void Kopf(const Befund& b, std::string& aus) const override {
-    // A wrong closing character is told by itself and the one expected.
-    if (b.art == Fundart::Falsch)
-      Satz('K', Vorn("falsch", FSatz[b.paar].zu, FSatz[b.erwartet].zu), aus);
-    else
-      Satz('K', FVorn[3 * b.paar + (b.aufZeichen ? 1 : 0)], aus);
-    std::string t;
-    FInnen->Kopf(b, t);
-    Satz('T', t, aus);
-  }
-  void Auszug(const char* p, size_t n, std::string& aus) const override {
-    Satz('A', p, n, aus);
-    std::string t;
-    FInnen->Auszug(p, n, t);
-    Satz('T', t, aus);
-  }
-  void Schluss(std::string& aus) const override {
-    std::string t;
-    FInnen->Schluss(t);
-    Satz('T', t, aus);
-    Satz('E', "", 0, aus);
-  }
-  void Offen(const Offenort& ort, std::string& aus) const override {
-    if (ort.art == Fundart::Ungeschlossen)
-      Satz('K', Vorn("ungeschlossen", FSatz[ort.paar].auf, FSatz[ort.paar].zu), aus);
-    else
-      Satz('K', FVorn[3 * ort.paar + 2], aus);
-    std::string t;
-    FInnen->Offen(ort, t);
-    Satz('T', t, aus);
-    Satz('E', "", 0, aus);
-  }
+}  // namespace
 
- private:
-  // The fields before the excerpt.
-  std::string Vorn(const char* art, char16_t a, char16_t b) const {
-    std::string paar, aus = FDatei;
-    AnhaengenUtf8(&a, 1, paar);
-    AnhaengenUtf8(&b, 1, paar);
-    aus += std::string("\t") + art + "\t";
-    BasisFeld(paar.data(), paar.size(), aus);
-    aus += '\t';
-    return aus;
-  }
+namespace {
 
-  const std::unique_ptr<Befunddruck> FInnen;
-  const Paarsatz FSatz;
-  std::string FDatei;  // the file's field
-  std::vector<std::string> FVorn;  // of each pair: zu, auf, offen
-};
+// The fields of kind `art` with the pair a b.
+std::string Artfelder(const char* art, char16_t a, char16_t b) {
+  std::string paar;
+  AnhaengenUtf8(&a, 1, paar);
+  AnhaengenUtf8(&b, 1, paar);
+  std::string aus = std::string("\t") + art + "\t";
+  BasisFeld(paar.data(), paar.size(), aus);
+  aus += '\t';
+  return aus;
+}
 
 }  // namespace
 
-std::unique_ptr<Befunddruck> NeuerBasisdruck(std::unique_ptr<Befunddruck> innen, const Text& name,
-                                             char16_t auf, char16_t zu) {
-  return NeuerBasisdruck(std::move(innen), name, Paarsatz(auf, zu));
+Basisdruck::Basisdruck(const Befunddruck& innen, char16_t auf, char16_t zu)
+    : Basisdruck(innen, Paarsatz(auf, zu)) {}
+
+Basisdruck::Basisdruck(const Befunddruck& innen, const Paarsatz& satz)
+    : FInnen(innen), FSatz(satz) {
+  const char* arten[3] = {"zu", "auf", "offen"};
+  for (const Paar& p : satz)
+    for (int k = 0; k < 3; ++k) FArt.push_back(Artfelder(arten[k], p.auf, p.zu));
 }
 
-std::unique_ptr<Befunddruck> NeuerBasisdruck(std::unique_ptr<Befunddruck> innen, const Text& name,
-                                             const Paarsatz& satz) {
-  return std::unique_ptr<Befunddruck>(new Basisdruck(std::move(innen), name, satz));
+void Basisdruck::Datei(const Text& name) {
+  FBytes.clear();
+  AnhaengenBytesVerlustfrei(name, FBytes);
+  FDatei.clear();
+  BasisFeld(FBytes.data(), FBytes.size(), FDatei);
+}
+
+void Basisdruck::Vorn(int k, size_t paar, std::string& aus) const {
+  Vorn(FArt[3 * paar + static_cast<size_t>(k)], aus);
+}
+
+void Basisdruck::Vorn(const std::string& art, std::string& aus) const {
+  Satzkopf('K', FDatei.size() + art.size(), aus);
+  aus += FDatei;
+  aus += art;
+}
+
+void Basisdruck::Kopf(const Befund& b, std::string& aus) const {
+  if (b.art == Fundart::Falsch)
+    Vorn(Artfelder("falsch", FSatz[b.paar].zu, FSatz[b.erwartet].zu), aus);
+  else
+    Vorn(b.aufZeichen ? 1 : 0, b.paar, aus);
+  std::string t;
+  FInnen.Kopf(b, t);
+  Satz('T', t, aus);
+}
+
+void Basisdruck::Auszug(const char* p, size_t n, std::string& aus) const {
+  Satz('A', p, n, aus);
+  std::string t;
+  FInnen.Auszug(p, n, t);
+  Satz('T', t, aus);
+}
+
+void Basisdruck::Schluss(std::string& aus) const {
+  std::string t;
+  FInnen.Schluss(t);
+  Satz('T', t, aus);
+  Satz('E', "", 0, aus);
+}
+
+void Basisdruck::Offen(const Offenort& ort, std::string& aus) const {
+  if (ort.art == Fundart::Ungeschlossen)
+    Vorn(Artfelder("ungeschlossen", FSatz[ort.paar].auf, FSatz[ort.paar].zu), aus);
+  else
+    Vorn(2, ort.paar, aus);
+  std::string t;
+  FInnen.Offen(ort, t);
+  Satz('T', t, aus);
+  Satz('E', "", 0, aus);
 }
 
 Basisfilter::Basisfilter(Befundsenke& ziel, Basis* basis, bool sammeln, bool leise,

@@ -8,9 +8,8 @@
 // same bytes):
 //   DATEI <TAB> ART <TAB> PAAR <TAB> AUSZUG
 // ART is auf, zu, offen, falsch or ungeschlossen (as in json; PAAR of a
-// falsch one is the closing character found and the one expected); the
-// excerpt of a pair left open is empty. Each field escaped: backslash \\,
-// tab \t, LF \n, CR \r,
+// falsch one is the closing character found and the one expected); the excerpt of a pair left open at
+// the end is empty. Each field escaped: backslash \\, tab \t, LF \n, CR \r,
 // another control, DEL and every byte that is not part of valid UTF-8
 // (a file name's) \xHH. An excerpt longer than kAuszugHoechstens bytes is
 // kept as its first ones, up to a character's end, followed by \# and
@@ -77,15 +76,37 @@ std::string BasisText(std::vector<std::string> eintraege);
 std::string BasisDatei(const std::string& eintrag);
 
 // The printer of a call with a baseline: the lines of `innen`, each as
-// records for the Basisfilter, with what tells the finding (the file `name`,
-// its kind, the pair auf zu, its excerpt).
-std::unique_ptr<Befunddruck> NeuerBasisdruck(std::unique_ptr<Befunddruck> innen, const Text& name,
-                                             char16_t auf, char16_t zu);
-// The same for several pairs: a wrong closing character (falsch) is told by
-// itself and the one expected, an opening one left open (ungeschlossen) by
-// its pair.
-std::unique_ptr<Befunddruck> NeuerBasisdruck(std::unique_ptr<Befunddruck> innen, const Text& name,
-                                             const Paarsatz& satz);
+// records for the Basisfilter, with what tells the finding (the file, its
+// kind, the pair auf zu, its excerpt). Made once for a thread around its
+// printer of the lines, and set to each file it checks (Datei).
+class Basisdruck final : public Befunddruck {
+ public:
+  Basisdruck(const Befunddruck& innen, char16_t auf, char16_t zu);
+  // For several pairs: a wrong closing character (falsch) is told by itself
+  // and the one expected, an opening one left open (ungeschlossen) by its
+  // pair.
+  Basisdruck(const Befunddruck& innen, const Paarsatz& satz);
+  // For the findings of file `name`.
+  void Datei(const Text& name);
+
+  void Kopf(const Befund& b, std::string& aus) const override;
+  void Auszug(const char* p, size_t n, std::string& aus) const override;
+  void Schluss(std::string& aus) const override;
+  void Offen(const Offenort& ort, std::string& aus) const override;
+
+ private:
+  // The record of the fields before the excerpt, of kind k (zu, auf, offen)
+  // of pair `paar`; and of the fields `art` given whole.
+  void Vorn(int k, size_t paar, std::string& aus) const;
+  void Vorn(const std::string& art, std::string& aus) const;
+
+  const Befunddruck& FInnen;
+  std::string FBytes;   // the file's name, where its field is made
+  std::string FDatei;   // the file's field
+  // The fields after it of each pair: the kind (zu, auf, offen) and the pair.
+  std::vector<std::string> FArt;
+  const Paarsatz FSatz;
+};
 
 // The filter at the ordered commit: it reads the records of the Basisdruck,
 // leaves out each finding that `basis` holds (taking its entry) and passes

@@ -2,8 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
-#include <map>
-#include <mutex>
+#include <optional>
 #include <utility>
 
 #include "../ZkUtils/ZkFehler.h"
@@ -48,10 +47,7 @@ void Namensweise(const Text& name, Zeichen zeichen, Byte byte) {
   }
 }
 
-}  // namespace
-
-std::string JsonName(const Text& name) {
-  std::string aus;
+void JsonNameAnhaengen(const Text& name, std::string& aus) {
   Namensweise(
       name, [&](const std::string& s) { JsonText(s.data(), s.size(), aus); },
       [&](unsigned char b) {
@@ -59,12 +55,10 @@ std::string JsonName(const Text& name) {
         aus += kHex[b >> 4];
         aus += kHex[b & 0xF];
       });
-  return aus;
 }
 
-std::string SarifUri(const Text& name) {
-  const std::string bytes = NachBytesVerlustfrei(name);
-  std::string aus = !bytes.empty() && bytes[0] == '/' ? "file://" : "";
+void SarifUriAnhaengen(const std::string& bytes, std::string& aus) {
+  if (!bytes.empty() && bytes[0] == '/') aus += "file://";
   for (const char z : bytes) {
     const unsigned char c = static_cast<unsigned char>(z);
     if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
@@ -76,6 +70,19 @@ std::string SarifUri(const Text& name) {
       aus += kHexGross[c & 0xF];
     }
   }
+}
+
+}  // namespace
+
+std::string JsonName(const Text& name) {
+  std::string aus;
+  JsonNameAnhaengen(name, aus);
+  return aus;
+}
+
+std::string SarifUri(const Text& name) {
+  std::string aus;
+  SarifUriAnhaengen(NachBytesVerlustfrei(name), aus);
   return aus;
 }
 
@@ -154,30 +161,16 @@ void GithubEigenschaft(const char* p, size_t n, std::string& aus) {
 
 namespace {
 
-// The messages of a pair in UTF-8, in the language of the messages (Ue).
-// A character out of turn is a text with the excerpt as its third "%s":
-// what comes before it goes before the excerpt (mitte), the rest after it
-// (nach); without the excerpt, meldung. Of a closing [0] and an opening [1]
-// character found.
-struct Meldungstexte {
-  std::string mitte[2], meldung[2], nach, ende;
-};
-
-// Made once for a pair and kept for the process: each file's printer takes
-// them from here, for a look-up in the catalog takes a lock of the C
-// library that the threads checking many small files would wait for. The
-// catalog is switched on before the first.
-const Meldungstexte& Texte(char16_t auf, char16_t zu) {
-  // Each thread keeps the last it took, so that files of one call meet no lock.
-  thread_local const Meldungstexte* zuletzt = nullptr;
-  thread_local char16_t zuletztAuf = 0, zuletztZu = 0;
-  if (zuletzt && zuletztAuf == auf && zuletztZu == zu) return *zuletzt;
-  static std::mutex sperre;
-  static std::map<std::pair<char16_t, char16_t>, std::unique_ptr<const Meldungstexte>> texte;
-  std::lock_guard<std::mutex> l(sperre);
-  std::unique_ptr<const Meldungstexte>& t = texte[{auf, zu}];
-  if (!t) {
-    std::unique_ptr<Meldungstexte> neu(new Meldungstexte);
+// What the formats share: the pair characters and the messages in UTF-8,
+// in the language of the messages (Ue), looked up once for the call.
+class Grunddruck : public Listendruck {
+ public:
+  Grunddruck(char16_t auf, char16_t zu) {
+    AnhaengenUtf8(&auf, 1, FAuf);
+    AnhaengenUtf8(&zu, 1, FZu);
+    // A character out of turn is a text with the excerpt as its third "%s":
+    // what comes before it goes before the excerpt (FMitte), the rest after
+    // it (FNach); without the excerpt, FMeldung.
     const Text vorlage = Ue("\"%s\" statt \"%s\" gefunden: \"%s\"");
     size_t stelle = vorlage.find(u"%s");
     for (int k = 1; k < 3 && stelle != Text::npos; ++k) stelle = vorlage.find(u"%s", stelle + 2);
@@ -185,83 +178,20 @@ const Meldungstexte& Texte(char16_t auf, char16_t zu) {
     const Text ohne = Ue("\"%s\" statt \"%s\" gefunden");
     for (int k = 0; k < 2; ++k) {
       const Text gefunden(1, k ? auf : zu), erwartet(1, k ? zu : auf);
-      neu->mitte[k] = NachUtf8(Formatiere(vor, {gefunden, erwartet}));
-      neu->meldung[k] = NachUtf8(Formatiere(ohne, {gefunden, erwartet}));
+      FMitte[k] = NachUtf8(Formatiere(vor, {gefunden, erwartet}));
+      FMeldung[k] = NachUtf8(Formatiere(ohne, {gefunden, erwartet}));
     }
-    neu->nach = stelle == Text::npos ? std::string() : NachUtf8(vorlage.substr(stelle + 2));
-    neu->ende = NachUtf8(Formatiere(Ue("\"%s\" am Ende gefunden ohne abschließendes \"%s\"!"),
-                                    {Text(1, auf), Text(1, zu)}));
-    t = std::move(neu);
+    if (stelle != Text::npos) FNach = NachUtf8(vorlage.substr(stelle + 2));
+    FEnde = NachUtf8(Formatiere(Ue("\"%s\" am Ende gefunden ohne abschließendes \"%s\"!"),
+                                {Text(1, auf), Text(1, zu)}));
   }
-  zuletzt = t.get();
-  zuletztAuf = auf;
-  zuletztZu = zu;
-  return *t;
-}
-
-// What the formats share: the file's name as the format writes it, the pair
-// characters and the messages in UTF-8.
-class Listendruck : public Befunddruck {
- public:
-  Listendruck(Listenformat format, const Text& name, char16_t auf, char16_t zu,
-              const Spaltenregel& spalten)
-      : FSpalten(spalten) {
-    AnhaengenUtf8(&auf, 1, FAuf);
-    AnhaengenUtf8(&zu, 1, FZu);
-    const Meldungstexte& texte = Texte(auf, zu);
-    for (int k = 0; k < 2; ++k) {
-      FMitte[k] = texte.mitte[k];
-      FMeldung[k] = texte.meldung[k];
-    }
-    FNach = texte.nach;
-    FEnde = texte.ende;
-    const std::string bytes = NachBytesVerlustfrei(name);
-    if (format == Listenformat::Json)
-      FName = JsonName(name);
-    else if (format == Listenformat::Github)
-      GithubEigenschaft(bytes.data(), bytes.size(), FName);
-    else if (format == Listenformat::Sarif)
-      FName = SarifUri(name);
-    else if (format == Listenformat::Checkstyle)
-      FName = XmlName(name);
-    else
-      FName = bytes;
-  }
-  const Spaltenregel& Spalten() const override { return FSpalten; }
 
  protected:
-  const Spaltenregel& FSpalten;
-  std::string FName;        // as the format writes it
   std::string FAuf, FZu;    // the characters
   std::string FMeldung[2];  // '">" statt "<" gefunden' of a closing [0] and an opening [1] one found
   std::string FMitte[2];    // the same and ': "', before the excerpt
   std::string FNach;        // '"' after it
   std::string FEnde;        // '"<" am Ende gefunden ohne abschließendes ">"!'
-};
-
-// A fixed text of a line, copied in place: a short one by a copy of fixed
-// size (the room after it is there, Zeilendruck::Raum).
-class Festtext {
- public:
-  static constexpr size_t kKurz = 48;
-  Festtext& operator=(const std::string& s) {
-    FText = s;
-    std::memcpy(FKurz, s.data(), std::min(s.size(), kKurz));
-    return *this;
-  }
-  char* Kopie(char* q) const {
-    if (FText.size() <= kKurz)
-      std::memcpy(q, FKurz, kKurz);
-    else
-      std::memcpy(q, FText.data(), FText.size());
-    return q + FText.size();
-  }
-  size_t Raum() const { return std::max(FText.size(), kKurz); }
-  const std::string& Text() const { return FText; }
-
- private:
-  std::string FText;
-  char FKurz[kKurz] = {};
 };
 
 // The decimal digits of n at q (room for 20); returns the place after them.
@@ -272,33 +202,35 @@ char* Dezimal(uint64_t n, char* q) {
   return q + l;
 }
 
-// The line of a finding: fixed texts around its line, its display column
-// and, in json, its byte; so laid out for Ganz, which writes the usual line
-// in place, and the parts, which append.
-class Zeilendruck : public Listendruck {
+// The line of a finding: the file's text (its Name, up to the line), then
+// fixed texts around its line, its display column and, in json, its byte;
+// so laid out for Ganz, which writes the usual line in place, and the
+// parts, which append.
+class Zeilendruck : public Grunddruck {
  public:
-  using Listendruck::Listendruck;
-  void Kopf(const Befund& b, std::string& aus) const override {
-    Ort(b.zeile, b.anzeige, b.versatz, FArt[b.aufZeichen ? 1 : 0], aus);
+  using Grunddruck::Grunddruck;
+  void Kopf(const Festtext& name, const Befund& b, std::string& aus) const override {
+    Ort(name, b.zeile, b.anzeige, b.versatz, FArt[b.aufZeichen ? 1 : 0], aus);
   }
-  void Offen(const Offenort& ort, std::string& aus) const override {
-    Ort(ort.zeile, ort.anzeige, ort.versatz, FArt[2], aus);
+  void Offen(const Festtext& name, const Offenort& ort, std::string& aus) const override {
+    Ort(name, ort.zeile, ort.anzeige, ort.versatz, FArt[2], aus);
     aus += FOffenSchluss;
   }
-  size_t Ganz(const Befund& b, const char* p, size_t n, char* q) const override {
+  size_t Ganz(const Festtext& name, const Befund& b, const char* p, size_t n,
+              char* q) const override {
     if (FMitEscape)
       for (size_t i = 0; i < n; ++i)
         if (FEscape[static_cast<unsigned char>(p[i])]) return 0;
     char* const q0 = q;
-    q = Dezimal(b.zeile + 1, FVorZeile.Kopie(q));
+    q = Dezimal(b.zeile + 1, name.Kopie(q));
     q = Dezimal(b.anzeige, FVorSpalte.Kopie(q));
     if (FMitVersatz) q = Dezimal(b.versatz, FVorVersatz.Kopie(q));
     q = FArt[b.aufZeichen ? 1 : 0].Kopie(q);
     std::memcpy(q, p, n);
     return static_cast<size_t>(FSchluss.Kopie(q + n) - q0);
   }
-  size_t Raum() const override {
-    return FVorZeile.Raum() + FVorSpalte.Raum() + FVorVersatz.Raum() + 3 * 20 +
+  size_t Raum(const Festtext& name) const override {
+    return name.Raum() + FVorSpalte.Raum() + FVorVersatz.Raum() + 3 * 20 +
            std::max(FArt[0].Raum(), FArt[1].Raum()) + FSchluss.Raum();
   }
   void Schluss(std::string& aus) const override { aus += FSchluss.Text(); }
@@ -312,7 +244,7 @@ class Zeilendruck : public Listendruck {
     }
   }
 
-  Festtext FVorZeile, FVorSpalte, FVorVersatz;
+  Festtext FVorSpalte, FVorVersatz;
   bool FMitVersatz = false;
   // After the numbers up to the excerpt: of a closing [0] and an opening
   // [1] character found, and of the one open at the end [2].
@@ -321,9 +253,9 @@ class Zeilendruck : public Listendruck {
   std::string FOffenSchluss;  // the end of the line of the one open at the end
 
  private:
-  void Ort(uint64_t zeile, uint64_t anzeige, uint64_t versatz, const Festtext& art,
-           std::string& aus) const {
-    aus += FVorZeile.Text();
+  void Ort(const Festtext& name, uint64_t zeile, uint64_t anzeige, uint64_t versatz,
+           const Festtext& art, std::string& aus) const {
+    aus += name.Text();
     Dezimal(zeile + 1, aus);
     aus += FVorSpalte.Text();
     Dezimal(anzeige, aus);
@@ -343,10 +275,8 @@ class Zeilendruck : public Listendruck {
 // whose message is escaped.
 class Meldungsdruck final : public Zeilendruck {
  public:
-  Meldungsdruck(Listenformat format, const Text& name, char16_t auf, char16_t zu,
-                const Spaltenregel& spalten)
-      : Zeilendruck(format, name, auf, zu, spalten), FGithub(format == Listenformat::Github) {
-    FVorZeile = (FGithub ? "::error file=" : "") + FName + (FGithub ? ",line=" : ":");
+  Meldungsdruck(Listenformat format, char16_t auf, char16_t zu)
+      : Zeilendruck(auf, zu), FGithub(format == Listenformat::Github) {
     FVorSpalte = std::string(FGithub ? ",col=" : ":");
     const std::string trenner = FGithub ? "::" : ": ";
     for (int k = 0; k < 3; ++k) {
@@ -360,6 +290,16 @@ class Meldungsdruck final : public Zeilendruck {
     FSchluss = nach + "\n";
     FOffenSchluss = "\n";
     if (FGithub) Escapes([](unsigned char c) { return c == '%' || c == '\r' || c == '\n'; });
+  }
+  void Name(const Text&, const std::string& bytes, std::string& aus) const override {
+    if (!FGithub) {
+      aus += bytes;
+      aus += ':';
+      return;
+    }
+    aus += "::error file=";
+    GithubEigenschaft(bytes.data(), bytes.size(), aus);
+    aus += ",line=";
   }
   void Auszug(const char* p, size_t n, std::string& aus) const override {
     if (FGithub)
@@ -376,10 +316,7 @@ class Meldungsdruck final : public Zeilendruck {
 // open at the end).
 class Jsondruck final : public Zeilendruck {
  public:
-  Jsondruck(Listenformat format, const Text& name, char16_t auf, char16_t zu,
-            const Spaltenregel& spalten)
-      : Zeilendruck(format, name, auf, zu, spalten) {
-    FVorZeile = "{\"datei\":\"" + FName + "\",\"zeile\":";
+  Jsondruck(char16_t auf, char16_t zu) : Zeilendruck(auf, zu) {
     FVorSpalte = std::string(",\"spalte\":");
     FVorVersatz = std::string(",\"versatz\":");
     FMitVersatz = true;
@@ -398,6 +335,11 @@ class Jsondruck final : public Zeilendruck {
     FOffenSchluss = "null}\n";
     Escapes([](unsigned char c) { return c == '"' || c == '\\' || c < 0x20 || c == 0x7F; });
   }
+  void Name(const Text& name, const std::string&, std::string& aus) const override {
+    aus += "{\"datei\":\"";
+    JsonNameAnhaengen(name, aus);
+    aus += "\",\"zeile\":";
+  }
   void Auszug(const char* p, size_t n, std::string& aus) const override { JsonText(p, n, aus); }
 };
 
@@ -407,22 +349,25 @@ class Jsondruck final : public Zeilendruck {
 const char* const kRegeln[3] = {"auf", "zu", "offen"};
 
 // A SARIF result a line, each after the separator ',': its rule, the
-// message, the file, the line and the column in UTF-16 code units (the
-// run's columnKind), the character alone as the region, and the excerpt as
-// its snippet (none for the character open at the end).
-class Sarifdruck final : public Listendruck {
+// message, the file (its Name: the URI), the line and the column in UTF-16
+// code units (the run's columnKind), the character alone as the region, and
+// the excerpt as its snippet (none for the character open at the end).
+class Sarifdruck final : public Grunddruck {
  public:
-  using Listendruck::Listendruck;
-  void Kopf(const Befund& b, std::string& aus) const override {
+  using Grunddruck::Grunddruck;
+  void Name(const Text&, const std::string& bytes, std::string& aus) const override {
+    SarifUriAnhaengen(bytes, aus);
+  }
+  void Kopf(const Festtext& name, const Befund& b, std::string& aus) const override {
     const int art = b.aufZeichen ? 1 : 0;
-    Ergebnis(1 - art, FMeldung[art], aus);
+    Ergebnis(name, 1 - art, FMeldung[art], aus);
     Bereich(b.zeile, b.spalte, aus);
     aus += ",\"snippet\":{\"text\":\"";
   }
   void Auszug(const char* p, size_t n, std::string& aus) const override { JsonText(p, n, aus); }
   void Schluss(std::string& aus) const override { aus += "\"}}}}]}\n"; }
-  void Offen(const Offenort& ort, std::string& aus) const override {
-    Ergebnis(2, FEnde, aus);
+  void Offen(const Festtext& name, const Offenort& ort, std::string& aus) const override {
+    Ergebnis(name, 2, FEnde, aus);
     if (ort.bekannt) {
       Bereich(ort.zeile, ort.spalte, aus);
       aus += '}';
@@ -432,7 +377,8 @@ class Sarifdruck final : public Listendruck {
 
  private:
   // The result up to the end of its file's artifactLocation.
-  void Ergebnis(int regel, const std::string& meldung, std::string& aus) const {
+  static void Ergebnis(const Festtext& name, int regel, const std::string& meldung,
+                       std::string& aus) {
     aus += ",{\"ruleId\":\"";
     aus += kRegeln[regel];
     aus += "\",\"ruleIndex\":";
@@ -440,7 +386,7 @@ class Sarifdruck final : public Listendruck {
     aus += ",\"level\":\"error\",\"message\":{\"text\":\"";
     JsonText(meldung.data(), meldung.size(), aus);
     aus += "\"},\"locations\":[{\"physicalLocation\":{\"artifactLocation\":{\"uri\":\"";
-    aus += FName;
+    aus += name.Text();
     aus += "\"}";
   }
   static void Bereich(uint64_t zeile, uint64_t spalte, std::string& aus) {
@@ -455,11 +401,14 @@ class Sarifdruck final : public Listendruck {
 
 // A checkstyle error element a line: line, display column (checkstyle's
 // own columns count a tab to the next multiple of 8), severity, the rule as
-// its source, and the message with the excerpt as in the gnu format.
-class Checkstyledruck final : public Listendruck {
+// its source, and the message with the excerpt as in the gnu format. The
+// file is named by the element around them (Checkstyledokument): its lines
+// have no Name.
+class Checkstyledruck final : public Grunddruck {
  public:
-  using Listendruck::Listendruck;
-  void Kopf(const Befund& b, std::string& aus) const override {
+  using Grunddruck::Grunddruck;
+  void Name(const Text&, const std::string&, std::string&) const override {}
+  void Kopf(const Festtext&, const Befund& b, std::string& aus) const override {
     const int art = b.aufZeichen ? 1 : 0;
     Fehler(b.zeile, b.anzeige, kRegeln[1 - art], aus);
     Auszug(FMitte[art].data(), FMitte[art].size(), aus);
@@ -469,7 +418,7 @@ class Checkstyledruck final : public Listendruck {
     XmlText(FNach.data(), FNach.size(), aus);
     aus += "\"/>\n";
   }
-  void Offen(const Offenort& ort, std::string& aus) const override {
+  void Offen(const Festtext&, const Offenort& ort, std::string& aus) const override {
     Fehler(ort.zeile, ort.anzeige, kRegeln[2], aus);
     Auszug(FEnde.data(), FEnde.size(), aus);
     aus += "\"/>\n";
@@ -591,15 +540,38 @@ class Checkstyledokument final : public Dokumentdruck {
 
 }  // namespace
 
-std::unique_ptr<Befunddruck> NeuerListendruck(Listenformat format, const Text& name, char16_t auf,
-                                              char16_t zu, const Spaltenregel& spalten) {
+Festtext& Festtext::operator=(const std::string& s) {
+  FText = s;
+  std::memcpy(FKurz, s.data(), std::min(s.size(), kKurz));
+  return *this;
+}
+
+char* Festtext::Kopie(char* q) const {
+  if (FText.size() <= kKurz)
+    std::memcpy(q, FKurz, kKurz);
+  else
+    std::memcpy(q, FText.data(), FText.size());
+  return q + FText.size();
+}
+
+size_t Festtext::Raum() const { return std::max(FText.size(), kKurz); }
+
+std::unique_ptr<Listendruck> NeuerListendruck(Listenformat format, char16_t auf, char16_t zu) {
   switch (format) {
-    case Listenformat::Json: return std::make_unique<Jsondruck>(format, name, auf, zu, spalten);
-    case Listenformat::Sarif: return std::make_unique<Sarifdruck>(format, name, auf, zu, spalten);
-    case Listenformat::Checkstyle:
-      return std::make_unique<Checkstyledruck>(format, name, auf, zu, spalten);
-    default: return std::make_unique<Meldungsdruck>(format, name, auf, zu, spalten);
+    case Listenformat::Json: return std::make_unique<Jsondruck>(auf, zu);
+    case Listenformat::Sarif: return std::make_unique<Sarifdruck>(auf, zu);
+    case Listenformat::Checkstyle: return std::make_unique<Checkstyledruck>(auf, zu);
+    default: return std::make_unique<Meldungsdruck>(format, auf, zu);
   }
+}
+
+void Dateidruck::Datei(const Text& name, const Spaltenregel& spalten) {
+  FSpalten = &spalten;
+  FBytes.clear();
+  AnhaengenBytesVerlustfrei(name, FBytes);
+  FPuffer.clear();
+  FForm.Name(name, FBytes, FPuffer);
+  FName = FPuffer;
 }
 
 std::unique_ptr<Dokumentdruck> NeuerDokumentdruck(Listenformat format, char16_t auf, char16_t zu) {
@@ -612,27 +584,59 @@ std::unique_ptr<Dokumentdruck> NeuerDokumentdruck(Listenformat format, const Paa
   return nullptr;
 }
 
+// The printers a sink makes for itself: the format's, the file's and, with
+// a baseline, the Basisdruck around it.
+struct Listensenke::Eigen {
+  Eigen(Listenformat format, const Text& name, char16_t auf, char16_t zu,
+        const Spaltenregel& spalten, bool basis)
+      : form(NeuerListendruck(format, auf, zu)), datei(*form) {
+    datei.Datei(name, spalten);
+    if (basis) {
+      umBasis.emplace(datei, auf, zu);
+      umBasis->Datei(name);
+    }
+  }
+  // Several pairs: the printer of the pairs of `satz` for this file.
+  Eigen(Listenformat format, const Text& name, const Paarsatz& satz, const Spaltenregel& spalten,
+        bool basis)
+      : form(NeuerListendruck(format, satz[0].auf, satz[0].zu)),
+        datei(*form),
+        satzdruck(NeuerSatzdruck(format, name, satz, spalten)) {
+    if (basis) {
+      umBasis.emplace(*satzdruck, satz);
+      umBasis->Datei(name);
+    }
+  }
+  const Befunddruck& Druck() const {
+    if (umBasis) return *umBasis;
+    if (satzdruck) return *satzdruck;
+    return datei;
+  }
+  const std::unique_ptr<Listendruck> form;
+  Dateidruck datei;
+  std::unique_ptr<Befunddruck> satzdruck;
+  std::optional<Basisdruck> umBasis;
+};
+
 Listensenke::Listensenke(Listenformat format, const Text& name, char16_t auf, char16_t zu,
                          Befundsenke& ziel, bool leise, const Spaltenregel& spalten,
                          bool basis)
-    : FDruck(basis ? NeuerBasisdruck(NeuerListendruck(format, name, auf, zu, spalten), name, auf,
-                                     zu)
-                   : NeuerListendruck(format, name, auf, zu, spalten)),
+    : FEigen(new Eigen(format, name, auf, zu, spalten, basis)),
+      FDruck(FEigen->Druck()),
       FZiel(ziel),
       FLeise(leise && !basis),
       FBasis(basis) {}
 
 Listensenke::Listensenke(Listenformat format, const Text& name, const Paarsatz& satz,
                          Befundsenke& ziel, bool leise, const Spaltenregel& spalten, bool basis)
-    : FDruck([&] {
-        std::unique_ptr<Befunddruck> d =
-            satz.Einfach() ? NeuerListendruck(format, name, satz[0].auf, satz[0].zu, spalten)
-                           : NeuerSatzdruck(format, name, satz, spalten);
-        return basis ? NeuerBasisdruck(std::move(d), name, satz) : std::move(d);
-      }()),
+    : FEigen(new Eigen(format, name, satz, spalten, basis)),
+      FDruck(FEigen->Druck()),
       FZiel(ziel),
       FLeise(leise && !basis),
       FBasis(basis) {}
+
+Listensenke::Listensenke(const Befunddruck& druck, Befundsenke& ziel, bool leise, bool basis)
+    : FDruck(druck), FZiel(ziel), FLeise(leise && !basis), FBasis(basis) {}
 
 Listensenke::~Listensenke() = default;
 
@@ -643,9 +647,9 @@ void Listensenke::Anhaengen(const std::string& zeilen) {
 }
 
 void Listensenke::Abschliessen() {
-  if (!FMitten || !FDruck) return;
+  if (!FMitten) return;
   std::string schluss;
-  FDruck->Schluss(schluss);
+  FDruck.Schluss(schluss);
   FMitten = false;
   FZiel.Anhaengen(schluss);
 }

@@ -42,13 +42,80 @@ void XmlText(const char* p, size_t n, std::string& aus);
 // not part of valid UTF-8 (which XML cannot hold) as U+FFFD.
 std::string XmlName(const Text& name);
 
-// The printer of a format of the list form for one file: each finding as
-// one line, made from its value (Befund: line, display column, byte, kind)
-// and its excerpt, which Logzeilen trims and encodes as for the log. Its
-// display columns are counted by `spalten`, which must outlive it.
-std::unique_ptr<Befunddruck> NeuerListendruck(Listenformat format, const Text& name, char16_t auf,
-                                              char16_t zu,
-                                              const Spaltenregel& spalten = UeblicheSpalten());
+// A fixed text of a line, copied in place: a short one by a copy of fixed
+// size (the room after it is there, Befunddruck::Raum). Set again, it keeps
+// its memory.
+class Festtext {
+ public:
+  static constexpr size_t kKurz = 48;
+  Festtext& operator=(const std::string& s);
+  char* Kopie(char* q) const;
+  size_t Raum() const;
+  const std::string& Text() const { return FText; }
+
+ private:
+  std::string FText;
+  char FKurz[kKurz] = {};
+};
+
+// The printer of a format of the list form, made once for a call: its
+// texts, messages and escapes, which are the same for every file. Each
+// finding is one line, made from its value (Befund: line, display column,
+// byte, kind) and its excerpt, which Logzeilen trims and encodes as for the
+// log. What names the file is the text `name` its Name gave (Dateidruck).
+// Called on every thread at once: it keeps no state.
+class Listendruck {
+ public:
+  virtual ~Listendruck() = default;
+  // Appends what names file `name` (its bytes: `bytes`) in the format's lines.
+  virtual void Name(const Text& name, const std::string& bytes, std::string& aus) const = 0;
+  // Befunddruck's parts, for the file whose Name is `name`.
+  virtual void Kopf(const Festtext& name, const Befund& b, std::string& aus) const = 0;
+  virtual void Auszug(const char* p, size_t n, std::string& aus) const = 0;
+  virtual void Schluss(std::string& aus) const = 0;
+  virtual void Offen(const Festtext& name, const Offenort& ort, std::string& aus) const = 0;
+  virtual size_t Ganz(const Festtext& name, const Befund& b, const char* p, size_t n,
+                      char* q) const {
+    (void)name, (void)b, (void)p, (void)n, (void)q;
+    return 0;
+  }
+  virtual size_t Raum(const Festtext& name) const {
+    (void)name;
+    return 0;
+  }
+};
+std::unique_ptr<Listendruck> NeuerListendruck(Listenformat format, char16_t auf, char16_t zu);
+
+// The printer of one file's lines: the call's Listendruck with the file's
+// name. Made once for a thread and set to each file it checks (Datei),
+// keeping its memory.
+class Dateidruck final : public Befunddruck {
+ public:
+  explicit Dateidruck(const Listendruck& form) : FForm(form) {}
+  // For the lines of file `name`; their display columns counted by
+  // `spalten`, which must outlive them.
+  void Datei(const Text& name, const Spaltenregel& spalten = UeblicheSpalten());
+
+  void Kopf(const Befund& b, std::string& aus) const override { FForm.Kopf(FName, b, aus); }
+  void Auszug(const char* p, size_t n, std::string& aus) const override {
+    FForm.Auszug(p, n, aus);
+  }
+  void Schluss(std::string& aus) const override { FForm.Schluss(aus); }
+  void Offen(const Offenort& ort, std::string& aus) const override {
+    FForm.Offen(FName, ort, aus);
+  }
+  size_t Ganz(const Befund& b, const char* p, size_t n, char* q) const override {
+    return FForm.Ganz(FName, b, p, n, q);
+  }
+  size_t Raum() const override { return FForm.Raum(FName); }
+  const Spaltenregel& Spalten() const override { return *FSpalten; }
+
+ private:
+  const Listendruck& FForm;
+  const Spaltenregel* FSpalten = &UeblicheSpalten();
+  std::string FBytes, FPuffer;  // where the name is made
+  Festtext FName;
+};
 
 // What a format of one document per call (sarif, checkstyle) writes around
 // the lines of its files, which go out in the order of the files.
@@ -91,20 +158,25 @@ class Listensenke : public Befundsenke {
   Listensenke(Listenformat format, const Text& name, char16_t auf, char16_t zu,
               Befundsenke& ziel, bool leise, const Spaltenregel& spalten = UeblicheSpalten(),
               bool basis = false);
-  // The same for the pairs of `satz`.
+  // The same for the pairs of `satz` (the printer of several pairs).
   Listensenke(Listenformat format, const Text& name, const Paarsatz& satz, Befundsenke& ziel,
               bool leise, const Spaltenregel& spalten = UeblicheSpalten(), bool basis = false);
+  // With the printer of the call's thread, already set to the file (a
+  // Dateidruck, or with `basis` the Basisdruck around it).
+  Listensenke(const Befunddruck& druck, Befundsenke& ziel, bool leise, bool basis);
   ~Listensenke() override;
 
   void Anhaengen(const std::string& zeilen) override;
-  const Befunddruck* Druck() const override { return FDruck.get(); }
+  const Befunddruck* Druck() const override { return &FDruck; }
   bool Sofort() const override { return true; }
   // After a failure: a line cut off (a long excerpt whose reading again
   // failed) is ended, so that a document stays whole.
   void Abschliessen();
 
  private:
-  const std::unique_ptr<Befunddruck> FDruck;
+  struct Eigen;  // the printers of a sink that makes its own
+  std::unique_ptr<Eigen> FEigen;
+  const Befunddruck& FDruck;
   Befundsenke& FZiel;
   const bool FLeise;
   const bool FBasis;

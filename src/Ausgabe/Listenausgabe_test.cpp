@@ -21,6 +21,7 @@
 #include "../ZkUtils/ZkFehler.h"
 #include "../ZkUtils/ZkKodierung.h"
 #include "Anzeigebreite.h"
+#include "Basis.h"
 #include "Referenz.h"
 #include "Testhilfen.h"
 
@@ -664,6 +665,72 @@ TEST(Listensenke, AuszugInTeilen) {
 
 // The widths as measured in Debian's vim 9.0 (virtcol after an "x") and, where
 // it differs, what Emacs 28 gives instead (current-column).
+// A thread's printer set to one file after another, as the list form
+// keeps it: each file's lines are those of a printer made for that file
+// alone, whatever was set before (a longer name, one the format escapes,
+// other display columns), in every format, also around a baseline.
+TEST(Dateidruck, NacheinanderGesetzt) {
+  const std::string text = "a\t<b <c%d\n>x>\n\xC3\xA4\t<";
+  const Spaltenregel vier(4);
+  const struct {
+    Text name;
+    const Spaltenregel* spalten;
+  } dateien[] = {
+      {u"ein recht langer Name, mit: Komma und % darin, über 48 Bytes.txt", &vier},
+      {u"t", &UeblicheSpalten()},
+      {u"/abs/\u00e4 \"b\"&<c>.txt", &vier},
+      {u"x" + Text(1, 0xDCFF) + u",y:z", &UeblicheSpalten()},
+      {u"t", &vier},
+  };
+  auto pruefe = [&](Befundsenke& senke) {
+    Speichernachleser leser(reinterpret_cast<const uint8_t*>(text.data()), text.size());
+    const Utf8Logkodierer log;
+    Pruefer p(u'<', u'>', Systemcodepage::Utf8(), log, senke, &leser);
+    p.Uebernehmen(reinterpret_cast<const uint8_t*>(text.data()), text.size());
+    p.Abschliessen();
+  };
+  for (const Listenformat format : {Listenformat::Gnu, Listenformat::Github, Listenformat::Json,
+                                    Listenformat::Sarif, Listenformat::Checkstyle}) {
+    for (const bool basis : {false, true}) {
+      const auto form = NeuerListendruck(format, u'<', u'>');
+      Dateidruck druck(*form);
+      Basisdruck umBasis(druck, u'<', u'>');
+      std::string vorige;
+      for (const auto& d : dateien) {
+        druck.Datei(d.name, *d.spalten);
+        umBasis.Datei(d.name);
+        Textsammler gesetzt, eigen;
+        Listensenke senke(basis ? static_cast<const Befunddruck&>(umBasis) : druck, gesetzt,
+                          false, basis);
+        pruefe(senke);
+        Listensenke neu(format, d.name, u'<', u'>', eigen, false, *d.spalten, basis);
+        pruefe(neu);
+        const std::string wo = NachUtf8(d.name) + ", Format " +
+                               std::to_string(static_cast<int>(format)) + (basis ? ", Basis" : "");
+        EXPECT_EQ(gesetzt.text, eigen.text) << wo;
+        // Three findings: lines, or with a baseline records each ended by
+        // its record E.
+        const std::string ende = basis ? std::string("\x01" "E\0\0\0\0", 6) : "\n";
+        size_t funde = 0;
+        for (size_t a = 0; (a = gesetzt.text.find(ende, a)) != std::string::npos; a += ende.size())
+          ++funde;
+        EXPECT_EQ(funde, 3u) << wo;
+        if (format == Listenformat::Gnu && !basis) {
+          // This file's name and display columns: the tab to column 5 or 9.
+          const std::string ort =
+              NachBytesVerlustfrei(d.name) + (d.spalten == &vier ? ":1:8:" : ":1:12:");
+          EXPECT_EQ(gesetzt.text.compare(0, ort.size(), ort), 0) << wo << ": " << gesetzt.text;
+        }
+        // The file's own lines: the one before left nothing of its name.
+        if (format != Listenformat::Checkstyle) {
+          EXPECT_NE(gesetzt.text, vorige) << wo;
+        }
+        vorige = gesetzt.text;
+      }
+    }
+  }
+}
+
 TEST(Anzeigebreite, Zeichen) {
   const struct {
     char32_t c;

@@ -45,7 +45,9 @@ class Satzdruck final : public Befunddruck {
             const Spaltenregel& spalten)
       : FFormat(format), FSatz(satz), FSpalten(spalten) {
     for (const Paar& p : satz) {
-      FDruck.push_back(NeuerListendruck(format, name, p.auf, p.zu, spalten));
+      FForm.push_back(NeuerListendruck(format, p.auf, p.zu));
+      FDruck.push_back(std::make_unique<Dateidruck>(*FForm.back()));
+      FDruck.back()->Datei(name, spalten);
       FRaum = std::max(FRaum, FDruck.back()->Raum());
     }
     const std::string bytes = NachBytesVerlustfrei(name);
@@ -171,7 +173,8 @@ class Satzdruck final : public Befunddruck {
   const Listenformat FFormat;
   const Paarsatz FSatz;
   const Spaltenregel& FSpalten;
-  std::vector<std::unique_ptr<Befunddruck>> FDruck;  // the printer of each pair
+  std::vector<std::unique_ptr<Listendruck>> FForm;  // the format of each pair
+  std::vector<std::unique_ptr<Dateidruck>> FDruck;  // its printer of this file
   size_t FRaum = 0;
   std::string FName;  // as the format writes it
 };

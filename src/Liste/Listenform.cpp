@@ -216,6 +216,7 @@ class Listenlauf {
         FGrenzen(Grenzen().HappenBis(std::max<size_t>(64 << 10, Grenzen().happen / faeden))),
         FGeprueft(aufruf.dateien.size(), 0),
         FFenster(uint64_t{kFensterJeFaden} * faeden),
+        FDruck(NeuerListendruck(aufruf.format, aufruf.auf, aufruf.zu)),
         FDokument(aufruf.leise ? nullptr : NeuerDokumentdruck(aufruf.format, aufruf.satz)),
         FDokumentziel(FAusgabe, FDokument ? FDokument->Trenner() : '\0'),
         FFilter(basis || !aufruf.basisSchreiben.empty()
@@ -231,8 +232,12 @@ class Listenlauf {
 
   void Arbeiten() {
     std::string behalten;  // what a file not at the turn keeps
+    // The thread's printers, set to each file.
+    Dateidruck druck(*FDruck);
+    std::optional<Basisdruck> umBasis;
+    if (FFilter) umBasis.emplace(druck, FAufruf.auf, FAufruf.zu);
     size_t datei;
-    while (Naechste(datei)) Pruefen(datei, behalten);
+    while (Naechste(datei)) Pruefen(datei, behalten, druck, umBasis ? &*umBasis : nullptr);
   }
 
   // The start and the end of a document (sarif, checkstyle): before the
@@ -294,14 +299,15 @@ class Listenlauf {
     }
   }
 
-  void Pruefen(size_t i, std::string& behalten) {
+  void Pruefen(size_t i, std::string& behalten, Dateidruck& druck, Basisdruck* umBasis) {
     const Text& name = FAufruf.dateien[i];
     const bool eingabe = name == u"-";
     // Standard input by its --label; else as the messages name it, in
     // json by its German name (the format is an interface).
-    const Text anzeige = !eingabe           ? name
-                         : FAufruf.benannt ? FAufruf.eingabename
-                                           : Ue("(Standardeingabe)");
+    const Text standardeingabe = eingabe && !FAufruf.benannt ? Ue("(Standardeingabe)") : Text();
+    const Text& anzeige = !eingabe           ? name
+                          : FAufruf.benannt ? FAufruf.eingabename
+                                            : standardeingabe;
     bool gescheitert = false, abgebrochen = false;  // failed; its text ended at a U+0000
     Text nachricht;  // why
     Stueckausgabe ausgabe(FReihe, i, behalten, false);
@@ -323,8 +329,17 @@ class Listenlauf {
       // in German whatever the language of the messages.
       const bool deutsch = FAufruf.format == Listenformat::Json ||
                            FAufruf.format == Listenformat::Sarif || FFilter != nullptr;
-      senke.emplace(FAufruf.format, deutsch && eingabe ? FAufruf.eingabename : anzeige,
-                    FAufruf.satz, ausgabe, FAufruf.leise, *spalten, FFilter != nullptr);
+      const Text& benannt = deutsch && eingabe ? FAufruf.eingabename : anzeige;
+      if (!FAufruf.satz.Einfach()) {
+        // Several pairs: a printer of the pairs for the file.
+        senke.emplace(FAufruf.format, benannt, FAufruf.satz, ausgabe, FAufruf.leise, *spalten,
+                      umBasis != nullptr);
+      } else {
+        druck.Datei(benannt, *spalten);
+        if (umBasis) umBasis->Datei(benannt);
+        senke.emplace(umBasis ? static_cast<const Befunddruck&>(*umBasis) : druck, ausgabe,
+                      FAufruf.leise, umBasis != nullptr);
+      }
       Pruefergebnis e;
       try {
         // Quiet, too, the whole text is checked: a U+0000 after the first
@@ -425,6 +440,9 @@ class Listenlauf {
   Sperre FSperre;
   Bedingung FFrei, FDurch;
   const uint64_t FFenster;
+  // The format's printer of the lines, for every file of the call (made and
+  // dropped when quiet).
+  const std::unique_ptr<Listendruck> FDruck;
   // A format of one document per call: its printer (null for one of lines
   // and when quiet), its output, and the entries of the files that failed
   // where it keeps them for the end (under the lock, by file).
@@ -613,6 +631,7 @@ int Listenform(const Listenaufruf& aufruf) {
       }
       alte = basis->Uebrig();
     }
+    plattform::HeapsJeFaden(faeden);
     Listenlauf lauf(aufruf, faeden, basis.get());
     lauf.Anfang();
     std::vector<Faden> helfer;

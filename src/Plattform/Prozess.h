@@ -15,6 +15,12 @@ namespace plattform {
 // them to main) and sets what the process needs of the system.
 void ProzessStart(int argc, char** argv);
 
+// Many threads that each check small files one after another: each takes
+// its own heap, instead of all of them waiting for the few that the check in
+// pieces shares (ProzessStart). Called before the first thread starts:
+// `faeden` threads, the calling one and one more (a writer) besides.
+void HeapsJeFaden(unsigned faeden);
+
 // The full path of the running program's file.
 Text Programmpfad();
 

@@ -46,10 +46,20 @@ void ProzessStart(int argc, char** argv) {
   // thread, piece after piece: they stay with the process instead of going
   // back to the system each time (which costs a system call and fresh
   // pages), and the threads share two heaps, so that what one frees another
-  // takes, instead of each keeping its own.
+  // takes, instead of each keeping its own (the list form, whose threads
+  // each check small files, gives them their own: HeapsJeFaden).
   ::mallopt(M_TRIM_THRESHOLD, 32 << 20);
   ::mallopt(M_MMAP_THRESHOLD, 4 << 20);
   ::mallopt(M_ARENA_MAX, 2);
+#endif
+}
+
+void HeapsJeFaden(unsigned faeden) {
+#ifdef __GLIBC__
+  // glibc fixes how many heaps there are when a thread first takes one.
+  ::mallopt(M_ARENA_MAX, static_cast<int>(faeden) + 2);
+#else
+  (void)faeden;
 #endif
 }
 

@@ -15,6 +15,8 @@ void ProzessStart(int, char**) {
   // The arguments come from the process command line (Argumente).
 }
 
+void HeapsJeFaden(unsigned) {}
+
 Text Programmpfad() {
   std::vector<wchar_t> puffer(MAX_PATH + 1);
   for (;;) {

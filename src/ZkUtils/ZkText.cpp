@@ -139,6 +139,11 @@ Text AusBytesVerlustfrei(const std::string& bytes) {
 std::string NachBytesVerlustfrei(const Text& s) {
   std::string aus;
   aus.reserve(s.size());
+  AnhaengenBytesVerlustfrei(s, aus);
+  return aus;
+}
+
+void AnhaengenBytesVerlustfrei(const Text& s, std::string& aus) {
   JeZeichen(
       s.data(), s.size(), [&](char32_t c) { AnhaengenCodepunkt(c, aus); },
       [&](char16_t c) {
@@ -147,7 +152,6 @@ std::string NachBytesVerlustfrei(const Text& s) {
         else
           AnhaengenCodepunkt(0xFFFD, aus);
       });
-  return aus;
 }
 
 Text T(const char* utf8) { return AusBytesVerlustfrei(utf8); }

@@ -35,6 +35,7 @@ void AnhaengenUtf8(const char16_t* s, size_t n, std::string& aus);
 // NachBytesVerlustfrei gives back the original bytes (for file names).
 Text AusBytesVerlustfrei(const std::string& bytes);
 std::string NachBytesVerlustfrei(const Text& s);
+void AnhaengenBytesVerlustfrei(const Text& s, std::string& aus);
 
 // A text from ASCII/UTF-8 source text (for fixed texts of the program).
 Text T(const char* utf8);
