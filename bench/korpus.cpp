@@ -11,6 +11,12 @@
 //                               finding in every tenth
 //   vieledicht      ORDNER N    N files of 1 to 10 KB (f000001.txt ...): markup lines
 //                               and "a -> b" lists, about 115 findings a file
+//   satz            DATEI MiB   prose, LF, lines of at most 78 bytes: remarks in
+//                               "()", "[]" and "{}" nested up to three deep, each
+//                               kind inside the others only; about every 500th
+//                               sentence a "(" inside a "(" (findings of "()" alone)
+//   kette           DATEI MiB   "([" over and over, no line end: every character
+//                               opens a pair
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -298,6 +304,89 @@ void VieleDicht(const char* ordner, uint64_t anzahl) {
   });
 }
 
+// Prose with remarks in brackets. A remark takes a kind that is not open
+// around it (a bitmask of "()", "[]", "{}"), and now and then holds another
+// one; so each kind nests only in the others, up to three deep.
+const char* const kAuf = "([{";
+const char* const kZu = ")]}";
+
+void Einschub(std::string& s, unsigned offen) {
+  unsigned frei[3], n = 0;
+  for (unsigned k = 0; k < 3; ++k)
+    if (!(offen & (1u << k))) frei[n++] = k;
+  if (n == 0) return;
+  const unsigned k = frei[Zufall(n)];
+  s += kAuf[k];
+  s += Woerter(kAscii, 1 + Zufall(4));
+  if (Zufall(3) == 0) {
+    s += ' ';
+    Einschub(s, offen | (1u << k));
+  }
+  if (Zufall(2)) {
+    s += ' ';
+    s += Woerter(kAscii, 1 + Zufall(3));
+  }
+  s += kZu[k];
+}
+
+// One sentence: words, maybe a remark or two; about every 500th has a "("
+// right inside another "(", as in "(siehe (auch) dort)".
+void Satz(std::string& s) {
+  const uint32_t n = 5 + Zufall(12);
+  for (uint32_t k = 0; k < n; ++k) {
+    if (k) s += ' ';
+    s += kAscii[Zufall(64)];
+    if (k + 1 < n && Zufall(8) == 0) {
+      s += ' ';
+      if (Zufall(500) == 0) {
+        s += "(siehe " + Woerter(kAscii, 1 + Zufall(2)) + " (" + Woerter(kAscii, 1 + Zufall(3)) +
+             ") " + Woerter(kAscii, 1) + ")";
+      } else {
+        Einschub(s, 0);
+      }
+    }
+  }
+  s += Zufall(5) ? ". " : "? ";
+}
+
+// Paragraphs of three to eight sentences, broken at the last blank before
+// 78 bytes, a blank line between them.
+void Prosa(const char* name, uint64_t groesse) {
+  Ausgabe aus(name);
+  std::string absatz, stueck;
+  while (aus.Geschrieben() < groesse) {
+    stueck.clear();
+    while (stueck.size() < (1u << 16)) {
+      absatz.clear();
+      for (uint32_t k = 3 + Zufall(6); k > 0; --k) Satz(absatz);
+      absatz.pop_back();
+      size_t zeile = 0;
+      while (absatz.size() - zeile > 78) {
+        size_t blank = absatz.rfind(' ', zeile + 78);
+        if (blank == std::string::npos || blank < zeile) blank = absatz.find(' ', zeile);
+        if (blank == std::string::npos) break;
+        stueck.append(absatz, zeile, blank - zeile);
+        stueck += '\n';
+        zeile = blank + 1;
+      }
+      stueck.append(absatz, zeile, std::string::npos);
+      stueck += "\n\n";
+    }
+    aus.Schreibe(stueck);
+  }
+  aus.Schliessen();
+}
+
+// "([" repeated to the size, without a line end.
+void Kette(const char* name, uint64_t groesse) {
+  Ausgabe aus(name);
+  std::string stueck;
+  for (size_t k = 0; k < (1u << 15); ++k) stueck += "([";
+  while (aus.Geschrieben() + stueck.size() <= groesse) aus.Schreibe(stueck);
+  if (aus.Geschrieben() < groesse) aus.Schreibe(stueck.substr(0, groesse - aus.Geschrieben()));
+  aus.Schliessen();
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -315,6 +404,8 @@ int main(int argc, char** argv) {
   else if (art == "dicht") Dicht(argv[2], groesse);
   else if (art == "langzeile") Langzeile(argv[2], groesse);
   else if (art == "riesig") Riesig(argv[2], groesse);
+  else if (art == "satz") Prosa(argv[2], groesse);
+  else if (art == "kette") Kette(argv[2], groesse);
   else {
     std::fprintf(stderr, "unbekannte Art %s\n", argv[1]);
     return 2;

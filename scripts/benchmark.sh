@@ -48,6 +48,22 @@
 #             about as long as a log line), -f gnu beside the interactive form
 #             writing its log; the floors: cat of the small files into a file,
 #             dd of as many bytes as the gnu lines of the dense file
+#   satz      several and nested pairs in the list form, every output into a
+#             file: 1 GiB of prose (bench/korpus.cpp satz) with remarks in
+#             "()", "[]" and "{}" nested up to three deep, each kind only in
+#             the others, and about every 500th sentence a "(" inside a "(";
+#             no "<" or ">". Taking turns: (a) -f gnu with the one pair "<>"
+#             (clean), (b) -n --paare='()[]{}' (clean), (c) --paare='()[]{}'
+#             (the "(" in "(" are its findings), (d) -p '()', -p '[]' and
+#             -p '{}' one after the other (the three times added, the same
+#             findings as (c)), (e) (b) under taskset -c 0; the floors:
+#             bench/lesen.cpp on all CPUs (as (a) reads) and with one thread
+#             (as (b) to (e) read, one pass per file). Then the peak RSS of
+#             -n --paare='()[]{}' on 1 GiB of "([" without a line end, one
+#             run under ulimit -v 8 GiB and a timeout of 120 s (it may end
+#             with the message that memory ran out: its status, message and
+#             RSS are shown), and the ratios beside their goals: (b)/(a),
+#             (c)/(d), (b)/(e) and the peak RSS
 #   checkbrack, perl
 #             the slow tools in the warm rows of (a)–(e): checkbrack from the
 #             hxtools and bench/referenz.pl (the same check written plainly,
@@ -55,7 +71,7 @@
 #             one when a run takes longer than 20 s. The Perl script takes
 #             minutes per file (about 10 minutes for (d)).
 #
-#   scripts/benchmark.sh [Auswahl...]   e.g. scripts/benchmark.sh a d kalt wine taskset
+#   scripts/benchmark.sh [Auswahl...]   e.g. scripts/benchmark.sh a d kalt wine taskset satz
 #
 # Without arguments everything is measured: all files, all rows and the slow
 # tools. With arguments only what is named: the letters choose the warm
@@ -66,7 +82,7 @@
 #   MIB_TEILER=N   every file N times smaller (in whole MiB, at least 1), to
 #                  try the script out; the figures then mean little
 #   VORHER=PROGRAMM  an older build of paarzeichen, taking turns with this one
-#                  in the rows of liste and funde ("vorher"), for a change
+#                  in the rows of liste, funde and satz ("vorher"), for a change
 #                  measured before and after in one run
 #
 # The tools take turns within a row. Before every run the logs are removed
@@ -92,13 +108,13 @@ jobs=$(nproc)
 dateien_alle=(a b c d e g)
 declare -A gewaehlt=()
 if [ $# -eq 0 ]; then
-  for w in "${dateien_alle[@]}" kalt taskset wine liste funde checkbrack perl; do gewaehlt[$w]=1; done
+  for w in "${dateien_alle[@]}" kalt taskset wine liste funde satz checkbrack perl; do gewaehlt[$w]=1; done
 fi
 for w in "$@"; do
   case $w in
-    a | b | c | d | e | g | kalt | taskset | wine | liste | funde | checkbrack | perl) gewaehlt[$w]=1 ;;
+    a | b | c | d | e | g | kalt | taskset | wine | liste | funde | satz | checkbrack | perl) gewaehlt[$w]=1 ;;
     *)
-      echo "Unbekannte Auswahl: $w (Dateien a b c d e g, Zeilen kalt taskset wine liste funde, Werkzeuge checkbrack perl)"
+      echo "Unbekannte Auswahl: $w (Dateien a b c d e g, Zeilen kalt taskset wine liste funde satz, Werkzeuge checkbrack perl)"
       exit 2
       ;;
   esac
@@ -110,6 +126,7 @@ benoetigt=(/usr/bin/time c++ md5sum)
 [ -n "${gewaehlt[checkbrack]:-}" ] && benoetigt+=(checkbrack)
 [ -n "${gewaehlt[perl]:-}" ] && benoetigt+=(perl)
 [ -n "${gewaehlt[liste]:-}${gewaehlt[funde]:-}" ] && benoetigt+=(rg grep xargs)
+[ -n "${gewaehlt[satz]:-}" ] && benoetigt+=(timeout sort)
 for werkzeug in "${benoetigt[@]}"; do
   command -v "$werkzeug" >/dev/null || { echo "Es fehlt: $werkzeug (scripts/install-deps.sh)"; exit 1; }
 done
@@ -149,7 +166,7 @@ for k in a d; do
   [ -n "${gewaehlt[taskset]:-}" ] && zeilen[$k]+="taskset "
   [ -n "${gewaehlt[wine]:-}" ] && zeilen[$k]+="wine "
 done
-if [ ${#zeilen[@]} -eq 0 ] && [ -z "${gewaehlt[liste]:-}${gewaehlt[funde]:-}" ]; then
+if [ ${#zeilen[@]} -eq 0 ] && [ -z "${gewaehlt[liste]:-}${gewaehlt[funde]:-}${gewaehlt[satz]:-}" ]; then
   printf '%s' "$notizen"
   echo "Nichts zu messen."
   exit 0
@@ -201,6 +218,7 @@ if [ -n "${gewaehlt[wine]:-}" ]; then
   # umgebung.sh sets the locale for Wine (and each Wine run below gets it);
   # the rest of this script keeps its own.
   sprache=$(declare -p LANG LC_ALL LANGUAGE 2>/dev/null || true)
+  # shellcheck disable=SC1091 # followed with shellcheck -x
   . tests/win32/umgebung.sh
   echo "Wine-Präfix anlegen ..." >&2
   wine_eigen=1
@@ -234,7 +252,8 @@ declare -A anzeige=([paarzeichen]="paarzeichen" [wc]="wc -l" [cat]="cat > /dev/n
                     [lesen]="nur lesen wie die Prüfung (bench/lesen.cpp)"
                     [linux0]="paarzeichen (Linux), 6 Bytes" [wine0]="Paarzeichen.exe (Wine), 6 Bytes")
 logdateien=("$arbeit/paarzeichen.log" "$arbeit/wine/Paarzeichen.log" "$arbeit/referenz.log"
-            "$arbeit/schreiben.out" "$arbeit/liste.aus")
+            "$arbeit/schreiben.out" "$arbeit/liste.aus" "$arbeit/liste2.aus" "$arbeit/liste3.aus"
+            "$arbeit/liste.err")
 
 # One run: exit status, wall time in seconds (from the shell's clock), user
 # and system time, peak RSS in KiB.
@@ -450,6 +469,9 @@ done
 listentabelle="| Zeile | Werkzeug | Zeit (Median) | q1–q3 | min–max | Vergleich | Spitzen-RSS | Exit |
 |---|---|---:|---:|---:|---|---:|---|"
 # One row of the list form: the named commands (bash snippets) take turns.
+# Each one's median and peak RSS (KiB) stay in listenmedian and listenrss
+# under "titel|name", for the ratios after the tables.
+declare -A listenmedian=() listenrss=()
 messe_liste() {  # titel bezug name=befehl...
   local titel=$1 bezug=$2 w z q1 q3 lo hi erg rc wand nu sy rs
   shift 2
@@ -472,6 +494,8 @@ messe_liste() {  # titel bezug name=befehl...
   b=$(echo "${zeiten[$bezug]}" | tr ' ' '\n' | grep . | median)
   for w in "${namen[@]}"; do
     read -r z q1 q3 lo hi < <(echo "${zeiten[$w]}" | tr ' ' '\n' | grep . | kennzahlen)
+    listenmedian["$titel|$w"]=$z
+    listenrss["$titel|$w"]=${rss[$w]}
     listentabelle+=$'\n'"$(printf '| %s | %s | %.3f s | %.3f–%.3f s | %.3f–%.3f s | %s × %s | %.1f MiB | %s |' \
       "$titel" "$w" "$z" "$q1" "$q3" "$lo" "$hi" \
       "$(awk -v z="$z" -v b="$b" 'BEGIN { printf "%.2f", z / b }')" "$bezug" \
@@ -552,12 +576,106 @@ if [ -n "${gewaehlt[funde]:-}" ]; then
     "dd (Boden)=dd if=/dev/zero of=$arbeit/liste.aus bs=64K count=$gnubytes iflag=count_bytes"
   rm -f "$arbeit/dense.txt"
 fi
+zieltabelle="| Ziel | gemessen | Grenze | erreicht |
+|---|---:|---:|---|"
+# One line of the goals: a value beside its upper bound.
+ziel() {  # titel wert grenze einheit [bedingung]
+  local ok=nein
+  if [ -n "$2" ] && awk -v w="$2" -v g="$3" 'BEGIN { exit !(w <= g) }'; then ok=ja; fi
+  [ -z "${5:-}" ] || ok="$ok ($5)"
+  zieltabelle+=$'\n'"| $1 | ${2:-–}$4 | ≤ $3$4 | $ok |"
+}
+quotient() { awk -v a="$1" -v b="$2" 'BEGIN { if (a != "" && b > 0) printf "%.2f", a / b }'; }
+if [ -n "${gewaehlt[satz]:-}" ]; then
+  pz=$arbeit/paarzeichen
+  s=$arbeit/satz.txt
+  aus=$arbeit/liste.aus
+  m=$((1024 / teiler))
+  [ "$m" -ge 1 ] || m=1
+  echo "Erzeuge Prosa mit geschachtelten Klammern ($m MiB) ..." >&2
+  "$arbeit/korpus" satz "$s" "$m"
+  cat "$s" >/dev/null
+  titel="Prosa $m MiB, ()[]{} geschachtelt"
+  na="paarzeichen (a) -f gnu"
+  nb="paarzeichen (b) -n --paare"
+  nc="paarzeichen (c) --paare"
+  nd="paarzeichen (d) -p je Paar, 3 Läufe"
+  ne="paarzeichen (e) wie (b), taskset -c 0"
+  nl="lesen (Boden, alle CPUs)"
+  n1="lesen (Boden, 1 Faden)"
+  # The findings, outside the measured time: (c) must find what the three
+  # runs of (d) find together (in another order).
+  satz_status() {  # ausgabe befehl...: its exit status, its output into the file
+    local rc=0
+    "${@:2}" >"$1" || rc=$?
+    echo "$rc"
+  }
+  zeile="$(basename "$s"): $(numfmt --grouping "$(stat -c %s "$s")") Bytes; Funde (Exit-Status):"
+  for v in "a|" "b|-n --paare=()[]{}" "c|--paare=()[]{}" "d1|-p ()" "d2|-p []" "d3|-p {}"; do
+    # shellcheck disable=SC2086 # the options are split at their blank
+    st=$(satz_status "$arbeit/satz-${v%%|*}.aus" "$pz" -f gnu ${v#*|} "$s")
+    zeile+=" (${v%%|*}) $(wc -l <"$arbeit/satz-${v%%|*}.aus") ($st)"
+  done
+  if [ "$(sort "$arbeit/satz-c.aus" | pruefsumme)" = "$(cat "$arbeit"/satz-d?.aus | sort | pruefsumme)" ]; then
+    zeile+="; (c) und (d): dieselben Funde"
+  else
+    zeile+="; (c) und (d): VERSCHIEDENE Funde"
+  fi
+  notizen+="$zeile"$'\n'
+  rm -f "$arbeit"/satz-*.aus
+  befehle=(
+    "$na=$pz -f gnu $s >$aus"
+    "$nb=$pz -f gnu -n --paare='()[]{}' $s >$aus"
+    "$nc=$pz -f gnu --paare='()[]{}' $s >$aus; [ \$? -le 1 ]"
+    "$nd=$pz -f gnu -p '()' $s >$aus; x=\$?; $pz -f gnu -p '[]' $s >$arbeit/liste2.aus; y=\$?; $pz -f gnu -p '{}' $s >$arbeit/liste3.aus; z=\$?; [ \$x -le 1 ] && [ \$y -le 1 ] && [ \$z -le 1 ]"
+  )
+  if taskset -c 0 true 2>/dev/null; then
+    befehle+=("$ne=taskset -c 0 $pz -f gnu -n --paare='()[]{}' $s >$aus")
+  else
+    hinweis "Satz-Zeile: (e) ausgelassen, taskset -c 0 geht hier nicht"
+  fi
+  befehle+=("$nl=$arbeit/lesen $s >/dev/null" "$n1=$arbeit/lesen $s 1 >/dev/null")
+  mit_vorher "$titel" "$na" "${befehle[@]}"
+  rm -f "$s"
+
+  # Every character opens a pair: the stack of open ones grows to the end.
+  # One run, its address space capped so that it cannot take the machine's
+  # memory, its time capped by the timeout (status 124). Should it get to
+  # the end, each character is a finding (about 80 bytes each, some 80 GB
+  # for 1 GiB): its lines are counted, not kept.
+  k=$arbeit/kette.txt
+  echo "Erzeuge \"([\" ohne Zeilenende ($m MiB) ..." >&2
+  "$arbeit/korpus" kette "$k" "$m"
+  cat "$k" >/dev/null
+  rm -f "${logdateien[@]}"
+  sync
+  echo "\"([\" $m MiB: -n --paare, ulimit -v 8 GiB, timeout 120 s ..." >&2
+  read -r rc wand nu sy rs <<<"$(ulimit -v $((8 << 20)) && lauf timeout 120 bash -c \
+    "$pz -f gnu -n --paare='()[]{}' $k 2>$arbeit/liste.err | wc -l >$aus; exit \${PIPESTATUS[0]}")"
+  ntk="paarzeichen -n --paare, ulimit -v 8 GiB, timeout 120 s"
+  listentabelle+=$'\n'"$(printf '| %s | %s | %.3f s | – | – | – | %.1f MiB | %s |' \
+    "\"([\" $m MiB ohne Zeilenende" "$ntk" "$wand" "$(awk -v r="$rs" 'BEGIN { print r / 1024 }')" "$rc")"
+  notizen+="\"([\" $m MiB: Exit-Status $rc, Nutzerzeit $nu s, Systemzeit $sy s, $(cat "$aus") Zeilen auf der Standardausgabe; Standardfehlerausgabe ($(stat -c %s "$arbeit/liste.err") Bytes): $(head -c 400 "$arbeit/liste.err" | tr '\n' ' ')"$'\n'
+  rm -f "$k" "${logdateien[@]}"
+
+  ziel "(b)/(a): -n mit drei Paaren × ein Paar" \
+    "$(quotient "${listenmedian["$titel|$nb"]}" "${listenmedian["$titel|$na"]}")" 1.5 ""
+  ziel "(c)/(d): drei Paare in einem Lauf × drei Läufe je Paar" \
+    "$(quotient "${listenmedian["$titel|$nc"]}" "${listenmedian["$titel|$nd"]}")" 0.5 ""
+  ziel "(b)/(e): -n auf allen CPUs × auf einer" \
+    "$(quotient "${listenmedian["$titel|$nb"]}" "${listenmedian["$titel|$ne"]:-}")" 0.5 ""
+  ziel "Spitzen-RSS (b), Prosa" "$(awk -v r="${listenrss["$titel|$nb"]}" 'BEGIN { printf "%.1f", r / 1024 }')" 32 " MiB"
+  ziel "Spitzen-RSS, \"([\" ohne Zeilenende" "$(awk -v r="$rs" 'BEGIN { printf "%.1f", r / 1024 }')" 64 " MiB" \
+    "Exit-Status $rc"
+  notizen+="Satz-Zeile gegen ihre Böden: (a) $(quotient "${listenmedian["$titel|$na"]}" "${listenmedian["$titel|$nl"]}") × lesen auf allen CPUs, (b) $(quotient "${listenmedian["$titel|$nb"]}" "${listenmedian["$titel|$n1"]}") × lesen mit einem Faden, (e) $(quotient "${listenmedian["$titel|$ne"]:-}" "${listenmedian["$titel|$n1"]}") × lesen mit einem Faden"$'\n'
+fi
 
 if [ ${#zeilen[@]} -gt 0 ]; then
   echo "$tabelle"
   echo
 fi
-[ -z "${gewaehlt[liste]:-}${gewaehlt[funde]:-}" ] || { echo "$listentabelle"; echo; }
+[ -z "${gewaehlt[liste]:-}${gewaehlt[funde]:-}${gewaehlt[satz]:-}" ] || { echo "$listentabelle"; echo; }
+[ -z "${gewaehlt[satz]:-}" ] || { echo "$zieltabelle"; echo; }
 echo "Threads: so viele, wie der Prozess CPUs nutzen darf (nproc in derselben Umgebung), höchstens 16,"
 echo "höchstens eine je 2 MiB der Datei; unter zwei: einer."
 echo "Last nachher (1, 5, 15 min): $(cut -d' ' -f1-3 /proc/loadavg)"
