@@ -93,6 +93,9 @@ class Basisdruck final : public Befunddruck {
   void Auszug(const char* p, size_t n, std::string& aus) const override;
   void Schluss(std::string& aus) const override;
   void Offen(const Offenort& ort, std::string& aus) const override;
+  // The display columns as the printer inside counts them (--tabstop, a
+  // file read as Latin-1).
+  const Spaltenregel& Spalten() const override { return FInnen.Spalten(); }
 
  private:
   // The record of the fields before the excerpt, of kind k (zu, auf, offen)

@@ -453,4 +453,8 @@ printf 'a (b [c) d] e\n] { x <\n(]\n' > satz2.txt
 cp satz.basis satz2.basis && sed -i 's/^satz\.txt/satz2.txt/' satz2.basis
 fall satz-basis-neu 1 'satz2.txt:3:2: "]" statt ")" gefunden: "(]"\nsatz2.txt:3:1: "(" am Ende gefunden ohne abschlie\xc3\x9fendes ")"!\n' "" $P -n --paare='()[]{}' --baseline=satz2.basis satz2.txt
 
+# With a baseline the display column follows --tabstop as without one.
+printf '\t>\n' > tab.txt
+fall basis-tabstop 1 'tab.txt:1:5: ">" statt "<" gefunden: ">"\n' "" $P --tabstop=4 --write-baseline=tab.basis tab.txt
+
 exit $fehler
