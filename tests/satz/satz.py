@@ -200,6 +200,49 @@ def erwartete_zeilen(name, text, kodierung, paare, geschachtelt):
     return aus
 
 
+# Texts whose findings are known, each as (art, index, gefunden,
+# erwartet): the model must give them, and the program too.
+P2, P3 = ["()", "[]"], ["()", "[]", "{}"]
+BEKANNT = [
+    # text, pairs, -n, findings
+    ("", ["()"], True, []),
+    ("(()", ["()"], False, [("auf", 1, "(", ")")]),
+    ("(()", ["()"], True, [("offen", 0, "(", ")")]),
+    ("((", ["()"], True, [("offen", 0, "(", ")"), ("offen", 1, "(", ")")]),
+    (")x(", ["()"], True, [("zu", 0, ")", "("), ("offen", 2, "(", ")")]),
+    ('"a"b"', ['""'], False, [("offen", 4, '"', '"')]),
+    ("([)]", P2, False, []),
+    ("([)]", P2, True, [("ungeschlossen", 1, "[", "]"), ("falsch", 2, ")", "]"),
+                        ("zu", 3, "]", "[")]),
+    ("(]", P2, True, [("falsch", 1, "]", ")"), ("offen", 0, "(", ")")]),
+    ("{[(}", P3, True, [("ungeschlossen", 1, "[", "]"), ("ungeschlossen", 2, "(", ")"),
+                        ("falsch", 3, "}", ")")]),
+    ("{[(]}", P3, True, [("ungeschlossen", 2, "(", ")"), ("falsch", 3, "]", ")")]),
+    # Findings in the text first, then what is open at the end, by place.
+    ("[()) ]]", P2, False, [("zu", 3, ")", "("), ("zu", 6, "]", "[")]),
+    ("[(]) (", P2, False, [("offen", 5, "(", ")")]),
+    ("[ ( ))", P2, False, [("zu", 5, ")", "("), ("offen", 0, "[", "]")]),
+    ("([", ["[]", "()"], False, [("offen", 0, "(", ")"), ("offen", 1, "[", "]")]),
+    # A pair of equal characters closes only as the innermost.
+    ('("(")', ["()", '""'], True, [("ungeschlossen", 3, '"', '"'), ("falsch", 4, ")", '"'),
+                                   ("offen", 0, "(", ")"), ("offen", 1, '"', '"')]),
+    ('("(")', ["()", '""'], False, [("auf", 2, "(", ")")]),
+    ('"()"', ["()", '""'], True, []),
+    ('(")', ["()", '""'], True, [("ungeschlossen", 1, '"', '"'), ("falsch", 2, ")", '"')]),
+    # One pair nested: a second opening character is no finding.
+    ("<<>", ["<>"], True, [("offen", 0, "<", ">")]),
+]
+
+
+def modell_pruefen():
+    """The model against the known findings; a difference is the model's."""
+    for text, paare, geschachtelt, soll in BEKANNT:
+        ist = [f[:4] for f in (pruefe_geschachtelt if geschachtelt else pruefe_einzeln)(text, paare)]
+        if ist != soll:
+            raise Abweichung("Das Modell irrt: %r %s%s\n  gibt %r\n  statt %r"
+                             % (text, " ".join(paare), " -n" if geschachtelt else "", ist, soll), [])
+
+
 # ------------------------------------------------------------ the texts
 
 def fuellpool(rng, n, zeilenenden, dichte_breit):
@@ -408,7 +451,10 @@ def faelle_machen(rng, ordner, ein_paar):
         faelle.append(Fall(paare, geschachtelt, [a for o in optionen for a in o], dateien))
 
     kodierungen = ["utf8", "utf8bom", "utf16le", "utf16be"]
-    for _ in range(70):
+    for text, paare, geschachtelt, _ in BEKANNT:
+        if not ein_paar or (len(paare) == 1 and not geschachtelt):
+            fall(paare, geschachtelt, [datei(text, rng.choice(kodierungen))])
+    for _ in range(150):
         paare = rng.choice(saetze)
         geschachtelt = not ein_paar and rng.random() < 0.55
         dateien = []
@@ -484,6 +530,7 @@ def main():
     faelle = faelle_machen(rng, ordner, ein_paar)
     aufrufe = 0
     try:
+        modell_pruefen()
         if not ein_paar:
             falsche_aufrufe(lauf, ordner, seed)
             aufrufe += 2 * len(FALSCHE_AUFRUFE)
