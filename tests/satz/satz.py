@@ -93,26 +93,40 @@ def pruefe_geschachtelt(text, paare):
     """One stack over all pairs (-n): the findings in the order they are
     certain."""
     stapel = []  # (pair, index of its opening character)
+    anzahl = [0] * len(paare)  # how often each pair is on the stack
     funde = []
+
+    def oeffnen(k, i):
+        stapel.append((k, i))
+        anzahl[k] += 1
+
+    def schliessen(tiefe):
+        for q, _ in stapel[tiefe:]:
+            anzahl[q] -= 1
+        del stapel[tiefe:]
+
     for c, i, k, auf, zu in paarzeichen_in(text, paare):
         if auf == zu:
             if stapel and stapel[-1][0] == k:
-                stapel.pop()
+                schliessen(len(stapel) - 1)
             else:
-                stapel.append((k, i))
+                oeffnen(k, i)
         elif c == auf:
-            stapel.append((k, i))
+            oeffnen(k, i)
         elif not stapel:
             funde.append(("zu", i, zu, auf, True))
         elif stapel[-1][0] == k:
-            stapel.pop()
+            schliessen(len(stapel) - 1)
         else:
             innen = paare[stapel[-1][0]][1]
-            tiefe = max((j for j, (q, _) in enumerate(stapel) if q == k), default=None)
-            if tiefe is not None:
+            if anzahl[k]:
+                # Its pair further out: what is open inside it stays unclosed.
+                tiefe = len(stapel) - 1
+                while stapel[tiefe][0] != k:
+                    tiefe -= 1
                 for q, o in stapel[tiefe + 1:]:
                     funde.append(("ungeschlossen", o, paare[q][0], paare[q][1], False))
-                del stapel[tiefe:]
+                schliessen(tiefe)
             funde.append(("falsch", i, zu, innen, True))
     funde += [("offen", o, paare[q][0], paare[q][1], False) for q, o in stapel]
     return funde
@@ -296,6 +310,34 @@ def text_struktur(rng, n, paare, fehler=None, fuell=None):
     return "".join(teile)[:n]
 
 
+def text_tief(rng, n, paare, fehler):
+    """Openers with filler up to half of n, then their closers in turn: a
+    stack as deep as tens of thousands whose pairs close half a text away,
+    in other pieces; now and then a stray opener, and one stray closer near
+    the end that leaves what is open above its pair unclosed."""
+    pool = fuellpool(rng, 1 << 16, ["\n", "\r\n"], 1)
+    irrlaeufer = [p[0] for p in PAARE_ALLE]
+    teile, stapel, laenge = [], [], 0
+    zufall, bereich = rng.random, rng.randrange
+    while laenge < n:
+        r = zufall()
+        if r < fehler:
+            t = irrlaeufer[bereich(len(irrlaeufer))]
+        elif r < 0.5 and laenge < n // 2:
+            k = bereich(len(paare))
+            stapel.append(k)
+            t = paare[k][0]
+        elif r < 0.5:
+            t = paare[stapel.pop()][1] if stapel else " "
+        else:
+            a = bereich(len(pool) - 200)
+            t = pool[a:a + bereich(1, 200)]
+        teile.append(t)
+        laenge += len(t)
+    teile.insert(len(teile) * 4 // 5, " " + paare[-1][1] + " ")
+    return "".join(teile)[:n]
+
+
 def kodiert(text, kodierung):
     if kodierung == "utf8":
         return text.encode("utf-8")
@@ -468,14 +510,18 @@ def faelle_machen(rng, ordner, ein_paar):
     # and more on all; deep stacks closed pieces away, long lines across
     # the pieces' ends, UTF-16.
     grosse = [
-        ("utf8", 9 * MIB, ["()", "[]", "{}"], 0.002),
+        ("utf8", 9 * MIB, ["()", "[]", "{}"], 0.0005),
+        ("utf8bom", 6 * MIB, PAARE_ALLE, 0.005),
         ("utf16le" if rng.random() < 0.5 else "utf16be", 2 * MIB + 300000, ['()', '""'], 0.02),
         ("utf8bom", 5 * MIB, ["«»", "()", "''"], 0.002),
     ]
     for kodierung, n, paare, fehler in grosse:
         if ein_paar:
             paare = paare[:1]
-        text = text_struktur(rng, n, paare, fehler, fuell=200)
+        if kodierung == "utf8":
+            text = text_tief(rng, n, paare, fehler)
+        else:
+            text = text_struktur(rng, n, paare, fehler, fuell=200)
         if kodierung == "utf8bom":
             # A line of 3 MiB across a piece's end, in the middle.
             mitte = len(text) // 2
