@@ -284,30 +284,39 @@ def text_gleich(rng, n, paare):
     return "".join(rng.choices(zeichen, gewichte, k=n))
 
 
+def geschachtelt_schreiben(rng, n, paare, pool, fuell, irrlaeufer, fehler, auf, zu, auf_bis):
+    """n characters of pairs as a stack writes them, filler between: an
+    opener with chance `auf` (up to index auf_bis), the innermost's closer
+    with `zu` - auf, a stray character of `irrlaeufer` with `fehler`; the
+    parts, to be joined."""
+    teile, stapel, laenge = [], [], 0
+    zufall, bereich = rng.random, rng.randrange
+    while laenge < n:
+        r = zufall()
+        if r < fehler:
+            t = irrlaeufer[bereich(len(irrlaeufer))]
+        elif r < auf and laenge < auf_bis:
+            k = bereich(len(paare))
+            stapel.append(k)
+            t = paare[k][0]
+        elif r < zu:
+            t = paare[stapel.pop()][1] if stapel else " "
+        else:
+            a = bereich(len(pool) - fuell)
+            t = pool[a:a + bereich(1, fuell + 1)]
+        teile.append(t)
+        laenge += len(t)
+    return teile
+
+
 def text_struktur(rng, n, paare, fehler=None, fuell=None):
     """Mostly well nested pairs with filler between and now and then a
     character out of place, so that stacks grow deep and close far off."""
     pool = fuellpool(rng, 1 << 16, zeilenenden_fuer(rng), rng.choice([0, 1]))
     fehler = rng.choice([0.0, 0.002, 0.02, 0.1]) if fehler is None else fehler
     fuell = fuell or rng.choice([2, 8, 40] if n < 20000 else [20, 80])
-    teile, stapel, laenge = [], [], 0
-    zufall, bereich = rng.random, rng.randrange
-    while laenge < n:
-        r = zufall()
-        if r < fehler:
-            t = PAARZEICHEN[bereich(len(PAARZEICHEN))]
-        elif r < 0.3:
-            k = bereich(len(paare))
-            stapel.append(k)
-            t = paare[k][0]
-        elif r < 0.6 - 0.05 * (len(stapel) > 500):
-            t = paare[stapel.pop()][1] if stapel else " "
-        else:
-            a = bereich(len(pool) - 100)
-            t = pool[a:a + bereich(1, fuell + 1)]
-        teile.append(t)
-        laenge += len(t)
-    return "".join(teile)[:n]
+    return "".join(geschachtelt_schreiben(rng, n, paare, pool, fuell, PAARZEICHEN, fehler,
+                                          0.3, 0.6, n))[:n]
 
 
 def text_tief(rng, n, paare, fehler):
@@ -316,24 +325,8 @@ def text_tief(rng, n, paare, fehler):
     in other pieces; now and then a stray opener, and one stray closer near
     the end that leaves what is open above its pair unclosed."""
     pool = fuellpool(rng, 1 << 16, ["\n", "\r\n"], 1)
-    irrlaeufer = [p[0] for p in PAARE_ALLE]
-    teile, stapel, laenge = [], [], 0
-    zufall, bereich = rng.random, rng.randrange
-    while laenge < n:
-        r = zufall()
-        if r < fehler:
-            t = irrlaeufer[bereich(len(irrlaeufer))]
-        elif r < 0.5 and laenge < n // 2:
-            k = bereich(len(paare))
-            stapel.append(k)
-            t = paare[k][0]
-        elif r < 0.5:
-            t = paare[stapel.pop()][1] if stapel else " "
-        else:
-            a = bereich(len(pool) - 200)
-            t = pool[a:a + bereich(1, 200)]
-        teile.append(t)
-        laenge += len(t)
+    teile = geschachtelt_schreiben(rng, n, paare, pool, 200, [p[0] for p in PAARE_ALLE], fehler,
+                                   0.5, 0.5, n // 2)
     teile.insert(len(teile) * 4 // 5, " " + paare[-1][1] + " ")
     return "".join(teile)[:n]
 
