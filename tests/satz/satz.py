@@ -93,26 +93,40 @@ def pruefe_geschachtelt(text, paare):
     """One stack over all pairs (-n): the findings in the order they are
     certain."""
     stapel = []  # (pair, index of its opening character)
+    anzahl = [0] * len(paare)  # how often each pair is on the stack
     funde = []
+
+    def oeffnen(k, i):
+        stapel.append((k, i))
+        anzahl[k] += 1
+
+    def schliessen(tiefe):
+        for q, _ in stapel[tiefe:]:
+            anzahl[q] -= 1
+        del stapel[tiefe:]
+
     for c, i, k, auf, zu in paarzeichen_in(text, paare):
         if auf == zu:
             if stapel and stapel[-1][0] == k:
-                stapel.pop()
+                schliessen(len(stapel) - 1)
             else:
-                stapel.append((k, i))
+                oeffnen(k, i)
         elif c == auf:
-            stapel.append((k, i))
+            oeffnen(k, i)
         elif not stapel:
             funde.append(("zu", i, zu, auf, True))
         elif stapel[-1][0] == k:
-            stapel.pop()
+            schliessen(len(stapel) - 1)
         else:
             innen = paare[stapel[-1][0]][1]
-            tiefe = max((j for j, (q, _) in enumerate(stapel) if q == k), default=None)
-            if tiefe is not None:
+            if anzahl[k]:
+                # Its pair further out: what is open inside it stays unclosed.
+                tiefe = len(stapel) - 1
+                while stapel[tiefe][0] != k:
+                    tiefe -= 1
                 for q, o in stapel[tiefe + 1:]:
                     funde.append(("ungeschlossen", o, paare[q][0], paare[q][1], False))
-                del stapel[tiefe:]
+                schliessen(tiefe)
             funde.append(("falsch", i, zu, innen, True))
     funde += [("offen", o, paare[q][0], paare[q][1], False) for q, o in stapel]
     return funde
@@ -200,6 +214,49 @@ def erwartete_zeilen(name, text, kodierung, paare, geschachtelt):
     return aus
 
 
+# Texts whose findings are known, each as (art, index, gefunden,
+# erwartet): the model must give them, and the program too.
+P2, P3 = ["()", "[]"], ["()", "[]", "{}"]
+BEKANNT = [
+    # text, pairs, -n, findings
+    ("", ["()"], True, []),
+    ("(()", ["()"], False, [("auf", 1, "(", ")")]),
+    ("(()", ["()"], True, [("offen", 0, "(", ")")]),
+    ("((", ["()"], True, [("offen", 0, "(", ")"), ("offen", 1, "(", ")")]),
+    (")x(", ["()"], True, [("zu", 0, ")", "("), ("offen", 2, "(", ")")]),
+    ('"a"b"', ['""'], False, [("offen", 4, '"', '"')]),
+    ("([)]", P2, False, []),
+    ("([)]", P2, True, [("ungeschlossen", 1, "[", "]"), ("falsch", 2, ")", "]"),
+                        ("zu", 3, "]", "[")]),
+    ("(]", P2, True, [("falsch", 1, "]", ")"), ("offen", 0, "(", ")")]),
+    ("{[(}", P3, True, [("ungeschlossen", 1, "[", "]"), ("ungeschlossen", 2, "(", ")"),
+                        ("falsch", 3, "}", ")")]),
+    ("{[(]}", P3, True, [("ungeschlossen", 2, "(", ")"), ("falsch", 3, "]", ")")]),
+    # Findings in the text first, then what is open at the end, by place.
+    ("[()) ]]", P2, False, [("zu", 3, ")", "("), ("zu", 6, "]", "[")]),
+    ("[(]) (", P2, False, [("offen", 5, "(", ")")]),
+    ("[ ( ))", P2, False, [("zu", 5, ")", "("), ("offen", 0, "[", "]")]),
+    ("([", ["[]", "()"], False, [("offen", 0, "(", ")"), ("offen", 1, "[", "]")]),
+    # A pair of equal characters closes only as the innermost.
+    ('("(")', ["()", '""'], True, [("ungeschlossen", 3, '"', '"'), ("falsch", 4, ")", '"'),
+                                   ("offen", 0, "(", ")"), ("offen", 1, '"', '"')]),
+    ('("(")', ["()", '""'], False, [("auf", 2, "(", ")")]),
+    ('"()"', ["()", '""'], True, []),
+    ('(")', ["()", '""'], True, [("ungeschlossen", 1, '"', '"'), ("falsch", 2, ")", '"')]),
+    # One pair nested: a second opening character is no finding.
+    ("<<>", ["<>"], True, [("offen", 0, "<", ">")]),
+]
+
+
+def modell_pruefen():
+    """The model against the known findings; a difference is the model's."""
+    for text, paare, geschachtelt, soll in BEKANNT:
+        ist = [f[:4] for f in (pruefe_geschachtelt if geschachtelt else pruefe_einzeln)(text, paare)]
+        if ist != soll:
+            raise Abweichung("Das Modell irrt: %r %s%s\n  gibt %r\n  statt %r"
+                             % (text, " ".join(paare), " -n" if geschachtelt else "", ist, soll), [])
+
+
 # ------------------------------------------------------------ the texts
 
 def fuellpool(rng, n, zeilenenden, dichte_breit):
@@ -227,29 +284,50 @@ def text_gleich(rng, n, paare):
     return "".join(rng.choices(zeichen, gewichte, k=n))
 
 
+def geschachtelt_schreiben(rng, n, paare, pool, fuell, irrlaeufer, fehler, auf, zu, auf_bis):
+    """n characters of pairs as a stack writes them, filler between: an
+    opener with chance `auf` (up to index auf_bis), the innermost's closer
+    with `zu` - auf, a stray character of `irrlaeufer` with `fehler`; the
+    parts, to be joined."""
+    teile, stapel, laenge = [], [], 0
+    zufall, bereich = rng.random, rng.randrange
+    while laenge < n:
+        r = zufall()
+        if r < fehler:
+            t = irrlaeufer[bereich(len(irrlaeufer))]
+        elif r < auf and laenge < auf_bis:
+            k = bereich(len(paare))
+            stapel.append(k)
+            t = paare[k][0]
+        elif r < zu:
+            t = paare[stapel.pop()][1] if stapel else " "
+        else:
+            a = bereich(len(pool) - fuell)
+            t = pool[a:a + bereich(1, fuell + 1)]
+        teile.append(t)
+        laenge += len(t)
+    return teile
+
+
 def text_struktur(rng, n, paare, fehler=None, fuell=None):
     """Mostly well nested pairs with filler between and now and then a
     character out of place, so that stacks grow deep and close far off."""
     pool = fuellpool(rng, 1 << 16, zeilenenden_fuer(rng), rng.choice([0, 1]))
     fehler = rng.choice([0.0, 0.002, 0.02, 0.1]) if fehler is None else fehler
     fuell = fuell or rng.choice([2, 8, 40] if n < 20000 else [20, 80])
-    teile, stapel, laenge = [], [], 0
-    zufall, bereich = rng.random, rng.randrange
-    while laenge < n:
-        r = zufall()
-        if r < fehler:
-            t = PAARZEICHEN[bereich(len(PAARZEICHEN))]
-        elif r < 0.3:
-            k = bereich(len(paare))
-            stapel.append(k)
-            t = paare[k][0]
-        elif r < 0.6 - 0.05 * (len(stapel) > 500):
-            t = paare[stapel.pop()][1] if stapel else " "
-        else:
-            a = bereich(len(pool) - 100)
-            t = pool[a:a + bereich(1, fuell + 1)]
-        teile.append(t)
-        laenge += len(t)
+    return "".join(geschachtelt_schreiben(rng, n, paare, pool, fuell, PAARZEICHEN, fehler,
+                                          0.3, 0.6, n))[:n]
+
+
+def text_tief(rng, n, paare, fehler):
+    """Openers with filler up to half of n, then their closers in turn: a
+    stack as deep as tens of thousands whose pairs close half a text away,
+    in other pieces; now and then a stray opener, and one stray closer near
+    the end that leaves what is open above its pair unclosed."""
+    pool = fuellpool(rng, 1 << 16, ["\n", "\r\n"], 1)
+    teile = geschachtelt_schreiben(rng, n, paare, pool, 200, [p[0] for p in PAARE_ALLE], fehler,
+                                   0.5, 0.5, n // 2)
+    teile.insert(len(teile) * 4 // 5, " " + paare[-1][1] + " ")
     return "".join(teile)[:n]
 
 
@@ -408,7 +486,10 @@ def faelle_machen(rng, ordner, ein_paar):
         faelle.append(Fall(paare, geschachtelt, [a for o in optionen for a in o], dateien))
 
     kodierungen = ["utf8", "utf8bom", "utf16le", "utf16be"]
-    for _ in range(70):
+    for text, paare, geschachtelt, _ in BEKANNT:
+        if not ein_paar or (len(paare) == 1 and not geschachtelt):
+            fall(paare, geschachtelt, [datei(text, rng.choice(kodierungen))])
+    for _ in range(150):
         paare = rng.choice(saetze)
         geschachtelt = not ein_paar and rng.random() < 0.55
         dateien = []
@@ -422,14 +503,18 @@ def faelle_machen(rng, ordner, ein_paar):
     # and more on all; deep stacks closed pieces away, long lines across
     # the pieces' ends, UTF-16.
     grosse = [
-        ("utf8", 9 * MIB, ["()", "[]", "{}"], 0.002),
+        ("utf8", 9 * MIB, ["()", "[]", "{}"], 0.0005),
+        ("utf8bom", 6 * MIB, PAARE_ALLE, 0.005),
         ("utf16le" if rng.random() < 0.5 else "utf16be", 2 * MIB + 300000, ['()', '""'], 0.02),
         ("utf8bom", 5 * MIB, ["«»", "()", "''"], 0.002),
     ]
     for kodierung, n, paare, fehler in grosse:
         if ein_paar:
             paare = paare[:1]
-        text = text_struktur(rng, n, paare, fehler, fuell=200)
+        if kodierung == "utf8":
+            text = text_tief(rng, n, paare, fehler)
+        else:
+            text = text_struktur(rng, n, paare, fehler, fuell=200)
         if kodierung == "utf8bom":
             # A line of 3 MiB across a piece's end, in the middle.
             mitte = len(text) // 2
@@ -484,6 +569,7 @@ def main():
     faelle = faelle_machen(rng, ordner, ein_paar)
     aufrufe = 0
     try:
+        modell_pruefen()
         if not ein_paar:
             falsche_aufrufe(lauf, ordner, seed)
             aufrufe += 2 * len(FALSCHE_AUFRUFE)
