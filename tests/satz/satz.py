@@ -279,7 +279,9 @@ def text_gleich(rng, n, paare):
     zeichen = list(eigene) + list(PAARZEICHEN) + list(BUCHSTABEN) + [" ", "\t", "ä", BREIT] + enden
     dichte = rng.choice([0.2, 1, 4, 20] if n < 20000 else [0.02, 0.1, 0.5])
     gewichte = ([dichte] * len(eigene) + [0.1] * len(PAARZEICHEN) + [1] * len(BUCHSTABEN)
-                + [rng.choice([0, 3, 10]), rng.choice([0, 1, 3]), 1, rng.choice([0, 1])]
+                # Without blanks every excerpt of a long line is all of it.
+                + [rng.choice([0, 3, 10] if n < 2000 else [3, 10]), rng.choice([0, 1, 3]), 1,
+                   rng.choice([0, 1])]
                 + [rng.choice([0.3, 2])] * len(enden))
     return "".join(rng.choices(zeichen, gewichte, k=n))
 
