@@ -7,6 +7,7 @@
 #include "../Pruefung/Pruefer.h"
 #include "../Pruefung/Textart.h"
 #include "../Pruefung/Utf8Vorpruefung.h"
+#include "../Stuecke/Satzstuecke.h"
 #include "../Stuecke/Stueckpruefung.h"
 #include "../ZkUtils/ZkKodierung.h"
 
@@ -63,8 +64,19 @@ Pruefergebnis PruefeDatei(plattform::Lesedatei& datei, Nachleser& nachleser, con
         !GueltigesUtf8(nachleser, sizeof marke, datei.Groesse(), prozessoren))
       UngueltigeZeichen();
   };
-  const unsigned faeden = satz.Einfach() ? Faedenzahl(datei.Groesse(), prozessoren) : 1;
-  if (faeden >= 2) {
+  const unsigned faeden = Faedenzahl(datei.Groesse(), prozessoren);
+  if (faeden >= 2 && !satz.Einfach()) {
+    // Nested pairs in pieces where that can be done; else in one go.
+    if (senke.Sofort()) vorab(nullptr, 0);
+    Satzstuecke stuecke(satz, plattform::Codepage(), plattform::LogKodierung(), senke, nachleser,
+                        g);
+    if (stuecke.Pruefen(datei.Groesse(), faeden)) {
+      gelesen(datei.Groesse());
+      ergebnis.fehlerhaft = stuecke.Befunde() > 0;
+      TextendeEintragen(stuecke.Null(), datei, nachleser, ergebnis);
+      return ergebnis;
+    }
+  } else if (faeden >= 2) {
     if (senke.Sofort()) vorab(nullptr, 0);
     Stueckpruefung stuecke(auf, zu, plattform::Codepage(), plattform::LogKodierung(), senke,
                            nachleser, g, plattform::SpeichergrenzenLesen());

@@ -65,8 +65,9 @@ Pruefergebnis PruefeDatei(plattform::Lesedatei& datei, Nachleser& nachleser, cha
                           char16_t zu, Befundsenke& senke, unsigned prozessoren,
                           const std::function<void(uint64_t)>& gelesen,
                           bool frueherSchluss = false, const Grenzen& g = Grenzen());
-// The same for the pairs of `satz`; one that is not Einfach is checked in
-// one go, and its sink must have a printer (the list form's).
+
+// The same for the pairs of `satz`: nested ones in pieces where Satzstuecke
+// can, others in one go; its sink must have a printer (the list form's).
 Pruefergebnis PruefeDatei(plattform::Lesedatei& datei, Nachleser& nachleser, const Paarsatz& satz,
                           Befundsenke& senke, unsigned prozessoren,
                           const std::function<void(uint64_t)>& gelesen,

@@ -375,6 +375,16 @@ void Pruefer::Teilstueck(const Textart& art, uint64_t versatz, uint64_t zeile, b
   FAbtaster->offen = offen;
 }
 
+void Pruefer::Satzteil(const Textart& art, uint64_t versatz, uint64_t zeile,
+                       const Satzkontext& kontext) {
+  Teilstueck(art, versatz, zeile, false);
+  FAbtaster->Satzteil(kontext);
+}
+
+std::vector<Offenort> Pruefer::SatzOffene() const {
+  return FAbtaster ? FAbtaster->SatzOffene() : std::vector<Offenort>();
+}
+
 bool Pruefer::Offen() const { return FAbtaster && FAbtaster->offen; }
 
 Offenort Pruefer::Offener() const { return FAbtaster ? FAbtaster->Offener() : Offenort(); }

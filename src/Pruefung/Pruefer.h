@@ -24,6 +24,7 @@
 namespace zk {
 
 class Abtaster;
+struct Satzkontext;
 class Logzeilen;
 class Textweg;
 
@@ -66,6 +67,11 @@ class Pruefer {
   // not the end of the text: Abschliessen writes no end message, and
   // Offen() tells the state there.
   void Teilstueck(const Textart& art, uint64_t versatz, uint64_t zeile, bool offen);
+  // The same for nested pairs (a Pruefer of a Paarsatz), with what is open
+  // before the part (`kontext`, which must outlive the Pruefer); after
+  // Abschliessen, SatzOffene tells the opening characters still open.
+  void Satzteil(const Textart& art, uint64_t versatz, uint64_t zeile, const Satzkontext& kontext);
+  std::vector<Offenort> SatzOffene() const;
   bool Offen() const;
   // Where the printer wants places: the opening character open there, where
   // it is in the part (Abtaster::Offener).

@@ -19,7 +19,7 @@ namespace zk {
 
 namespace {
 
-constexpr int kKeines = -1;
+constexpr int kKeines = Satzklassen<uint8_t>::kKeines;
 
 // The scan of units of type E for several pairs: the units go into the line
 // buffer, each pair character changes the state (one flag per pair, or the
@@ -43,14 +43,8 @@ class Satzabtaster final : public Einheitenabtaster<E>, public Logzeilen::Vorlau
         // The findings of a long line wait one by one: a group is found
         // again by the rule of one pair.
         FLangA(FBau, std::min(g.kappe, 16 * g.happen) / sizeof(E), SIZE_MAX),
-        FAus(aus) {
-    std::fill(FAufNiedrig, FAufNiedrig + 256, static_cast<int8_t>(kKeines));
-    std::fill(FZuNiedrig, FZuNiedrig + 256, static_cast<int8_t>(kKeines));
-    for (size_t k = 0; k < zeichen.anzahl; ++k) {
-      Merken(zeichen.auf[k], k, FAufNiedrig, FAufHoch);
-      Merken(zeichen.zu[k], k, FZuNiedrig, FZuHoch);
-    }
-    FEreignis[kLF] = FEreignis[kCR] = FEreignis[0] = true;
+        FAus(aus),
+        FKlassen(zeichen) {
 #if defined(__SSE2__)
     auto vektor = [&](E c) {
       FVektoren[FVektorzahl++] =
@@ -111,6 +105,7 @@ class Satzabtaster final : public Einheitenabtaster<E>, public Logzeilen::Vorlau
   void Abschliessen() override {
     if (!FTextEnde) ZeileBeenden(FP.ende);
     Vor(~uint64_t{0});
+    if (FKontext) return;  // a part: its open characters go to the caller
     std::vector<const Eintrag*> offen;
     if (FZeichen.verschachtelt) {
       for (const Eintrag& e : FStapel) offen.push_back(&e);
@@ -126,6 +121,12 @@ class Satzabtaster final : public Einheitenabtaster<E>, public Logzeilen::Vorlau
   bool Textende() const override { return FTextEnde; }
   Offenort Offener() const override { return Offenort(); }
   Nullort Null() const override { return FNull; }
+  void Satzteil(const Satzkontext& k) override { FKontext = &k; }
+  std::vector<Offenort> SatzOffene() const override {
+    std::vector<Offenort> aus;
+    for (const Eintrag& e : FStapel) aus.push_back(Ort(e, Fundart::Ueblich));
+    return aus;
+  }
 
   // Before the n-th finding with an excerpt: the characters left open that
   // it made certain.
@@ -154,26 +155,6 @@ class Satzabtaster final : public Einheitenabtaster<E>, public Logzeilen::Vorlau
     Offenort ort;
   };
 
-  void Merken(E c, size_t k, int8_t (&niedrig)[256], std::vector<std::pair<E, int8_t>>& hoch) {
-    if (static_cast<uint32_t>(c) < 256) {
-      niedrig[static_cast<uint32_t>(c)] = static_cast<int8_t>(k);
-      FEreignis[static_cast<uint32_t>(c)] = true;
-    } else {
-      hoch.emplace_back(c, static_cast<int8_t>(k));
-    }
-  }
-  static int Suche(E c, const int8_t (&niedrig)[256], const std::vector<std::pair<E, int8_t>>& hoch) {
-    if (static_cast<uint32_t>(c) < 256) return niedrig[static_cast<uint32_t>(c)];
-    for (const auto& h : hoch)
-      if (h.first == c) return h.second;
-    return kKeines;
-  }
-  bool IstEreignis(E c) const {
-    if (static_cast<uint32_t>(c) < 256) return FEreignis[static_cast<uint32_t>(c)];
-    return (!FAufHoch.empty() || !FZuHoch.empty()) && (Suche(c, FAufNiedrig, FAufHoch) != kKeines ||
-                                 Suche(c, FZuNiedrig, FZuHoch) != kKeines);
-  }
-
   // The first index in [i, ende) of b whose unit is a pair character, a
   // line end or U+0000, or ende: where the processor has SSE2 (every x86-64
   // one), 16 bytes at a time against each of them.
@@ -190,7 +171,7 @@ class Satzabtaster final : public Einheitenabtaster<E>, public Logzeilen::Vorlau
       if (bits) return i + static_cast<size_t>(__builtin_ctz(bits)) / sizeof(E);
     }
 #endif
-    while (i < ende && !IstEreignis(b[i])) ++i;
+    while (i < ende && !FKlassen.Ereignis(b[i])) ++i;
     return i;
   }
 
@@ -223,7 +204,7 @@ class Satzabtaster final : public Einheitenabtaster<E>, public Logzeilen::Vorlau
     const E c = b[i];
     if (c != kLF && c != kCR && c != 0) {
       FP.pos = i + 1;
-      const int a = Suche(c, FAufNiedrig, FAufHoch), z = Suche(c, FZuNiedrig, FZuHoch);
+      const int a = FKlassen.Auf(c), z = FKlassen.Zu(c);
       if (FZeichen.verschachtelt)
         Verschachtelt(i, a, z);
       else
@@ -282,7 +263,16 @@ class Satzabtaster final : public Einheitenabtaster<E>, public Logzeilen::Vorlau
       return;
     }
     const size_t k = static_cast<size_t>(z);
-    if (FStapel.empty()) return Vormerken(i, false, k, Fundart::Ueblich, k);
+    if (FStapel.empty()) {
+      // A part checked apart knows what happens here from before it.
+      if (FKontext && FKontextPos < FKontext->schritte.size()) {
+        const Satzkontext::Schritt s = FKontext->schritte[FKontextPos++];
+        if (s.wirkung == Satzkontext::Wirkung::Schliesst) return;
+        if (s.wirkung == Satzkontext::Wirkung::Falsch)
+          return Vormerken(i, false, k, Fundart::Falsch, s.erwartet);
+      }
+      return Vormerken(i, false, k, Fundart::Ueblich, k);
+    }
     const size_t innen = FStapel.back().paar;
     if (innen == k) return Abnehmen(FStapel.size() - 1);
     // A closing character of another pair than the innermost: where its
@@ -418,11 +408,7 @@ class Satzabtaster final : public Einheitenabtaster<E>, public Logzeilen::Vorlau
   Kurzauszuege<E> FKurz;
   Langauszuege<E> FLangA;
   Logzeilen& FAus;
-  // The pair of each character: of the units below 256 by table, else in a
-  // short list; and which units the scan stops at.
-  int8_t FAufNiedrig[256], FZuNiedrig[256];
-  std::vector<std::pair<E, int8_t>> FAufHoch, FZuHoch;
-  bool FEreignis[256] = {};
+  const Satzklassen<E> FKlassen;  // the pair of each character
 #if defined(__SSE2__)
   // Each unit the scan stops at, in every lane.
   __m128i FVektoren[3 + 2 * Paarsatz::kHoechstens];
@@ -452,6 +438,9 @@ class Satzabtaster final : public Einheitenabtaster<E>, public Logzeilen::Vorlau
   };
   Zaehler FZaehler;
   Nullort FNull;
+  // Of a part checked apart: what happens before it, and how far it is used.
+  const Satzkontext* FKontext = nullptr;
+  size_t FKontextPos = 0;
 
 };
 

@@ -32,6 +32,55 @@ struct Satzzeichen {
   size_t anzahl = 0;
   bool verschachtelt = false;
 };
+// Which pair a unit opens or closes, of the pairs `zeichen` (-1: none):
+// units below 256 by table, others in a short list; and which units a scan
+// for them stops at (the pair characters, LF, CR and U+0000).
+template <class E>
+class Satzklassen {
+ public:
+  static constexpr int kKeines = -1;
+  explicit Satzklassen(const Satzzeichen<E>& zeichen) {
+    for (int c = 0; c < 256; ++c) FAuf[c] = FZu[c] = kKeines;
+    for (size_t k = 0; k < zeichen.anzahl; ++k) {
+      Merken(zeichen.auf[k], k, FAuf, FAufHoch);
+      Merken(zeichen.zu[k], k, FZu, FZuHoch);
+    }
+    FEreignis[0x0A] = FEreignis[0x0D] = FEreignis[0] = true;
+  }
+  int Auf(E c) const { return Suche(c, FAuf, FAufHoch); }
+  int Zu(E c) const { return Suche(c, FZu, FZuHoch); }
+  bool Ereignis(E c) const {
+    if (static_cast<uint32_t>(c) < 256) return FEreignis[static_cast<uint32_t>(c)];
+    return (FAufHoch.anzahl | FZuHoch.anzahl) != 0 &&
+           (Suche(c, FAuf, FAufHoch) != kKeines || Suche(c, FZu, FZuHoch) != kKeines);
+  }
+
+ private:
+  struct Hoch {
+    E c[Paarsatz::kHoechstens] = {};
+    int8_t paar[Paarsatz::kHoechstens] = {};
+    size_t anzahl = 0;
+  };
+  void Merken(E c, size_t k, int8_t (&niedrig)[256], Hoch& hoch) {
+    if (static_cast<uint32_t>(c) < 256) {
+      niedrig[static_cast<uint32_t>(c)] = static_cast<int8_t>(k);
+      FEreignis[static_cast<uint32_t>(c)] = true;
+    } else {
+      hoch.c[hoch.anzahl] = c;
+      hoch.paar[hoch.anzahl++] = static_cast<int8_t>(k);
+    }
+  }
+  static int Suche(E c, const int8_t (&niedrig)[256], const Hoch& hoch) {
+    if (static_cast<uint32_t>(c) < 256) return niedrig[static_cast<uint32_t>(c)];
+    for (size_t j = 0; j < hoch.anzahl; ++j)
+      if (hoch.c[j] == c) return hoch.paar[j];
+    return kKeines;
+  }
+  int8_t FAuf[256], FZu[256];
+  Hoch FAufHoch, FZuHoch;
+  bool FEreignis[256] = {};
+};
+
 // The pairs of `satz` as UTF-16 code units.
 Satzzeichen<char16_t> SatzEinheiten(const Paarsatz& satz);
 // The same as bytes of a text of the kind `art`: false where one of them is

@@ -9,11 +9,28 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "Grenzen.h"
 #include "Logzeilen.h"
 
 namespace zk {
+
+// What a part of a text checked apart for nested pairs (in pieces) is told
+// of the pairs open before it: for each closing character that meets none
+// of the part's own open pairs, in order, what it does there.
+struct Satzkontext {
+  enum class Wirkung : uint8_t {
+    Schliesst,  // it closes the innermost pair open before the part
+    Zu,         // none is open: a finding
+    Falsch,     // another pair is innermost (`erwartet`): a finding
+  };
+  struct Schritt {
+    Wirkung wirkung;
+    uint8_t erwartet;
+  };
+  std::vector<Schritt> schritte;
+};
 
 // What the check asks of the scan, whatever its units.
 class Abtaster {
@@ -33,6 +50,12 @@ class Abtaster {
   virtual Offenort Offener() const = 0;
   // Once Textende: where the U+0000 stands that ended the text.
   virtual Nullort Null() const = 0;
+  // The scan of nested pairs of a part checked apart, told what is open
+  // before it (which must outlive the scan); after Abschliessen, the opening
+  // characters of the part still open, outermost first, with their places
+  // (their lines are not written).
+  virtual void Satzteil(const Satzkontext&) {}
+  virtual std::vector<Offenort> SatzOffene() const { return {}; }
   uint64_t zeile = 0;  // 0-based index of the current line
   bool offen = false;  // a pair is open
 };

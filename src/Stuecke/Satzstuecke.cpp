@@ -1,0 +1,344 @@
+#include "Satzstuecke.h"
+
+#include <algorithm>
+#include <atomic>
+#include <exception>
+#include <mutex>
+#include <string>
+
+#include "../Pruefung/Pruefer.h"
+#include "../ZkUtils/ZkFaden.h"
+#include "../ZkUtils/ZkFehler.h"
+#include "../ZkUtils/ZkSperre.h"
+
+namespace zk {
+
+namespace {
+
+constexpr char16_t kZeilenvorschub = 0x0A, kWagenruecklauf = 0x0D;
+
+// The picture of a piece, fed its units in parts.
+template <class E>
+class Satzbildner {
+ public:
+  explicit Satzbildner(const Satzklassen<E>& klassen) : FKlassen(klassen) {}
+
+  void Hinzu(const E* u, size_t n) {
+    for (size_t i = 0; i < n && !FBild.null; ++i) {
+      const E c = u[i];
+      if (FCr) {
+        FCr = false;
+        if (c == kZeilenvorschub) continue;  // the LF of a CR LF
+      }
+      if (!FKlassen.Ereignis(c)) continue;
+      if (c == kZeilenvorschub || c == kWagenruecklauf) {
+        ++FBild.zeilen;
+        FCr = c == kWagenruecklauf;
+        continue;
+      }
+      if (c == 0) {
+        FBild.null = true;
+        break;
+      }
+      const int a = FKlassen.Auf(c);
+      if (a != Satzklassen<E>::kKeines) {
+        FOffen.push_back(static_cast<uint8_t>(a));
+        ++FAnzahl[a];
+        continue;
+      }
+      const uint8_t z = static_cast<uint8_t>(FKlassen.Zu(c));
+      if (FOffen.empty()) {
+        FBild.elemente.push_back(Satzbild::Element{z, true});
+      } else if (FOffen.back() == z) {
+        --FAnzahl[z];
+        FOffen.pop_back();
+      } else {
+        // Another pair is innermost: a finding wherever its pair is open.
+        FBild.eigeneFunde = true;
+        if (FAnzahl[z] > 0) {
+          while (FOffen.back() != z) --FAnzahl[FOffen.back()], FOffen.pop_back();
+          --FAnzahl[z];
+          FOffen.pop_back();
+        } else {
+          FBild.elemente.push_back(Satzbild::Element{z, false});
+        }
+      }
+    }
+    if (FBild.elemente.size() > Satzbild::kHoechstens || FOffen.size() > Satzbild::kHoechstens) {
+      FBild.zuViel = true;
+      FBild.elemente.clear();
+      FOffen.clear();
+    }
+  }
+
+  Satzbild Ende() {
+    FBild.offen.swap(FOffen);
+    return std::move(FBild);
+  }
+
+ private:
+  const Satzklassen<E>& FKlassen;
+  Satzbild FBild;
+  std::vector<uint8_t> FOffen;
+  uint64_t FAnzahl[Paarsatz::kHoechstens] = {};
+  bool FCr = false;  // the unit before was a CR
+};
+
+// A piece's lines, kept until their turn.
+class Stuecksenke : public Befundsenke {
+ public:
+  explicit Stuecksenke(Befundsenke& ziel) : FZiel(ziel) {}
+  void Anhaengen(const std::string& zeilen) override { text += zeilen; }
+  bool Voll() const override { return FZiel.Voll(); }
+  bool Sofort() const override { return true; }
+  const Befunddruck* Druck() const override { return FZiel.Druck(); }
+  std::string text;
+
+ private:
+  Befundsenke& FZiel;
+};
+
+}  // namespace
+
+template <class E>
+Satzbild SatzbildMachen(const E* u, size_t n, const Satzklassen<E>& klassen) {
+  Satzbildner<E> b(klassen);
+  b.Hinzu(u, n);
+  return b.Ende();
+}
+template Satzbild SatzbildMachen<uint8_t>(const uint8_t*, size_t, const Satzklassen<uint8_t>&);
+template Satzbild SatzbildMachen<char16_t>(const char16_t*, size_t,
+                                           const Satzklassen<char16_t>&);
+
+bool SatzOrdnen(const std::vector<Satzbild>& bilder, std::vector<Satzplan>& plaene) {
+  plaene.assign(bilder.size(), Satzplan());
+  // The pairs open before the next piece, outermost first, each with the
+  // piece it was opened in; and how many of each pair.
+  struct Offen {
+    uint8_t paar;
+    uint32_t stueck;
+  };
+  std::vector<Offen> stapel;
+  uint64_t anzahl[Paarsatz::kHoechstens] = {};
+  uint64_t zeile = 0;
+  size_t ende = bilder.size();
+  for (size_t k = 0; k < bilder.size(); ++k) {
+    const Satzbild& b = bilder[k];
+    Satzplan& p = plaene[k];
+    if (b.zuViel) return false;
+    p.zeile = zeile;
+    p.pruefen = b.eigeneFunde;
+    for (const Satzbild::Element& e : b.elemente) {
+      if (!e.leer) {
+        // A finding by itself; whether its pair is open before the piece
+        // decides which pairs it leaves open.
+        if (anzahl[e.paar] > 0) return false;
+        continue;
+      }
+      if (stapel.empty()) {
+        p.kontext.schritte.push_back({Satzkontext::Wirkung::Zu, e.paar});
+        p.pruefen = true;
+      } else if (stapel.back().paar == e.paar) {
+        --anzahl[e.paar];
+        stapel.pop_back();
+        p.kontext.schritte.push_back({Satzkontext::Wirkung::Schliesst, e.paar});
+      } else if (anzahl[e.paar] > 0) {
+        return false;  // it would leave pairs open before the piece
+      } else {
+        p.kontext.schritte.push_back({Satzkontext::Wirkung::Falsch, stapel.back().paar});
+        p.pruefen = true;
+      }
+    }
+    for (uint8_t paar : b.offen) {
+      stapel.push_back(Offen{paar, static_cast<uint32_t>(k)});
+      ++anzahl[paar];
+    }
+    zeile += b.zeilen;
+    if (b.null) {
+      ende = k + 1;
+      break;
+    }
+  }
+  for (const Offen& o : stapel) ++plaene[o.stueck].ueberlebend;
+  for (size_t k = 0; k < ende; ++k) plaene[k].pruefen = plaene[k].pruefen || plaene[k].ueberlebend > 0;
+  for (size_t k = ende; k < plaene.size(); ++k) plaene[k].pruefen = false;
+  return true;
+}
+
+Satzstuecke::Satzstuecke(const Paarsatz& satz, const Systemcodepage& cp, const Logkodierer& log,
+                         Befundsenke& senke, Nachleser& leser, const Grenzen& g)
+    : FSatz(satz), FCp(cp), FLog(log), FSenke(senke), FLeser(leser), FGrenzen(g) {}
+
+bool Satzstuecke::Pruefen(uint64_t groesse, unsigned faeden, size_t stueck) {
+  if (!FSatz.verschachtelt || faeden < 2 || !FSenke.Druck()) return false;
+  for (const Paar& p : FSatz)
+    if (p.auf == p.zu) return false;
+  uint8_t anfang[4];
+  const size_t n = FLeser.LiesAb(0, anfang, sizeof anfang);
+  const Textart art = ErkenneTextart(anfang, n, FSatz[0].auf, FSatz[0].zu, FCp);
+  Satzzeichen<uint8_t> bytes;
+  if (SatzBytes(art, FSatz, FCp, bytes)) return PruefenIn(art, bytes, groesse, faeden, stueck);
+  if (art.quelle == Quelle::Utf16LE || art.quelle == Quelle::Utf16BE)
+    return PruefenIn(art, SatzEinheiten(FSatz), groesse, faeden, stueck);
+  return false;
+}
+
+template <class E>
+bool Satzstuecke::PruefenIn(const Textart& art, const Satzzeichen<E>& zeichen, uint64_t groesse,
+                            unsigned faeden, size_t stueck) {
+  constexpr unsigned kBreite = sizeof(E);
+  const bool le = art.quelle == Quelle::Utf16LE;
+  const uint64_t marke = art.marke;
+  if (groesse <= marke + stueck) return false;
+  const Satzklassen<E> klassen(zeichen);
+  // The n units from byte `ab` on (fewer at the end of the file) into `ziel`.
+  auto lesen = [&](uint64_t ab, size_t n, std::vector<uint8_t>& puffer, std::vector<E>& ziel) {
+    puffer.resize(n * kBreite);
+    const size_t k = FLeser.LiesAb(ab, puffer.data(), n * kBreite) / kBreite;
+    ziel.resize(k);
+    for (size_t j = 0; j < k; ++j)
+      ziel[j] = kBreite == 1 ? static_cast<E>(puffer[j]) : static_cast<E>(Utf16Einheit(&puffer[kBreite * j], le));
+    return k;
+  };
+
+  // The pieces: from the first line start at or after each multiple of
+  // `stueck` to the next one.
+  std::vector<uint64_t> grenzen{marke};
+  {
+    std::vector<uint8_t> puffer;
+    std::vector<E> u;
+    const uint64_t schritt = stueck / kBreite * kBreite;
+    for (uint64_t soll = marke + schritt; soll < groesse; soll += schritt) {
+      if (soll <= grenzen.back()) continue;
+      // From the unit before `soll` on, up to the first line start.
+      uint64_t ab = soll - kBreite, gefunden = groesse;
+      E vorher = 0;
+      bool erstes = true;
+      for (bool weiter = true; weiter;) {
+        const size_t k = lesen(ab, 64 << 10, puffer, u);
+        if (k == 0) break;
+        size_t j = 0;
+        if (erstes) vorher = u[0], j = 1, erstes = false;
+        for (; j < k; ++j) {
+          if (vorher == kZeilenvorschub || (vorher == kWagenruecklauf && u[j] != kZeilenvorschub)) {
+            gefunden = ab + j * kBreite;
+            weiter = false;
+            break;
+          }
+          vorher = u[j];
+        }
+        ab += k * kBreite;
+      }
+      if (gefunden >= groesse) break;
+      grenzen.push_back(gefunden);
+    }
+    grenzen.push_back(groesse);
+  }
+  const size_t stuecke = grenzen.size() - 1;
+  if (stuecke < 2) return false;
+
+  // Every piece is pictured, on all threads.
+  std::vector<Satzbild> bilder(stuecke);
+  std::atomic<size_t> naechstes{0};
+  std::atomic<bool> abbruch{false};
+  std::exception_ptr fehler;
+  std::mutex fehlerSperre;
+  auto scheitern = [&] {
+    std::lock_guard<std::mutex> l(fehlerSperre);
+    if (!fehler) fehler = std::current_exception();
+    abbruch = true;
+  };
+  auto alle = [&](auto arbeit) {
+    naechstes = 0;
+    std::vector<Faden> helfer;
+    for (unsigned f = 1; f < faeden; ++f) {
+      try {
+        helfer.emplace_back([&] { arbeit(); });
+      } catch (...) {
+        break;  // fewer threads go on
+      }
+    }
+    arbeit();
+    for (Faden& h : helfer) h.join();
+    if (fehler) std::rethrow_exception(fehler);
+  };
+  const size_t lesestueck = std::max<size_t>(FGrenzen.happen / kBreite, 4096);
+  alle([&] {
+    std::vector<uint8_t> puffer;
+    std::vector<E> u;
+    try {
+      for (size_t k; !abbruch && (k = naechstes++) < stuecke;) {
+        Satzbildner<E> bildner(klassen);
+        for (uint64_t ab = grenzen[k]; ab < grenzen[k + 1];) {
+          const size_t soll = static_cast<size_t>(std::min<uint64_t>(lesestueck, (grenzen[k + 1] - ab) / kBreite));
+          if (soll == 0) break;
+          const size_t m = lesen(ab, soll, puffer, u);
+          if (m != soll) throw EDateiVeraendert();
+          bildner.Hinzu(u.data(), m);
+          ab += m * kBreite;
+        }
+        bilder[k] = bildner.Ende();
+      }
+    } catch (...) {
+      scheitern();
+    }
+  });
+
+  std::vector<Satzplan> plaene;
+  if (!SatzOrdnen(bilder, plaene)) return false;
+  std::vector<size_t> pruefen;
+  for (size_t k = 0; k < stuecke; ++k)
+    if (plaene[k].pruefen) pruefen.push_back(k);
+
+  // The pieces to check, side by side; their lines in file order, and the
+  // lines of the pairs open at the end after all of them.
+  const Befunddruck& druck = *FSenke.Druck();
+  std::string schluss;
+  Bedingung dran;
+  Sperre reiheSperre;
+  size_t reihe = 0;
+  std::atomic<uint64_t> befunde{0};
+  alle([&] {
+    std::vector<uint8_t> puffer;
+    try {
+      for (size_t j; !abbruch && (j = naechstes++) < pruefen.size();) {
+        const size_t k = pruefen[j];
+        const Satzplan& plan = plaene[k];
+        Stuecksenke stuecksenke(FSenke);
+        Pruefer pruefer(FSatz, FCp, FLog, stuecksenke, &FLeser, FGrenzen);
+        pruefer.Satzteil(art, grenzen[k], plan.zeile, plan.kontext);
+        for (uint64_t ab = grenzen[k]; ab < grenzen[k + 1];) {
+          const size_t soll = static_cast<size_t>(std::min<uint64_t>(FGrenzen.happen, grenzen[k + 1] - ab));
+          puffer.resize(soll);
+          const size_t m = FLeser.LiesAb(ab, puffer.data(), soll);
+          if (m != soll) throw EDateiVeraendert();
+          ab += m;
+          if (!pruefer.Uebernehmen(puffer.data(), m)) break;
+        }
+        pruefer.Abschliessen();
+        std::string offen;
+        const std::vector<Offenort> orte = pruefer.SatzOffene();
+        for (size_t o = 0; o < plan.ueberlebend && o < orte.size(); ++o) druck.Offen(orte[o], offen);
+        befunde += pruefer.Befunde() + std::min<uint64_t>(plan.ueberlebend, orte.size());
+        const Nullort null = pruefer.Null();
+        std::unique_lock<Sperre> l(reiheSperre);
+        dran.wait(l, [&] { return reihe == j || abbruch.load(); });
+        if (abbruch) return;
+        if (null.bekannt && !FNull.bekannt) FNull = null;
+        if (!stuecksenke.text.empty()) FSenke.Anhaengen(stuecksenke.text);
+        schluss += offen;
+        ++reihe;
+        dran.notify_all();
+      }
+    } catch (...) {
+      scheitern();
+      std::lock_guard<Sperre> l(reiheSperre);
+      dran.notify_all();
+    }
+  });
+  if (!schluss.empty()) FSenke.Anhaengen(schluss);
+  FBefunde = befunde;
+  return true;
+}
+
+}  // namespace zk
