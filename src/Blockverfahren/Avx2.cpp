@@ -342,6 +342,42 @@ bool IstUtf8Avx2(const uint8_t* p, size_t n) {
 #include "Stueckzaehlung.h"
 #endif
 
+namespace zk {
+namespace {
+
+// The units of a set of pairs: each 32 bytes compared with each unit looked
+// for; UTF-16 units packed to one byte each (the packing works within each
+// half of the register, so the halves are put back in order).
+template <class E>
+void SatzAvx2(const E* p, size_t bloecke, const E* gesucht, size_t anzahl, uint64_t* masken) {
+  __m256i g[kSatzeinheiten];
+  for (size_t k = 0; k < anzahl; ++k)
+    g[k] = sizeof(E) == 1 ? _mm256_set1_epi8(static_cast<char>(gesucht[k]))
+                          : _mm256_set1_epi16(static_cast<short>(gesucht[k]));
+  constexpr size_t kJe = 32 / sizeof(E);
+  for (size_t b = 0; b < bloecke; ++b, p += 64) {
+    __m256i t[4];
+    for (size_t h = 0; h < 64 / kJe; ++h) {
+      const __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + h * kJe));
+      __m256i treffer = _mm256_setzero_si256();
+      for (size_t k = 0; k < anzahl; ++k)
+        treffer = _mm256_or_si256(treffer, sizeof(E) == 1 ? _mm256_cmpeq_epi8(v, g[k])
+                                                          : _mm256_cmpeq_epi16(v, g[k]));
+      t[h] = treffer;
+    }
+    uint64_t m = 0;
+    for (size_t h = 0; h < 2; ++h) {
+      const __m256i x =
+          sizeof(E) == 1 ? t[h] : _mm256_permute4x64_epi64(_mm256_packs_epi16(t[2 * h], t[2 * h + 1]), 0xD8);
+      m |= static_cast<uint64_t>(static_cast<uint32_t>(_mm256_movemask_epi8(x))) << (32 * h);
+    }
+    masken[b] = m;
+  }
+}
+
+}  // namespace
+}  // namespace zk
+
 PZ_ZIEL_ENDE
 
 namespace zk {
@@ -350,9 +386,11 @@ extern const Verfahrenstabelle kAvx2 = {
     Verfahren::Avx2,
     &Avx2Verfuegbar,
     {static_cast<LaufFn<uint8_t>>(&LaufAvx2), static_cast<LeerFn<uint8_t>>(&LeerAvx2),
-     static_cast<EndenFn<uint8_t>>(&EndenAvx2), PZ_BILD(uint8_t), &AnfangSkalar<uint8_t>},
+     static_cast<EndenFn<uint8_t>>(&EndenAvx2), PZ_BILD(uint8_t), &AnfangSkalar<uint8_t>,
+     static_cast<SatzFn<uint8_t>>(&SatzAvx2<uint8_t>)},
     {static_cast<LaufFn<char16_t>>(&LaufAvx2), static_cast<LeerFn<char16_t>>(&LeerAvx2),
-     static_cast<EndenFn<char16_t>>(&EndenAvx2), PZ_BILD(char16_t), &AnfangSkalar<char16_t>},
+     static_cast<EndenFn<char16_t>>(&EndenAvx2), PZ_BILD(char16_t), &AnfangSkalar<char16_t>,
+     static_cast<SatzFn<char16_t>>(&SatzAvx2<char16_t>)},
     &IstUtf8Avx2};
 
 }  // namespace zk

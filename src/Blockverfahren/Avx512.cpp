@@ -102,6 +102,37 @@ Leerstellen LeerAvx512(const char16_t* p) {
 #include "Stueckzaehlung.h"
 #endif
 
+namespace zk {
+namespace {
+
+// The units of a set of pairs: a block of bytes, or half a block of UTF-16
+// units, compared at once with each unit looked for, into a mask register.
+template <class E>
+void SatzAvx512(const E* p, size_t bloecke, const E* gesucht, size_t anzahl, uint64_t* masken) {
+  __m512i g[kSatzeinheiten];
+  for (size_t k = 0; k < anzahl; ++k)
+    g[k] = sizeof(E) == 1 ? _mm512_set1_epi8(static_cast<char>(gesucht[k]))
+                          : _mm512_set1_epi16(static_cast<short>(gesucht[k]));
+  for (size_t b = 0; b < bloecke; ++b, p += 64) {
+    uint64_t m = 0;
+    if (sizeof(E) == 1) {
+      const __m512i v = _mm512_loadu_si512(p);
+      for (size_t k = 0; k < anzahl; ++k) m |= _mm512_cmpeq_epi8_mask(v, g[k]);
+    } else {
+      for (size_t h = 0; h < 2; ++h) {
+        const __m512i v = _mm512_loadu_si512(p + 32 * h);
+        uint64_t t = 0;
+        for (size_t k = 0; k < anzahl; ++k) t |= _mm512_cmpeq_epi16_mask(v, g[k]);
+        m |= t << (32 * h);
+      }
+    }
+    masken[b] = m;
+  }
+}
+
+}  // namespace
+}  // namespace zk
+
 PZ_ZIEL_ENDE
 
 namespace zk {
@@ -110,9 +141,11 @@ extern const Verfahrenstabelle kAvx512 = {
     Verfahren::Avx512,
     &Avx512Verfuegbar,
     {static_cast<LaufFn<uint8_t>>(&LaufAvx512), static_cast<LeerFn<uint8_t>>(&LeerAvx512),
-     static_cast<EndenFn<uint8_t>>(&EndenAvx512), PZ_BILD(uint8_t), &AnfangSkalar<uint8_t>},
+     static_cast<EndenFn<uint8_t>>(&EndenAvx512), PZ_BILD(uint8_t), &AnfangSkalar<uint8_t>,
+     static_cast<SatzFn<uint8_t>>(&SatzAvx512<uint8_t>)},
     {static_cast<LaufFn<char16_t>>(&LaufAvx512), static_cast<LeerFn<char16_t>>(&LeerAvx512),
-     static_cast<EndenFn<char16_t>>(&EndenAvx512), PZ_BILD(char16_t), &AnfangSkalar<char16_t>},
+     static_cast<EndenFn<char16_t>>(&EndenAvx512), PZ_BILD(char16_t), &AnfangSkalar<char16_t>,
+     static_cast<SatzFn<char16_t>>(&SatzAvx512<char16_t>)},
     &IstUtf8Avx2};
 
 }  // namespace zk

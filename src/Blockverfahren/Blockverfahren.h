@@ -75,6 +75,19 @@ using LeerFn = Leerstellen (*)(const E* p);
 template <class E>
 using EndenFn = Endenzahl (*)(const E* u, size_t m);
 
+// The check of several pairs looks for at most this many units at once:
+// LF, CR, U+0000 and the two characters of each of 8 pairs.
+constexpr size_t kSatzeinheiten = 19;
+// The masks of `bloecke` blocks of 64 units at p: bit j of masken[b] stands
+// for unit 64 b + j, set where it is one of the `anzahl` units `gesucht`
+// (at most kSatzeinheiten).
+template <class E>
+using SatzFn = void (*)(const E* p, size_t bloecke, const E* gesucht, size_t anzahl,
+                        uint64_t* masken);
+// The same unit by unit, for every processor (Skalar.cpp).
+template <class E>
+void SatzSkalar(const E* p, size_t bloecke, const E* gesucht, size_t anzahl, uint64_t* masken);
+
 // The functions of a method for one type of unit: bytes of an
 // ASCII-compatible file, or UTF-16 code units.
 template <class E>
@@ -84,6 +97,7 @@ struct Einheitenfunktionen {
   EndenFn<E> enden;
   BildFn<E> bild;      // the picture of a piece (Stueckbild.h)
   AnfangFn<E> anfang;  // its first line start
+  SatzFn<E> satz;      // the units of a set of pairs (Satzklassen)
 };
 
 struct Verfahrenstabelle {

@@ -128,13 +128,28 @@ size_t AnfangSkalar(const E* u, size_t n, int32_t vorher) {
 template size_t AnfangSkalar<uint8_t>(const uint8_t*, size_t, int32_t);
 template size_t AnfangSkalar<char16_t>(const char16_t*, size_t, int32_t);
 
+template <class E>
+void SatzSkalar(const E* p, size_t bloecke, const E* gesucht, size_t anzahl, uint64_t* masken) {
+  for (size_t b = 0; b < bloecke; ++b, p += 64) {
+    uint64_t m = 0;
+    for (size_t j = 0; j < 64; ++j) {
+      bool treffer = false;
+      for (size_t k = 0; k < anzahl; ++k) treffer = treffer || p[j] == gesucht[k];
+      m |= static_cast<uint64_t>(treffer) << j;
+    }
+    masken[b] = m;
+  }
+}
+template void SatzSkalar<uint8_t>(const uint8_t*, size_t, const uint8_t*, size_t, uint64_t*);
+template void SatzSkalar<char16_t>(const char16_t*, size_t, const char16_t*, size_t, uint64_t*);
+
 extern const Verfahrenstabelle kSkalar = {
     Verfahren::Skalar,
     &Immer,
     {&LaufSkalar<uint8_t>, &LeerSkalar, &EndenSkalarBytes, &BildSkalar<uint8_t>,
-     &AnfangSkalar<uint8_t>},
+     &AnfangSkalar<uint8_t>, &SatzSkalar<uint8_t>},
     {&LaufSkalar<char16_t>, &LeerSkalar, &EndenSkalar<char16_t>, &BildSkalar<char16_t>,
-     &AnfangSkalar<char16_t>},
+     &AnfangSkalar<char16_t>, &SatzSkalar<char16_t>},
     &IstUtf8Skalar};
 
 }  // namespace zk

@@ -133,6 +133,45 @@ Leerstellen LeerSse2(const char16_t* p) {
 #include "Stueckzaehlung.h"
 #endif
 
+namespace zk {
+namespace {
+
+// The units of a set of pairs: each 16 bytes compared with each unit looked
+// for, the results put together by their masks.
+template <class E>
+void SatzSse2(const E* p, size_t bloecke, const E* gesucht, size_t anzahl, uint64_t* masken) {
+  __m128i g[kSatzeinheiten];
+  for (size_t k = 0; k < anzahl; ++k)
+    g[k] = sizeof(E) == 1 ? _mm_set1_epi8(static_cast<char>(gesucht[k]))
+                          : _mm_set1_epi16(static_cast<short>(gesucht[k]));
+  constexpr size_t kJe = 16 / sizeof(E);
+  for (size_t b = 0; b < bloecke; ++b, p += 64) {
+    __m128i t[8];
+    const size_t teile = 64 / kJe;
+    for (size_t h = 0; h < teile; ++h) {
+      const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + h * kJe));
+      __m128i treffer = _mm_setzero_si128();
+      for (size_t k = 0; k < anzahl; ++k)
+        treffer = _mm_or_si128(treffer, sizeof(E) == 1 ? _mm_cmpeq_epi8(v, g[k]) : _mm_cmpeq_epi16(v, g[k]));
+      t[h] = treffer;
+    }
+    uint64_t m = 0;
+    if (sizeof(E) == 1) {
+      for (size_t h = 0; h < 4; ++h)
+        m |= static_cast<uint64_t>(static_cast<uint32_t>(_mm_movemask_epi8(t[h]))) << (16 * h);
+    } else {
+      for (size_t h = 0; h < 4; ++h)
+        m |= static_cast<uint64_t>(static_cast<uint32_t>(
+                 _mm_movemask_epi8(_mm_packs_epi16(t[2 * h], t[2 * h + 1]))))
+             << (16 * h);
+    }
+    masken[b] = m;
+  }
+}
+
+}  // namespace
+}  // namespace zk
+
 PZ_ZIEL_ENDE
 
 namespace zk {
@@ -141,9 +180,11 @@ extern const Verfahrenstabelle kSse2 = {
     Verfahren::Sse2,
     &Sse2Verfuegbar,
     {static_cast<LaufFn<uint8_t>>(&LaufSse2), static_cast<LeerFn<uint8_t>>(&LeerSse2),
-     static_cast<EndenFn<uint8_t>>(&EndenSse2), PZ_BILD(uint8_t), &AnfangSkalar<uint8_t>},
+     static_cast<EndenFn<uint8_t>>(&EndenSse2), PZ_BILD(uint8_t), &AnfangSkalar<uint8_t>,
+     static_cast<SatzFn<uint8_t>>(&SatzSse2<uint8_t>)},
     {static_cast<LaufFn<char16_t>>(&LaufSse2), static_cast<LeerFn<char16_t>>(&LeerSse2),
-     static_cast<EndenFn<char16_t>>(&EndenSse2), PZ_BILD(char16_t), &AnfangSkalar<char16_t>},
+     static_cast<EndenFn<char16_t>>(&EndenSse2), PZ_BILD(char16_t), &AnfangSkalar<char16_t>,
+     static_cast<SatzFn<char16_t>>(&SatzSse2<char16_t>)},
     &IstUtf8Skalar};
 
 }  // namespace zk

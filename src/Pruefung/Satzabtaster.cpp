@@ -11,10 +11,6 @@
 #include "Langauszuege.h"
 #include "Zeilenpuffer.h"
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
-
 namespace zk {
 
 namespace {
@@ -45,17 +41,6 @@ class Satzabtaster final : public Einheitenabtaster<E>, public Logzeilen::Vorlau
         FLangA(FBau, std::min(g.kappe, 16 * g.happen) / sizeof(E), SIZE_MAX),
         FAus(aus),
         FKlassen(zeichen) {
-#if defined(__SSE2__)
-    auto vektor = [&](E c) {
-      FVektoren[FVektorzahl++] =
-          sizeof(E) == 1 ? _mm_set1_epi8(static_cast<char>(c)) : _mm_set1_epi16(static_cast<short>(c));
-    };
-    for (E c : {E{kLF}, E{kCR}, E{0}}) vektor(c);
-    for (size_t k = 0; k < zeichen.anzahl; ++k) {
-      vektor(zeichen.auf[k]);
-      if (zeichen.zu[k] != zeichen.auf[k]) vektor(zeichen.zu[k]);
-    }
-#endif
     aus.Vorlaeufe(this);
   }
   ~Satzabtaster() override { FAus.Vorlaeufe(nullptr); }
@@ -155,26 +140,6 @@ class Satzabtaster final : public Einheitenabtaster<E>, public Logzeilen::Vorlau
     Offenort ort;
   };
 
-  // The first index in [i, ende) of b whose unit is a pair character, a
-  // line end or U+0000, or ende: where the processor has SSE2 (every x86-64
-  // one), 16 bytes at a time against each of them.
-  size_t NaechstesEreignis(const E* b, size_t i, size_t ende) const {
-#if defined(__SSE2__)
-    constexpr size_t kBreite = 16 / sizeof(E);
-    for (; i + kBreite <= ende; i += kBreite) {
-      const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b + i));
-      __m128i treffer = _mm_setzero_si128();
-      for (size_t k = 0; k < FVektorzahl; ++k)
-        treffer = _mm_or_si128(treffer, sizeof(E) == 1 ? _mm_cmpeq_epi8(v, FVektoren[k])
-                                                       : _mm_cmpeq_epi16(v, FVektoren[k]));
-      const unsigned bits = static_cast<unsigned>(_mm_movemask_epi8(treffer));
-      if (bits) return i + static_cast<size_t>(__builtin_ctz(bits)) / sizeof(E);
-    }
-#endif
-    while (i < ende && !FKlassen.Ereignis(b[i])) ++i;
-    return i;
-  }
-
   void Abtasten() {
     if (FTextEnde) {
       FP.ende = FP.pos;
@@ -187,7 +152,7 @@ class Satzabtaster final : public Einheitenabtaster<E>, public Logzeilen::Vorlau
     }
     while (FP.pos < FP.ende) {
       const size_t ende = FP.ende;
-      const size_t i = NaechstesEreignis(b, FP.pos, ende);
+      const size_t i = FKlassen.Naechstes(b, FP.pos, ende);
       if (i == ende) {
         FP.pos = ende;
         return;
@@ -409,11 +374,6 @@ class Satzabtaster final : public Einheitenabtaster<E>, public Logzeilen::Vorlau
   Langauszuege<E> FLangA;
   Logzeilen& FAus;
   const Satzklassen<E> FKlassen;  // the pair of each character
-#if defined(__SSE2__)
-  // Each unit the scan stops at, in every lane.
-  __m128i FVektoren[3 + 2 * Paarsatz::kHoechstens];
-  size_t FVektorzahl = 0;
-#endif
   bool FCrOffen = false;
   bool FTextEnde = false;
   // Each pair on its own: whether it is open, and at which character.

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "../Blockverfahren/Blockverfahren.h"
 #include "Pruefer.h"
 #include "Testhilfen.h"
 
@@ -306,6 +307,48 @@ TEST(Satzabtaster, UngeschlossenVorDemEndezeichenUndNachFruehererZeile) {
             "ungeschlossen 1 1 1 3 6 0 1\n"
             "falsch 0 1 1 7 10 - -\n"
             "zu 1 1 1 9 12 - -\n");
+}
+
+// The units of a set of pairs by every block method the processor offers,
+// as the plain loop finds them: random units, some of them the ones looked
+// for, for 1 to kSatzeinheiten of them (units above 0xFF and with the sign
+// bit of a byte or a UTF-16 unit included).
+template <class E>
+void SatzmaskenVergleichen(Verfahren v, std::mt19937& z) {
+  const SatzFn<E> fn = [&] {
+    for (const Verfahrenstabelle* t : {&kSkalar
+#if defined(__x86_64__) || defined(__i386__)
+                                       , &kSse2, &kAvx2, &kAvx512
+#endif
+#if defined(__aarch64__)
+                                       , &kNeon
+#endif
+         })
+      if (t->verfahren == v) return t->Fuer<E>().satz;
+    return kSkalar.Fuer<E>().satz;
+  }();
+  for (int runde = 0; runde < 200; ++runde) {
+    const size_t anzahl = 1 + z() % kSatzeinheiten;
+    E gesucht[kSatzeinheiten];
+    for (size_t k = 0; k < anzahl; ++k)
+      gesucht[k] = static_cast<E>(z() % 3 == 0 ? z() % 0x20 : sizeof(E) == 1 ? z() : z() % 0x10000);
+    const size_t bloecke = 1 + z() % 5;
+    std::vector<E> u(64 * bloecke);
+    for (E& c : u) c = z() % 4 == 0 ? gesucht[z() % anzahl] : static_cast<E>(z());
+    std::vector<uint64_t> erwartet(bloecke), bekommen(bloecke, 0x5555);
+    SatzSkalar<E>(u.data(), bloecke, gesucht, anzahl, erwartet.data());
+    fn(u.data(), bloecke, gesucht, anzahl, bekommen.data());
+    ASSERT_EQ(bekommen, erwartet) << "Verfahren " << static_cast<int>(v) << ", " << anzahl
+                                  << " gesucht, Einheit " << sizeof(E);
+  }
+}
+
+TEST(Satzabtaster, MaskenJedesVerfahrens) {
+  std::mt19937 z(5);
+  for (Verfahren v : VerfuegbareVerfahren()) {
+    SatzmaskenVergleichen<uint8_t>(v, z);
+    SatzmaskenVergleichen<char16_t>(v, z);
+  }
 }
 
 }  // namespace

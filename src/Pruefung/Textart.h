@@ -7,6 +7,7 @@
 
 #include "../Ausgabe/Befundsenke.h"
 #include "../Ausgabe/Paarsatz.h"
+#include "../Blockverfahren/Blockverfahren.h"
 #include "../ZkUtils/ZkKodierung.h"
 
 namespace zk {
@@ -46,6 +47,31 @@ class Satzklassen {
       Merken(zeichen.zu[k], k, FZu, FZuHoch);
     }
     FEreignis[0x0A] = FEreignis[0x0D] = FEreignis[0] = true;
+    auto gesucht = [&](E c) { FGesucht[FGesuchtZahl++] = c; };
+    for (E c : {E{0x0A}, E{0x0D}, E{0}}) gesucht(c);
+    for (size_t k = 0; k < zeichen.anzahl; ++k) {
+      gesucht(zeichen.auf[k]);
+      if (zeichen.zu[k] != zeichen.auf[k]) gesucht(zeichen.zu[k]);
+    }
+  }
+  // The masks of `bloecke` blocks of 64 units at p: the units the scan
+  // stops at, by the block method in use.
+  void Masken(const E* p, size_t bloecke, uint64_t* masken) const {
+    FSatz(p, bloecke, FGesucht, FGesuchtZahl, masken);
+  }
+  // The same for the pair characters alone.
+  void Paarmasken(const E* p, size_t bloecke, uint64_t* masken) const {
+    FSatz(p, bloecke, FGesucht + 3, FGesuchtZahl - 3, masken);
+  }
+  // The first index in [i, ende) of b whose unit the scan stops at, or ende.
+  size_t Naechstes(const E* b, size_t i, size_t ende) const {
+    for (; i + 64 <= ende; i += 64) {
+      uint64_t m;
+      Masken(b + i, 1, &m);
+      if (m) return i + static_cast<size_t>(__builtin_ctzll(m));
+    }
+    while (i < ende && !Ereignis(b[i])) ++i;
+    return i;
   }
   int Auf(E c) const { return Suche(c, FAuf, FAufHoch); }
   int Zu(E c) const { return Suche(c, FZu, FZuHoch); }
@@ -79,6 +105,10 @@ class Satzklassen {
   int8_t FAuf[256], FZu[256];
   Hoch FAufHoch, FZuHoch;
   bool FEreignis[256] = {};
+  // The units the scan stops at, looked for by the block method in use.
+  const SatzFn<E> FSatz = Blockfunktionen().Fuer<E>().satz;
+  E FGesucht[kSatzeinheiten] = {};
+  size_t FGesuchtZahl = 0;
 };
 
 // The pairs of `satz` as UTF-16 code units.

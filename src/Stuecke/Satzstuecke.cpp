@@ -24,50 +24,85 @@ class Satzbildner {
   explicit Satzbildner(const Satzklassen<E>& klassen) : FKlassen(klassen) {}
 
   void Hinzu(const E* u, size_t n) {
-    for (size_t i = 0; i < n && !FBild.null; ++i) {
-      const E c = u[i];
-      if (FCr) {
-        FCr = false;
-        if (c == kZeilenvorschub) continue;  // the LF of a CR LF
-      }
-      if (!FKlassen.Ereignis(c)) continue;
-      if (c == kZeilenvorschub || c == kWagenruecklauf) {
-        ++FBild.zeilen;
-        FCr = c == kWagenruecklauf;
-        continue;
-      }
-      if (c == 0) {
-        FBild.null = true;
-        break;
-      }
-      const int a = FKlassen.Auf(c);
-      if (a != Satzklassen<E>::kKeines) {
-        FOffen.push_back(static_cast<uint8_t>(a));
-        ++FAnzahl[a];
-        continue;
-      }
-      const uint8_t z = static_cast<uint8_t>(FKlassen.Zu(c));
-      if (FOffen.empty()) {
-        FBild.elemente.push_back(Satzbild::Element{z, true});
-      } else if (FOffen.back() == z) {
-        --FAnzahl[z];
-        FOffen.pop_back();
-      } else {
-        // Another pair is innermost: a finding wherever its pair is open.
-        FBild.eigeneFunde = true;
-        if (FAnzahl[z] > 0) {
-          while (FOffen.back() != z) --FAnzahl[FOffen.back()], FOffen.pop_back();
-          --FAnzahl[z];
-          FOffen.pop_back();
-        } else {
-          FBild.elemente.push_back(Satzbild::Element{z, false});
-        }
-      }
+    if (n == 0 || FBild.null) return;
+    const size_t bloecke = n / 64;
+    if (FMasken.size() < bloecke) FMasken.resize(bloecke);
+    // The line ends counted at once: each LF and CR, less each CR followed
+    // by LF (the one before these units too), up to a U+0000.
+    const Endenzahl z = FEnden(u, n - 1);  // the last unit is looked at as the one after
+    const E letzte = u[n - 1];
+    if (!z.nul && letzte != 0) {
+      FBild.zeilen += z.lf + z.cr - z.crlf + (letzte == kZeilenvorschub) +
+                      (letzte == kWagenruecklauf) - (FCr && u[0] == kZeilenvorschub);
+      FKlassen.Paarmasken(u, bloecke, FMasken.data());
+      size_t i = 0;
+      for (size_t b = 0; b < bloecke; ++b, i += 64)
+        for (uint64_t m = FMasken[b]; m; m &= m - 1)
+          Paarzeichen(u[i + static_cast<size_t>(__builtin_ctzll(m))]);
+      for (; i < n; ++i)
+        if (FKlassen.Ereignis(u[i]) && u[i] != kZeilenvorschub && u[i] != kWagenruecklauf)
+          Paarzeichen(u[i]);
+    } else {
+      // A U+0000: the units one by one up to it.
+      FKlassen.Masken(u, bloecke, FMasken.data());
+      size_t i = 0;
+      for (size_t b = 0; b < bloecke && !FBild.null; ++b, i += 64)
+        for (uint64_t m = FMasken[b]; m && !FBild.null; m &= m - 1)
+          Ereignis(u, i + static_cast<size_t>(__builtin_ctzll(m)));
+      for (; i < n && !FBild.null; ++i)
+        if (FKlassen.Ereignis(u[i])) Ereignis(u, i);
     }
+    FCr = letzte == kWagenruecklauf;
     if (FBild.elemente.size() > Satzbild::kHoechstens || FOffen.size() > Satzbild::kHoechstens) {
       FBild.zuViel = true;
       FBild.elemente.clear();
       FOffen.clear();
+    }
+  }
+
+  // A pair character, a line end or U+0000 at index i of u.
+  void Ereignis(const E* u, size_t i) {
+    const E c = u[i];
+    if (c == kZeilenvorschub) {
+      // The LF of a CR LF ends no line of its own.
+      if (!(i > 0 ? u[i - 1] == kWagenruecklauf : FCr)) ++FBild.zeilen;
+      return;
+    }
+    if (c == kWagenruecklauf) {
+      ++FBild.zeilen;
+      return;
+    }
+    if (c == 0) {
+      FBild.null = true;
+      return;
+    }
+    Paarzeichen(c);
+  }
+
+  // The pair character c.
+  void Paarzeichen(E c) {
+    const int a = FKlassen.Auf(c);
+    if (a != Satzklassen<E>::kKeines) {
+      FOffen.push_back(static_cast<uint8_t>(a));
+      ++FAnzahl[a];
+      return;
+    }
+    const uint8_t z = static_cast<uint8_t>(FKlassen.Zu(c));
+    if (FOffen.empty()) {
+      FBild.elemente.push_back(Satzbild::Element{z, true});
+    } else if (FOffen.back() == z) {
+      --FAnzahl[z];
+      FOffen.pop_back();
+    } else {
+      // Another pair is innermost: a finding wherever its pair is open.
+      FBild.eigeneFunde = true;
+      if (FAnzahl[z] > 0) {
+        while (FOffen.back() != z) --FAnzahl[FOffen.back()], FOffen.pop_back();
+        --FAnzahl[z];
+        FOffen.pop_back();
+      } else {
+        FBild.elemente.push_back(Satzbild::Element{z, false});
+      }
     }
   }
 
@@ -81,7 +116,9 @@ class Satzbildner {
   Satzbild FBild;
   std::vector<uint8_t> FOffen;
   uint64_t FAnzahl[Paarsatz::kHoechstens] = {};
-  bool FCr = false;  // the unit before was a CR
+  bool FCr = false;  // the unit before the units fed now was a CR
+  std::vector<uint64_t> FMasken;
+  const EndenFn<E> FEnden = Blockfunktionen().Fuer<E>().enden;
 };
 
 // A piece's lines, kept until their turn.
@@ -191,14 +228,21 @@ bool Satzstuecke::PruefenIn(const Textart& art, const Satzzeichen<E>& zeichen, u
   const uint64_t marke = art.marke;
   if (groesse <= marke + stueck) return false;
   const Satzklassen<E> klassen(zeichen);
-  // The n units from byte `ab` on (fewer at the end of the file) into `ziel`.
+  // The n units from byte `ab` on (fewer at the end of the file) into `ziel`
+  // (bytes read there at once).
   auto lesen = [&](uint64_t ab, size_t n, std::vector<uint8_t>& puffer, std::vector<E>& ziel) {
-    puffer.resize(n * kBreite);
-    const size_t k = FLeser.LiesAb(ab, puffer.data(), n * kBreite) / kBreite;
-    ziel.resize(k);
-    for (size_t j = 0; j < k; ++j)
-      ziel[j] = kBreite == 1 ? static_cast<E>(puffer[j]) : static_cast<E>(Utf16Einheit(&puffer[kBreite * j], le));
-    return k;
+    if constexpr (kBreite == 1) {
+      ziel.resize(n);
+      const size_t k = FLeser.LiesAb(ab, ziel.data(), n);
+      ziel.resize(k);
+      return k;
+    } else {
+      puffer.resize(n * kBreite);
+      const size_t k = FLeser.LiesAb(ab, puffer.data(), n * kBreite) / kBreite;
+      ziel.resize(k);
+      for (size_t j = 0; j < k; ++j) ziel[j] = Utf16Einheit(&puffer[kBreite * j], le);
+      return k;
+    }
   };
 
   // The pieces: from the first line start at or after each multiple of
@@ -262,7 +306,9 @@ bool Satzstuecke::PruefenIn(const Textart& art, const Satzzeichen<E>& zeichen, u
     for (Faden& h : helfer) h.join();
     if (fehler) std::rethrow_exception(fehler);
   };
-  const size_t lesestueck = std::max<size_t>(FGrenzen.happen / kBreite, 4096);
+  // What a thread reads at a time, and the limits of the checks of pieces.
+  const size_t lesestueck = std::max<size_t>(std::min<size_t>(FGrenzen.happen, 256 << 10) / kBreite, 16);
+  const Grenzen g = FGrenzen.HappenBis(256 << 10);
   alle([&] {
     std::vector<uint8_t> puffer;
     std::vector<E> u;
@@ -305,10 +351,10 @@ bool Satzstuecke::PruefenIn(const Textart& art, const Satzzeichen<E>& zeichen, u
         const size_t k = pruefen[j];
         const Satzplan& plan = plaene[k];
         Stuecksenke stuecksenke(FSenke);
-        Pruefer pruefer(FSatz, FCp, FLog, stuecksenke, &FLeser, FGrenzen);
+        Pruefer pruefer(FSatz, FCp, FLog, stuecksenke, &FLeser, g);
         pruefer.Satzteil(art, grenzen[k], plan.zeile, plan.kontext);
         for (uint64_t ab = grenzen[k]; ab < grenzen[k + 1];) {
-          const size_t soll = static_cast<size_t>(std::min<uint64_t>(FGrenzen.happen, grenzen[k + 1] - ab));
+          const size_t soll = static_cast<size_t>(std::min<uint64_t>(g.happen, grenzen[k + 1] - ab));
           puffer.resize(soll);
           const size_t m = FLeser.LiesAb(ab, puffer.data(), soll);
           if (m != soll) throw EDateiVeraendert();

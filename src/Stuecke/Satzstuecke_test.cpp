@@ -103,7 +103,9 @@ TEST(Satzstuecke, WieInEinemGang) {
       const std::string erwartet = InEinemGang(d, satz, *druck);
       Textsenke senke(*druck);
       Speichernachleser leser(d.data(), d.size());
-      Satzstuecke stuecke(satz, Systemcodepage::Utf8(), kLog, senke, leser);
+      // Tiny limits: the pieces read in parts of 64 bytes, a CR LF across two.
+      Satzstuecke stuecke(satz, Systemcodepage::Utf8(), kLog, senke, leser,
+                          runde % 2 ? grenzen::kKlein : Grenzen());
       if (stuecke.Pruefen(d.size(), faeden, stueck)) {
         ++stueckweise;
         ASSERT_EQ(senke.text, erwartet) << "Runde " << runde << ", Stück " << stueck;
