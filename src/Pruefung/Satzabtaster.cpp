@@ -106,10 +106,20 @@ class Satzabtaster final : public Einheitenabtaster<E>, public Logzeilen::Vorlau
   bool Textende() const override { return FTextEnde; }
   Offenort Offener() const override { return Offenort(); }
   Nullort Null() const override { return FNull; }
-  void Satzteil(const Satzkontext& k) override { FKontext = &k; }
+  void Satzteil(const Satzkontext& k) override {
+    FKontext = &k;
+    for (size_t p = 0; p < FZeichen.anzahl; ++p) FOffen[p] = (k.offen >> p) & 1;
+  }
+  // Nested: the stack; each pair on its own: the pairs opened in the part
+  // and open at its end.
   std::vector<Offenort> SatzOffene() const override {
     std::vector<Offenort> aus;
-    for (const Eintrag& e : FStapel) aus.push_back(Ort(e, Fundart::Ueblich));
+    if (FZeichen.verschachtelt) {
+      for (const Eintrag& e : FStapel) aus.push_back(Ort(e, Fundart::Ueblich));
+    } else {
+      for (size_t p = 0; p < FZeichen.anzahl; ++p)
+        if (FOffen[p] && FOffenHier[p]) aus.push_back(Ort(FOffenOrt[p], Fundart::Ueblich));
+    }
     return aus;
   }
 
@@ -204,6 +214,7 @@ class Satzabtaster final : public Einheitenabtaster<E>, public Logzeilen::Vorlau
       if (!FOffen[k]) {
         FOffen[k] = true;
         FOffenOrt[k] = Neu(i, k);
+        FOffenHier[k] = true;
         FUnverortet = true;
       } else if (z == a) {
         FOffen[k] = false;
@@ -311,7 +322,7 @@ class Satzabtaster final : public Einheitenabtaster<E>, public Logzeilen::Vorlau
     Eintrag* offen[Paarsatz::kHoechstens];
     size_t n = 0;
     for (size_t k = 0; k < FZeichen.anzahl; ++k)
-      if (FOffen[k] && !FOffenOrt[k].verortet) offen[n++] = &FOffenOrt[k];
+      if (FOffen[k] && FOffenHier[k] && !FOffenOrt[k].verortet) offen[n++] = &FOffenOrt[k];
     // At most one for each pair: in the order of the line by insertion.
     for (size_t j = 1; j < n; ++j)
       for (size_t m = j; m > 0 && offen[m - 1]->stelle > offen[m]->stelle; --m)
@@ -379,6 +390,7 @@ class Satzabtaster final : public Einheitenabtaster<E>, public Logzeilen::Vorlau
   // Each pair on its own: whether it is open, and at which character.
   bool FOffen[Paarsatz::kHoechstens] = {};
   Eintrag FOffenOrt[Paarsatz::kHoechstens];
+  bool FOffenHier[Paarsatz::kHoechstens] = {};  // opened in the units scanned
   bool FUnverortet = false;
   // Nested: the open characters, the innermost last; how many of each pair;
   // those from FUnverortetAb on are not yet placed.

@@ -30,6 +30,9 @@ struct Satzkontext {
     uint8_t erwartet;
   };
   std::vector<Schritt> schritte;
+  // Each pair on its own (not nested): bit k is set where pair k is open
+  // before the part.
+  uint8_t offen = 0;
 };
 
 // What the check asks of the scan, whatever its units.

@@ -21,7 +21,8 @@ constexpr char16_t kZeilenvorschub = 0x0A, kWagenruecklauf = 0x0D;
 template <class E>
 class Satzbildner {
  public:
-  explicit Satzbildner(const Satzklassen<E>& klassen) : FKlassen(klassen) {}
+  Satzbildner(const Satzklassen<E>& klassen, bool verschachtelt)
+      : FKlassen(klassen), FVerschachtelt(verschachtelt) {}
 
   void Hinzu(const E* u, size_t n) {
     if (n == 0 || FBild.null) return;
@@ -81,6 +82,7 @@ class Satzbildner {
 
   // The pair character c.
   void Paarzeichen(E c) {
+    if (!FVerschachtelt) return Einzeln(c);
     const int a = FKlassen.Auf(c);
     if (a != Satzklassen<E>::kKeines) {
       FOffen.push_back(static_cast<uint8_t>(a));
@@ -106,6 +108,22 @@ class Satzbildner {
     }
   }
 
+  // Each pair on its own, from both states before the piece.
+  void Einzeln(E c) {
+    const int a = FKlassen.Auf(c), z = FKlassen.Zu(c);
+    const size_t k = static_cast<size_t>(a != Satzklassen<E>::kKeines ? a : z);
+    Satzbild::Einzeln& e = FBild.einzeln[k];
+    for (int s = 0; s < 2; ++s) {
+      if (a != Satzklassen<E>::kKeines && !e.offen[s]) {
+        e.offen[s] = e.hier[s] = true;
+      } else if (z != Satzklassen<E>::kKeines && e.offen[s]) {
+        e.offen[s] = false;
+      } else {
+        e.funde[s] = true;
+      }
+    }
+  }
+
   Satzbild Ende() {
     FBild.offen.swap(FOffen);
     return std::move(FBild);
@@ -113,6 +131,7 @@ class Satzbildner {
 
  private:
   const Satzklassen<E>& FKlassen;
+  const bool FVerschachtelt;
   Satzbild FBild;
   std::vector<uint8_t> FOffen;
   uint64_t FAnzahl[Paarsatz::kHoechstens] = {};
@@ -138,14 +157,47 @@ class Stuecksenke : public Befundsenke {
 }  // namespace
 
 template <class E>
-Satzbild SatzbildMachen(const E* u, size_t n, const Satzklassen<E>& klassen) {
-  Satzbildner<E> b(klassen);
+Satzbild SatzbildMachen(const E* u, size_t n, const Satzklassen<E>& klassen, bool verschachtelt) {
+  Satzbildner<E> b(klassen, verschachtelt);
   b.Hinzu(u, n);
   return b.Ende();
 }
-template Satzbild SatzbildMachen<uint8_t>(const uint8_t*, size_t, const Satzklassen<uint8_t>&);
-template Satzbild SatzbildMachen<char16_t>(const char16_t*, size_t,
-                                           const Satzklassen<char16_t>&);
+template Satzbild SatzbildMachen<uint8_t>(const uint8_t*, size_t, const Satzklassen<uint8_t>&,
+                                          bool);
+template Satzbild SatzbildMachen<char16_t>(const char16_t*, size_t, const Satzklassen<char16_t>&,
+                                           bool);
+
+void EinzelnOrdnen(const std::vector<Satzbild>& bilder, size_t paare, std::vector<Satzplan>& plaene) {
+  plaene.assign(bilder.size(), Satzplan());
+  bool offen[Paarsatz::kHoechstens] = {};
+  size_t bei[Paarsatz::kHoechstens] = {};  // the piece that opened it
+  uint64_t zeile = 0;
+  size_t ende = bilder.size();
+  for (size_t k = 0; k < bilder.size(); ++k) {
+    const Satzbild& b = bilder[k];
+    Satzplan& p = plaene[k];
+    p.zeile = zeile;
+    for (size_t q = 0; q < paare; ++q) {
+      const int s = offen[q] ? 1 : 0;
+      const Satzbild::Einzeln& e = b.einzeln[q];
+      if (offen[q]) p.kontext.offen = static_cast<uint8_t>(p.kontext.offen | (1u << q));
+      p.pruefen = p.pruefen || e.funde[s];
+      if (e.hier[s] && e.offen[s]) bei[q] = k;
+      offen[q] = e.offen[s];
+    }
+    zeile += b.zeilen;
+    if (b.null) {
+      ende = k + 1;
+      break;
+    }
+  }
+  for (size_t q = 0; q < paare; ++q)
+    if (offen[q]) {
+      plaene[bei[q]].schluss = static_cast<uint8_t>(plaene[bei[q]].schluss | (1u << q));
+      plaene[bei[q]].pruefen = true;
+    }
+  for (size_t k = ende; k < plaene.size(); ++k) plaene[k].pruefen = false;
+}
 
 bool SatzOrdnen(const std::vector<Satzbild>& bilder, std::vector<Satzplan>& plaene) {
   plaene.assign(bilder.size(), Satzplan());
@@ -207,9 +259,10 @@ Satzstuecke::Satzstuecke(const Paarsatz& satz, const Systemcodepage& cp, const L
     : FSatz(satz), FCp(cp), FLog(log), FSenke(senke), FLeser(leser), FGrenzen(g) {}
 
 bool Satzstuecke::Pruefen(uint64_t groesse, unsigned faeden, size_t stueck) {
-  if (!FSatz.verschachtelt || faeden < 2 || !FSenke.Druck()) return false;
-  for (const Paar& p : FSatz)
-    if (p.auf == p.zu) return false;
+  if (faeden < 2 || !FSenke.Druck()) return false;
+  if (FSatz.verschachtelt)
+    for (const Paar& p : FSatz)
+      if (p.auf == p.zu) return false;
   uint8_t anfang[4];
   const size_t n = FLeser.LiesAb(0, anfang, sizeof anfang);
   const Textart art = ErkenneTextart(anfang, n, FSatz[0].auf, FSatz[0].zu, FCp);
@@ -314,7 +367,7 @@ bool Satzstuecke::PruefenIn(const Textart& art, const Satzzeichen<E>& zeichen, u
     std::vector<E> u;
     try {
       for (size_t k; !abbruch && (k = naechstes++) < stuecke;) {
-        Satzbildner<E> bildner(klassen);
+        Satzbildner<E> bildner(klassen, FSatz.verschachtelt);
         for (uint64_t ab = grenzen[k]; ab < grenzen[k + 1];) {
           const size_t soll = static_cast<size_t>(std::min<uint64_t>(lesestueck, (grenzen[k + 1] - ab) / kBreite));
           if (soll == 0) break;
@@ -331,7 +384,10 @@ bool Satzstuecke::PruefenIn(const Textart& art, const Satzzeichen<E>& zeichen, u
   });
 
   std::vector<Satzplan> plaene;
-  if (!SatzOrdnen(bilder, plaene)) return false;
+  if (!FSatz.verschachtelt)
+    EinzelnOrdnen(bilder, FSatz.anzahl, plaene);
+  else if (!SatzOrdnen(bilder, plaene))
+    return false;
   std::vector<size_t> pruefen;
   for (size_t k = 0; k < stuecke; ++k)
     if (plaene[k].pruefen) pruefen.push_back(k);
@@ -344,6 +400,7 @@ bool Satzstuecke::PruefenIn(const Textart& art, const Satzzeichen<E>& zeichen, u
   Sperre reiheSperre;
   size_t reihe = 0;
   std::atomic<uint64_t> befunde{0};
+  std::vector<Offenort> einzelnOffen;  // each pair on its own: those open at the end
   alle([&] {
     std::vector<uint8_t> puffer;
     try {
@@ -363,9 +420,16 @@ bool Satzstuecke::PruefenIn(const Textart& art, const Satzzeichen<E>& zeichen, u
         }
         pruefer.Abschliessen();
         std::string offen;
-        const std::vector<Offenort> orte = pruefer.SatzOffene();
-        for (size_t o = 0; o < plan.ueberlebend && o < orte.size(); ++o) druck.Offen(orte[o], offen);
-        befunde += pruefer.Befunde() + std::min<uint64_t>(plan.ueberlebend, orte.size());
+        std::vector<Offenort> orte = pruefer.SatzOffene();
+        if (FSatz.verschachtelt) {
+          for (size_t o = 0; o < plan.ueberlebend && o < orte.size(); ++o) druck.Offen(orte[o], offen);
+          befunde += std::min<uint64_t>(plan.ueberlebend, orte.size());
+        } else {
+          orte.erase(std::remove_if(orte.begin(), orte.end(),
+                                    [&](const Offenort& o) { return !((plan.schluss >> o.paar) & 1); }),
+                     orte.end());
+        }
+        befunde += pruefer.Befunde();
         const Nullort null = pruefer.Null();
         std::unique_lock<Sperre> l(reiheSperre);
         dran.wait(l, [&] { return reihe == j || abbruch.load(); });
@@ -373,6 +437,7 @@ bool Satzstuecke::PruefenIn(const Textart& art, const Satzzeichen<E>& zeichen, u
         if (null.bekannt && !FNull.bekannt) FNull = null;
         if (!stuecksenke.text.empty()) FSenke.Anhaengen(stuecksenke.text);
         schluss += offen;
+        if (!FSatz.verschachtelt) einzelnOffen.insert(einzelnOffen.end(), orte.begin(), orte.end());
         ++reihe;
         dran.notify_all();
       }
@@ -382,6 +447,11 @@ bool Satzstuecke::PruefenIn(const Textart& art, const Satzzeichen<E>& zeichen, u
       dran.notify_all();
     }
   });
+  // Each pair on its own: those open at the end in the order of the text.
+  std::sort(einzelnOffen.begin(), einzelnOffen.end(),
+            [](const Offenort& a, const Offenort& b) { return a.versatz < b.versatz; });
+  for (const Offenort& o : einzelnOffen) druck.Offen(o, schluss);
+  befunde += einzelnOffen.size();
   if (!schluss.empty()) FSenke.Anhaengen(schluss);
   FBefunde = befunde;
   return true;

@@ -1,5 +1,8 @@
-// The nested check of several pairs of a large file in pieces, on several
-// threads, with the same lines as the check in one go.
+// The check of several pairs of a large file in pieces, on several
+// threads, with the same lines as the check in one go: nested, or each pair
+// on its own (then a piece tells, for each pair closed or open before it,
+// the state after it, whether it has a finding and whether it opens the
+// pair for good; the pairs open at the end are written after all).
 //
 // The pieces are runs of whole lines. First each piece is looked at apart
 // (Satzbild): its line ends, the findings it makes by itself, the closing
@@ -44,6 +47,13 @@ struct Satzbild {
     uint8_t paar;
     bool leer;
   };
+  // Each pair on its own (not nested), for a pair closed [0] and open [1]
+  // before the piece: open after it, opened in it (by the last opening
+  // character that stays open), a finding in it.
+  struct Einzeln {
+    bool offen[2] = {false, true}, hier[2] = {}, funde[2] = {};
+  };
+  Einzeln einzeln[Paarsatz::kHoechstens];
   uint64_t zeilen = 0;       // line ends, up to a U+0000
   bool null = false;         // a U+0000 ends the text in the piece
   bool eigeneFunde = false;  // findings whatever is open before it
@@ -52,15 +62,16 @@ struct Satzbild {
   std::vector<uint8_t> offen;  // the pairs it leaves open, outermost first
 };
 
-// The picture of the n units u, whole lines, for the pairs of `klassen`
-// (each of two different characters).
+// The picture of the n units u, whole lines, for the pairs of `klassen`,
+// nested (each of two different characters) or each on its own.
 template <class E>
-Satzbild SatzbildMachen(const E* u, size_t n, const Satzklassen<E>& klassen);
+Satzbild SatzbildMachen(const E* u, size_t n, const Satzklassen<E>& klassen, bool verschachtelt);
 
 // What the check of a piece is told, from the pictures in file order.
 struct Satzplan {
   uint64_t zeile = 0;      // the line of its first unit (0-based)
-  Satzkontext kontext;     // what its elements do
+  Satzkontext kontext;     // what its elements do, or which pairs are open before it
+  uint8_t schluss = 0;     // each pair on its own: the pairs open at the end opened in it
   uint64_t ueberlebend = 0;  // its open pairs (from the outermost) open at the end
   bool pruefen = false;    // it has a finding, or pairs open at the end
 };
@@ -70,6 +81,8 @@ struct Satzplan {
 // elements: then the file is checked in one go. The pieces after one whose
 // U+0000 ends the text are not checked.
 bool SatzOrdnen(const std::vector<Satzbild>& bilder, std::vector<Satzplan>& plaene);
+// The same for pairs each checked on its own (always possible).
+void EinzelnOrdnen(const std::vector<Satzbild>& bilder, size_t paare, std::vector<Satzplan>& plaene);
 
 class Satzstuecke {
  public:

@@ -31,13 +31,15 @@ class Textsenke : public Befundsenke {
   const Befunddruck& FDruck;
 };
 
-Paarsatz Geschachtelt() {
+// ()[]{} nested or each on its own, the latter also with "".
+Paarsatz Satz(bool verschachtelt, bool gleiche = false) {
   Paarsatz s;
-  s.anzahl = 3;
+  s.anzahl = gleiche ? 4 : 3;
   s.paare[0] = Paar{u'(', u')'};
   s.paare[1] = Paar{u'[', u']'};
   s.paare[2] = Paar{u'{', u'}'};
-  s.verschachtelt = true;
+  s.paare[3] = Paar{u'"', u'"'};
+  s.verschachtelt = verschachtelt;
   return s;
 }
 
@@ -60,6 +62,8 @@ std::vector<uint8_t> Zufallstext(std::mt19937& z, size_t n, bool utf16, bool wil
       t += zu[k];
     } else if (w < (wild ? 19u : 15u)) {
       t += zu[z() % 3];
+    } else if (w < 20) {
+      t += u'"';
     } else if (w < 25) {
       t += z() % 3 == 0 ? u"\r\n" : z() % 2 ? u"\n" : u"\r";
     } else {
@@ -90,10 +94,10 @@ std::string InEinemGang(const std::vector<uint8_t>& d, const Paarsatz& satz,
 }
 
 TEST(Satzstuecke, WieInEinemGang) {
-  const Paarsatz satz = Geschachtelt();
   std::mt19937 z(99);
   int stueckweise = 0, einGang = 0;
-  for (int runde = 0; runde < 160; ++runde) {
+  for (int runde = 0; runde < 240; ++runde) {
+    const Paarsatz satz = Satz(runde % 3 != 0, runde % 6 == 3);
     const bool utf16 = runde % 3 == 2, wild = runde % 4 == 1;
     const std::vector<uint8_t> d = Zufallstext(z, 500 + z() % 4000, utf16, wild);
     const size_t stueck = 16 + z() % 300;
