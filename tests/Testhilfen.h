@@ -10,6 +10,7 @@
 #include <cstring>
 #include <ostream>
 #include <string>
+#include <vector>
 
 #include "Pruefung/Pruefer.h"
 #include "Plattform/Logdatei.h"
@@ -56,6 +57,20 @@ class Speichernachleser : public Nachleser {
  private:
   const uint8_t* FP;
   size_t FN;
+};
+
+// A store of blocks in memory (Ablage), for the check's way beyond its
+// memory under tiny limits.
+class Speicherablage : public Ablage {
+ public:
+  void Ablegen(const std::string& block) override { bloecke.push_back(block); }
+  void Zuruecknehmen(std::string& block) override {
+    block = bloecke.back();
+    bloecke.pop_back();
+  }
+  void Lesen(size_t k, std::string& block) override { block = bloecke.at(k); }
+  size_t Bloecke() const override { return bloecke.size(); }
+  std::vector<std::string> bloecke;
 };
 
 class Sammler : public Befundsenke {

@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include "Anzeigebreite.h"
@@ -63,6 +64,21 @@ class Befunddruck {
   virtual const Spaltenregel& Spalten() const { return UeblicheSpalten(); }
 };
 
+// Where a check keeps what does not fit in its memory (the places of the
+// opening characters open in a check of nested pairs): blocks of bytes put
+// away and taken back, the last first, and read again from the first.
+class Ablage {
+ public:
+  virtual ~Ablage() = default;
+  // Throw ESpeicherfehler where the bytes cannot be kept or had back.
+  virtual void Ablegen(const std::string& block) = 0;
+  // The last block put away and not taken back (there must be one).
+  virtual void Zuruecknehmen(std::string& block) = 0;
+  // The k-th block of those put away and not taken back, from the first.
+  virtual void Lesen(size_t k, std::string& block) = 0;
+  virtual size_t Bloecke() const = 0;
+};
+
 class Befundsenke {
  public:
   virtual ~Befundsenke() = default;
@@ -80,6 +96,8 @@ class Befundsenke {
   // The printer of the lines this sink takes; null: the log's. Chosen once
   // for a check (Logzeilen asks when it is made).
   virtual const Befunddruck* Druck() const { return nullptr; }
+  // A store for what does not fit in memory; null: none (all in memory).
+  virtual std::unique_ptr<Ablage> NeueAblage() const { return nullptr; }
 };
 
 // The file under check read again: for an excerpt longer than memory holds.

@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -169,6 +170,10 @@ class Listensenke : public Befundsenke {
   void Anhaengen(const std::string& zeilen) override;
   const Befunddruck* Druck() const override { return &FDruck; }
   bool Sofort() const override { return true; }
+  // The store for what a check keeps beyond memory: made by `ablage` (a
+  // temporary file) when the check asks; none without one.
+  void Ablagen(std::function<std::unique_ptr<Ablage>()> ablage) { FAblage = std::move(ablage); }
+  std::unique_ptr<Ablage> NeueAblage() const override { return FAblage ? FAblage() : nullptr; }
   // After a failure: a line cut off (a long excerpt whose reading again
   // failed) is ended, so that a document stays whole.
   void Abschliessen();
@@ -181,6 +186,7 @@ class Listensenke : public Befundsenke {
   const bool FLeise;
   const bool FBasis;
   bool FMitten = false;  // what went on ends in the middle of a line
+  std::function<std::unique_ptr<Ablage>()> FAblage;
 };
 
 }  // namespace zk

@@ -14,6 +14,7 @@
 
 #include "../Ausgabe/Basis.h"
 #include "../Ausgabe/Listenausgabe.h"
+#include "../Ausgabe/Zwischenablage.h"
 #include "../Lauf/Dateipruefung.h"
 #include "../Plattform/Betriebsmittel.h"
 #include "../Plattform/Dateien.h"
@@ -340,6 +341,11 @@ class Listenlauf {
         senke.emplace(umBasis ? static_cast<const Befunddruck&>(*umBasis) : druck, ausgabe,
                       FAufruf.leise, umBasis != nullptr);
       }
+      // The open characters of a nested check beyond memory go to a
+      // temporary file.
+      senke->Ablagen([] {
+        return std::unique_ptr<Ablage>(new Zwischenablage(plattform::ErzeugeZwischendatei()));
+      });
       Pruefergebnis e;
       try {
         // Quiet, too, the whole text is checked: a U+0000 after the first

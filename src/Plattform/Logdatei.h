@@ -35,6 +35,12 @@ class Zwischendatei {
   }
   // Reads everything written, from the start, in pieces.
   virtual size_t LiesAbAnfang(char* ziel, size_t n, bool anfang) = 0;
+  // Writes the n bytes p at byte `versatz`, and reads up to n bytes from
+  // byte `versatz` on (fewer only at the end): for blocks put away and taken
+  // back (Zwischenablage). Throw ESpeicherfehler; where a kind of file has
+  // no places, it throws so at once.
+  virtual void SchreibeBei(uint64_t versatz, const char* p, size_t n);
+  virtual size_t LiesBei(uint64_t versatz, char* ziel, size_t n);
   // Appends everything written to `ziel` without passing it through the
   // program, where the system can; false (and nothing written) where not.
   virtual bool KopiereNach(Schreibdatei& ziel) {

@@ -112,6 +112,25 @@ class PosixZwischendatei : public Zwischendatei {
       erstes = false;
     }
   }
+  void SchreibeBei(uint64_t versatz, const char* p, size_t n) override {
+    while (n > 0) {
+      const ssize_t k = ::pwrite(FFd, p, n, static_cast<off_t>(versatz));
+      if (k < 0 && errno == EINTR) continue;
+      if (k <= 0) throw ESpeicherfehler(Systemmeldung(k < 0 ? errno : ENOSPC));
+      p += k, n -= static_cast<size_t>(k), versatz += static_cast<uint64_t>(k);
+    }
+  }
+  size_t LiesBei(uint64_t versatz, char* ziel, size_t n) override {
+    size_t gelesen = 0;
+    while (gelesen < n) {
+      const ssize_t k = ::pread(FFd, ziel + gelesen, n - gelesen, static_cast<off_t>(versatz + gelesen));
+      if (k < 0 && errno == EINTR) continue;
+      if (k < 0) throw ESpeicherfehler(Systemmeldung(errno));
+      if (k == 0) break;
+      gelesen += static_cast<size_t>(k);
+    }
+    return gelesen;
+  }
   size_t LiesAbAnfang(char* ziel, size_t n, bool anfang) override {
     if (anfang && ::lseek(FFd, 0, SEEK_SET) != 0) throw ESpeicherfehler(Systemmeldung(errno));
     for (;;) {
@@ -250,6 +269,11 @@ std::unique_ptr<Schreibdatei> ErzeugeZumSchreiben(const Text& name) {
     return std::unique_ptr<Schreibdatei>(new PosixSchreibdatei(fd));
   }
 }
+
+void Zwischendatei::SchreibeBei(uint64_t, const char*, size_t) {
+  throw ESpeicherfehler(Systemmeldung(ESPIPE));
+}
+size_t Zwischendatei::LiesBei(uint64_t, char*, size_t) { throw ESpeicherfehler(Systemmeldung(ESPIPE)); }
 
 std::unique_ptr<Zwischendatei> ErzeugeZwischendatei() {
   int fd = ::open("/tmp", O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);

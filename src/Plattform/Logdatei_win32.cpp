@@ -48,6 +48,39 @@ class Win32Zwischendatei : public Zwischendatei {
   explicit Win32Zwischendatei(HANDLE h) : FH(h) {}
   ~Win32Zwischendatei() override { ::CloseHandle(FH); }
   void Schreibe(const char* p, size_t n) override { SchreibeAlles(FH, p, n); }
+  // By an OVERLAPPED place on the handle opened without overlapped I/O: each
+  // call waits for its bytes.
+  void SchreibeBei(uint64_t versatz, const char* p, size_t n) override {
+    while (n > 0) {
+      OVERLAPPED ort = {};
+      ort.Offset = static_cast<DWORD>(versatz);
+      ort.OffsetHigh = static_cast<DWORD>(versatz >> 32);
+      DWORD geschrieben = 0;
+      if (!::WriteFile(FH, p, static_cast<DWORD>(n < kHoechstens ? n : kHoechstens), &geschrieben,
+                       &ort) ||
+          geschrieben == 0)
+        throw ESpeicherfehler(Systemmeldung(::GetLastError()));
+      p += geschrieben, n -= geschrieben, versatz += geschrieben;
+    }
+  }
+  size_t LiesBei(uint64_t versatz, char* ziel, size_t n) override {
+    size_t gelesen = 0;
+    while (gelesen < n) {
+      OVERLAPPED ort = {};
+      ort.Offset = static_cast<DWORD>(versatz + gelesen);
+      ort.OffsetHigh = static_cast<DWORD>((versatz + gelesen) >> 32);
+      DWORD k = 0;
+      const size_t rest = n - gelesen;
+      if (!::ReadFile(FH, ziel + gelesen, static_cast<DWORD>(rest < kHoechstens ? rest : kHoechstens),
+                      &k, &ort)) {
+        if (::GetLastError() == ERROR_HANDLE_EOF) break;
+        throw ESpeicherfehler(Systemmeldung(::GetLastError()));
+      }
+      if (k == 0) break;
+      gelesen += k;
+    }
+    return gelesen;
+  }
   size_t LiesAbAnfang(char* ziel, size_t n, bool anfang) override {
     if (anfang) {
       LARGE_INTEGER null;
@@ -69,6 +102,17 @@ class Win32Zwischendatei : public Zwischendatei {
 // A new log in the log's own folder, which takes the log's place at the
 // end. Until then it is marked for deletion: however the program ends
 // before, even killed, the system removes it.
+}  // namespace
+
+void Zwischendatei::SchreibeBei(uint64_t, const char*, size_t) {
+  throw ESpeicherfehler(Systemmeldung(ERROR_NOT_SUPPORTED));
+}
+size_t Zwischendatei::LiesBei(uint64_t, char*, size_t) {
+  throw ESpeicherfehler(Systemmeldung(ERROR_NOT_SUPPORTED));
+}
+
+namespace {
+
 class Win32Logentwurf : public Win32Zwischendatei {
  public:
   Win32Logentwurf(HANDLE h, Text name) : Win32Zwischendatei(h), FName(std::move(name)) {}

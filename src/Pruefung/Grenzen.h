@@ -29,6 +29,10 @@ struct Grenzen {
   // The findings of a long line waiting for their excerpts one by one at
   // most; beyond, those with the same excerpt are found again in the file.
   size_t warten = 64 << 10;
+  // The opening characters open in the nested check of several pairs that
+  // go to the sink's store as one block (Befundsenke::NeueAblage); memory
+  // keeps up to twice as many.
+  size_t offene = 64 << 10;
 
   // The same limits with one of them set to n.
   constexpr Grenzen MitHappen(size_t n) const { return Mit(&Grenzen::happen, n); }
@@ -36,6 +40,7 @@ struct Grenzen {
   constexpr Grenzen MitSchritt(size_t n) const { return Mit(&Grenzen::schritt, n); }
   constexpr Grenzen MitKappe(size_t n) const { return Mit(&Grenzen::kappe, n); }
   constexpr Grenzen MitWarten(size_t n) const { return Mit(&Grenzen::warten, n); }
+  constexpr Grenzen MitOffene(size_t n) const { return Mit(&Grenzen::offene, n); }
 
   // The same limits with Happen of at most h bytes.
   Grenzen HappenBis(size_t h) const { return MitHappen(std::min(happen, h)); }
@@ -52,9 +57,14 @@ namespace grenzen {
 
 // Tiny limits: a Happen of 64 bytes, a line followed beyond 3 findings
 // waiting every 16 units, 256 bytes of it kept, 4 findings waiting one by
-// one.
-constexpr Grenzen kKlein =
-    Grenzen().MitHappen(64).MitViele(3).MitSchritt(16).MitKappe(256).MitWarten(4);
+// one, open characters put away 4 at a time.
+constexpr Grenzen kKlein = Grenzen()
+                               .MitHappen(64)
+                               .MitViele(3)
+                               .MitSchritt(16)
+                               .MitKappe(256)
+                               .MitWarten(4)
+                               .MitOffene(4);
 
 // The bytes after those given to Pruefer::UebernehmenVorort that must be
 // readable: the scan in place reads up to this far beyond its units.

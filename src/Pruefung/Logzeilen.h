@@ -98,6 +98,8 @@ class Logzeilen {
   // pairs, by the sink's printer (there is one), counted as a finding.
   void Ortszeile(const Offenort& ort);
   void Vorlaeufe(Vorlauf* v) { FVorlauf = v; }
+  // The sink's store for what does not fit in memory (Befundsenke).
+  std::unique_ptr<Ablage> NeueAblage() const { return FSenke.NeueAblage(); }
   // The findings with an excerpt written so far (while a Vorlauf is set).
   uint64_t MitAuszug() const { return FMitAuszug; }
 

@@ -39,6 +39,7 @@ class Satzabtaster final : public Einheitenabtaster<E>, public Logzeilen::Vorlau
         // The findings of a long line wait one by one: a group is found
         // again by the rule of one pair.
         FLangA(FBau, std::min(g.kappe, 16 * g.happen) / sizeof(E), SIZE_MAX),
+        FBlock(std::max<size_t>(g.offene, 1)),
         FAus(aus),
         FKlassen(zeichen) {
     aus.Vorlaeufe(this);
@@ -93,6 +94,14 @@ class Satzabtaster final : public Einheitenabtaster<E>, public Logzeilen::Vorlau
     if (FKontext) return;  // a part: its open characters go to the caller
     std::vector<const Eintrag*> offen;
     if (FZeichen.verschachtelt) {
+      // Those in the store first, block by block.
+      std::string roh;
+      std::vector<Eintrag> block;
+      for (size_t b = 0; FAblage && b < FAblage->Bloecke(); ++b) {
+        FAblage->Lesen(b, roh);
+        Dekodieren(roh, block);
+        for (const Eintrag& e : block) FAus.Ortszeile(Ort(e, Fundart::Ueblich));
+      }
       for (const Eintrag& e : FStapel) offen.push_back(&e);
     } else {
       for (size_t k = 0; k < FZeichen.anzahl; ++k)
@@ -232,10 +241,12 @@ class Satzabtaster final : public Einheitenabtaster<E>, public Logzeilen::Vorlau
 
   // One stack over all pairs.
   void Verschachtelt(size_t i, int a, int z) {
+    if (FStapel.empty()) Zurueckholen();
     if (a != kKeines && (z != a || FStapel.empty() || FStapel.back().paar != a)) {
       const size_t k = static_cast<size_t>(a);
       FStapel.push_back(Neu(i, k));
       ++FAnzahl[k];
+      if (FStapel.size() >= 2 * FBlock) Auslagern();
       return;
     }
     const size_t k = static_cast<size_t>(z);
@@ -255,21 +266,146 @@ class Satzabtaster final : public Einheitenabtaster<E>, public Logzeilen::Vorlau
     // own pair is open further out, those inside it are left open, and it
     // closes its own.
     if (FAnzahl[k] > 0) {
-      size_t m = FStapel.size() - 1;
-      while (FStapel[m].paar != k) --m;
       Verorten();
-      for (size_t j = m + 1; j < FStapel.size(); ++j) {
-        Offenort o = Ort(FStapel[j], Fundart::Ungeschlossen);
-        o.vor = static_cast<uint8_t>(k);
-        o.vorZeile = zeile;
-        if (FVorgemerkt == FAus.MitAuszug())
-          FAus.Ortszeile(o);  // no finding waits before it
-        else
-          FVorher.push_back(Vorher{FVorgemerkt, o});
+      size_t m = FStapel.size();
+      while (m > 0 && FStapel[m - 1].paar != k) --m;
+      if (m > 0) {
+        for (size_t j = m; j < FStapel.size(); ++j) Ungeschlossen(FStapel[j], k);
+        Abnehmen(m - 1);
+      } else {
+        AusAblageSchliessen(k);
       }
-      Abnehmen(m);
     }
     Vormerken(i, false, k, Fundart::Falsch, innen);
+  }
+
+  // The opening character e is left open inside pair k, closed now.
+  void Ungeschlossen(const Eintrag& e, size_t k) {
+    Offenort o = Ort(e, Fundart::Ungeschlossen);
+    o.vor = static_cast<uint8_t>(k);
+    o.vorZeile = zeile;
+    if (FVorgemerkt == FAus.MitAuszug())
+      FAus.Ortszeile(o);  // no finding waits before it
+    else
+      FVorher.push_back(Vorher{FVorgemerkt, o});
+  }
+
+  // ---- the stack beyond memory ----
+  //
+  // Beyond 2 FBlock open characters (Grenzen::offene) the outer FBlock go to
+  // the store of the sink (Befundsenke::NeueAblage) as a block, and come
+  // back when the stack in memory is empty: memory holds at most 2 FBlock. A
+  // block is its entries, each from the one before: one byte where it is
+  // the next unit of the same line (in bytes or UTF-16), else the pair and
+  // the differences as variable-length numbers.
+
+  void Auslagern() {
+    if (!FAblageVersucht) {
+      FAblageVersucht = true;
+      FAblage = FAus.NeueAblage();
+    }
+    if (!FAblage) return;  // all in memory
+    Verorten();
+    std::string block;
+    Kodieren(FStapel.data(), FBlock, block);
+    FAblage->Ablegen(block);
+    FStapel.erase(FStapel.begin(), FStapel.begin() + static_cast<std::ptrdiff_t>(FBlock));
+    FUnverortetAb = FStapel.size();
+  }
+  void Zurueckholen() {
+    if (!FAblage || FAblage->Bloecke() == 0) return;
+    std::string block;
+    FAblage->Zuruecknehmen(block);
+    Dekodieren(block, FStapel);
+    FUnverortetAb = FStapel.size();
+  }
+  // Pair k is open only in the store (the stack in memory is verortet): the
+  // characters above its topmost one are left open, outermost first, and it
+  // closes. Found block by block from the last; then read again from there
+  // on, and those blocks taken back: a block at a time in memory.
+  void AusAblageSchliessen(size_t k) {
+    std::string roh;
+    std::vector<Eintrag> block;
+    size_t b = FAblage->Bloecke(), m = 0;
+    while (b > 0) {
+      FAblage->Lesen(--b, roh);
+      Dekodieren(roh, block);
+      for (m = block.size(); m > 0 && block[m - 1].paar != k; --m) {}
+      if (m > 0) break;
+    }
+    if (m == 0) return;  // (not so: the pair is open)
+    for (size_t j = m; j < block.size(); ++j) Ungeschlossen(block[j], k);
+    for (size_t c = b + 1; c < FAblage->Bloecke(); ++c) {
+      FAblage->Lesen(c, roh);
+      Dekodieren(roh, block);
+      for (const Eintrag& e : block) Ungeschlossen(e, k);
+    }
+    for (const Eintrag& e : FStapel) Ungeschlossen(e, k);
+    Abnehmen(0);
+    while (FAblage->Bloecke() > b + 1) {
+      FAblage->Zuruecknehmen(roh);
+      Dekodieren(roh, block);
+      for (const Eintrag& e : block) --FAnzahl[e.paar];
+    }
+    // Block b comes back up to its entry m - 1, which closes.
+    FAblage->Zuruecknehmen(roh);
+    Dekodieren(roh, block);
+    for (size_t j = m - 1; j < block.size(); ++j) --FAnzahl[block[j].paar];
+    block.resize(m - 1);
+    FStapel.swap(block);
+    FUnverortetAb = FStapel.size();
+  }
+  static void Zahl(uint64_t n, std::string& aus) {
+    for (; n >= 0x80; n >>= 7) aus += static_cast<char>(0x80 | (n & 0x7F));
+    aus += static_cast<char>(n);
+  }
+  static uint64_t Zahl(const std::string& s, size_t& i) {
+    uint64_t n = 0;
+    for (unsigned schieben = 0;; schieben += 7) {
+      const uint8_t b = static_cast<uint8_t>(s[i++]);
+      n |= static_cast<uint64_t>(b & 0x7F) << schieben;
+      if (b < 0x80) return n;
+    }
+  }
+  static void Kodieren(const Eintrag* e, size_t n, std::string& aus) {
+    Eintrag vor;
+    for (size_t j = 0; j < n; vor = e[j++]) {
+      const Eintrag& x = e[j];
+      const uint64_t weiter = x.versatz - vor.versatz;
+      if (j > 0 && x.zeile == vor.zeile && x.stelle == vor.stelle + 1 && x.spalte == vor.spalte + 1 &&
+          x.anzeige == vor.anzeige + 1 && (weiter == 1 || weiter == 2)) {
+        aus += static_cast<char>((weiter == 1 ? 0x80 : 0x90) | x.paar);
+        continue;
+      }
+      aus += static_cast<char>(x.paar);
+      Zahl(x.stelle - vor.stelle, aus);
+      Zahl(x.zeile - vor.zeile, aus);
+      Zahl(x.spalte, aus);
+      Zahl(x.anzeige, aus);
+      Zahl(weiter, aus);
+    }
+  }
+  static void Dekodieren(const std::string& s, std::vector<Eintrag>& aus) {
+    aus.clear();
+    Eintrag vor;
+    for (size_t i = 0; i < s.size();) {
+      const uint8_t kopf = static_cast<uint8_t>(s[i++]);
+      Eintrag x = vor;
+      x.paar = kopf & 0x0F;
+      x.verortet = true;
+      if (kopf & 0x80) {
+        ++x.stelle, ++x.spalte, ++x.anzeige;
+        x.versatz += (kopf & 0x10) ? 2 : 1;
+      } else {
+        x.stelle += Zahl(s, i);
+        x.zeile += Zahl(s, i);
+        x.spalte = Zahl(s, i);
+        x.anzeige = Zahl(s, i);
+        x.versatz += Zahl(s, i);
+      }
+      aus.push_back(x);
+      vor = x;
+    }
   }
 
   // The entries of the stack from m on are taken off.
@@ -383,6 +519,7 @@ class Satzabtaster final : public Einheitenabtaster<E>, public Logzeilen::Vorlau
   Auszugsbau<E> FBau;
   Kurzauszuege<E> FKurz;
   Langauszuege<E> FLangA;
+  const size_t FBlock;  // Grenzen::offene
   Logzeilen& FAus;
   const Satzklassen<E> FKlassen;  // the pair of each character
   bool FCrOffen = false;
@@ -410,6 +547,9 @@ class Satzabtaster final : public Einheitenabtaster<E>, public Logzeilen::Vorlau
   };
   Zaehler FZaehler;
   Nullort FNull;
+  // The store of the outer open characters, once the stack needs one.
+  std::unique_ptr<Ablage> FAblage;
+  bool FAblageVersucht = false;
   // Of a part checked apart: what happens before it, and how far it is used.
   const Satzkontext* FKontext = nullptr;
   size_t FKontextPos = 0;

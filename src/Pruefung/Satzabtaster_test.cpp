@@ -53,7 +53,13 @@ class Feldsenke : public Befundsenke {
   void Anhaengen(const std::string& zeilen) override { text += zeilen; }
   bool Sofort() const override { return true; }
   const Befunddruck* Druck() const override { return &FDruck; }
+  // The open characters beyond memory are kept in memory as blocks.
+  std::unique_ptr<Ablage> NeueAblage() const override {
+    ++ablagen;
+    return std::unique_ptr<Ablage>(new Speicherablage);
+  }
   std::string text;
+  mutable int ablagen = 0;
 
  private:
   Felddruck FDruck;
@@ -236,6 +242,9 @@ Paarsatz Satz(std::initializer_list<const char16_t*> paare, bool verschachtelt) 
   return s;
 }
 
+// The stores the checks took (their stacks beyond memory).
+int gAblagen = 0;
+
 // The check of the file d in pieces of random sizes, some of them in place.
 std::string Pruefen(const Datei& d, const Paarsatz& satz, const Grenzen& g, std::mt19937& zufall) {
   static const Utf8Logkodierer log;
@@ -254,6 +263,7 @@ std::string Pruefen(const Datei& d, const Paarsatz& satz, const Grenzen& g, std:
   }
   p.Abschliessen();
   EXPECT_EQ(p.Befunde(), static_cast<uint64_t>(std::count(senke.text.begin(), senke.text.end(), '\n')));
+  gAblagen += senke.ablagen;
   return senke.text;
 }
 
@@ -265,6 +275,7 @@ struct Satzfall {
 class SatzGegenModell : public ::testing::TestWithParam<Grenzsatz> {};
 
 TEST_P(SatzGegenModell, ZufallstexteInAllenKodierungen) {
+  gAblagen = 0;
   const Satzfall faelle[] = {
       {"drei geschachtelt", Satz({u"()", u"[]", u"{}"}, true)},
       {"drei einzeln", Satz({u"()", u"[]", u"{}"}, false)},
@@ -287,6 +298,10 @@ TEST_P(SatzGegenModell, ZufallstexteInAllenKodierungen) {
         ASSERT_EQ(bekommen, erwartet) << f.name << ", Kodierung " << static_cast<int>(k)
                                       << ", Runde " << runde;
       }
+  // Under tiny limits the nested stacks went beyond memory.
+  if (GetParam().g.offene < 16) {
+    EXPECT_GT(gAblagen, 20);
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Grenzen, SatzGegenModell, ::testing::ValuesIn(kGrenzsaetze),
