@@ -375,6 +375,29 @@ void SatzAvx2(const E* p, size_t bloecke, const E* gesucht, size_t anzahl, uint6
   }
 }
 
+// Each unit looked for apart: its mask of the 64 units.
+template <class E>
+void EinzelnAvx2(const E* p, const E* gesucht, size_t anzahl, uint64_t* masken) {
+  constexpr size_t kJe = 32 / sizeof(E);
+  __m256i v[4];
+  for (size_t h = 0; h < 64 / kJe; ++h)
+    v[h] = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + h * kJe));
+  for (size_t k = 0; k < anzahl; ++k) {
+    const __m256i g = sizeof(E) == 1 ? _mm256_set1_epi8(static_cast<char>(gesucht[k]))
+                                     : _mm256_set1_epi16(static_cast<short>(gesucht[k]));
+    uint64_t m = 0;
+    for (size_t h = 0; h < 2; ++h) {
+      const __m256i t =
+          sizeof(E) == 1 ? _mm256_cmpeq_epi8(v[h], g)
+                         : _mm256_permute4x64_epi64(_mm256_packs_epi16(_mm256_cmpeq_epi16(v[2 * h], g),
+                                                                       _mm256_cmpeq_epi16(v[2 * h + 1], g)),
+                                                    0xD8);
+      m |= static_cast<uint64_t>(static_cast<uint32_t>(_mm256_movemask_epi8(t))) << (32 * h);
+    }
+    masken[k] = m;
+  }
+}
+
 }  // namespace
 }  // namespace zk
 
@@ -387,10 +410,12 @@ extern const Verfahrenstabelle kAvx2 = {
     &Avx2Verfuegbar,
     {static_cast<LaufFn<uint8_t>>(&LaufAvx2), static_cast<LeerFn<uint8_t>>(&LeerAvx2),
      static_cast<EndenFn<uint8_t>>(&EndenAvx2), PZ_BILD(uint8_t), &AnfangSkalar<uint8_t>,
-     static_cast<SatzFn<uint8_t>>(&SatzAvx2<uint8_t>)},
+     static_cast<SatzFn<uint8_t>>(&SatzAvx2<uint8_t>),
+     static_cast<EinzelnFn<uint8_t>>(&EinzelnAvx2<uint8_t>)},
     {static_cast<LaufFn<char16_t>>(&LaufAvx2), static_cast<LeerFn<char16_t>>(&LeerAvx2),
      static_cast<EndenFn<char16_t>>(&EndenAvx2), PZ_BILD(char16_t), &AnfangSkalar<char16_t>,
-     static_cast<SatzFn<char16_t>>(&SatzAvx2<char16_t>)},
+     static_cast<SatzFn<char16_t>>(&SatzAvx2<char16_t>),
+     static_cast<EinzelnFn<char16_t>>(&EinzelnAvx2<char16_t>)},
     &IstUtf8Avx2};
 
 }  // namespace zk

@@ -107,26 +107,42 @@ namespace {
 
 // The units of a set of pairs: a block of bytes, or half a block of UTF-16
 // units, compared at once with each unit looked for, into a mask register.
+// Each unit looked for is broadcast where it is compared: an array of
+// registers of 64 bytes would be kept on the stack, which 32-bit code
+// aligns for them only by chance.
 template <class E>
 void SatzAvx512(const E* p, size_t bloecke, const E* gesucht, size_t anzahl, uint64_t* masken) {
-  __m512i g[kSatzeinheiten];
-  for (size_t k = 0; k < anzahl; ++k)
-    g[k] = sizeof(E) == 1 ? _mm512_set1_epi8(static_cast<char>(gesucht[k]))
-                          : _mm512_set1_epi16(static_cast<short>(gesucht[k]));
   for (size_t b = 0; b < bloecke; ++b, p += 64) {
     uint64_t m = 0;
     if (sizeof(E) == 1) {
       const __m512i v = _mm512_loadu_si512(p);
-      for (size_t k = 0; k < anzahl; ++k) m |= _mm512_cmpeq_epi8_mask(v, g[k]);
+      for (size_t k = 0; k < anzahl; ++k)
+        m |= _mm512_cmpeq_epi8_mask(v, _mm512_set1_epi8(static_cast<char>(gesucht[k])));
     } else {
-      for (size_t h = 0; h < 2; ++h) {
-        const __m512i v = _mm512_loadu_si512(p + 32 * h);
-        uint64_t t = 0;
-        for (size_t k = 0; k < anzahl; ++k) t |= _mm512_cmpeq_epi16_mask(v, g[k]);
-        m |= t << (32 * h);
+      const __m512i v0 = _mm512_loadu_si512(p), v1 = _mm512_loadu_si512(p + 32);
+      for (size_t k = 0; k < anzahl; ++k) {
+        const __m512i g = _mm512_set1_epi16(static_cast<short>(gesucht[k]));
+        m |= static_cast<uint64_t>(_mm512_cmpeq_epi16_mask(v0, g)) |
+             static_cast<uint64_t>(_mm512_cmpeq_epi16_mask(v1, g)) << 32;
       }
     }
     masken[b] = m;
+  }
+}
+
+// Each unit looked for apart: its mask of the 64 units.
+template <class E>
+void EinzelnAvx512(const E* p, const E* gesucht, size_t anzahl, uint64_t* masken) {
+  const __m512i v0 = _mm512_loadu_si512(p);
+  const __m512i v1 = sizeof(E) == 1 ? v0 : _mm512_loadu_si512(p + 32);
+  for (size_t k = 0; k < anzahl; ++k) {
+    if (sizeof(E) == 1) {
+      masken[k] = _mm512_cmpeq_epi8_mask(v0, _mm512_set1_epi8(static_cast<char>(gesucht[k])));
+    } else {
+      const __m512i g = _mm512_set1_epi16(static_cast<short>(gesucht[k]));
+      masken[k] = static_cast<uint64_t>(_mm512_cmpeq_epi16_mask(v0, g)) |
+                  static_cast<uint64_t>(_mm512_cmpeq_epi16_mask(v1, g)) << 32;
+    }
   }
 }
 
@@ -137,15 +153,25 @@ PZ_ZIEL_ENDE
 
 namespace zk {
 
+// The units of a set of pairs: on 32-bit x86, which takes no method wider
+// than AVX2 (Wahl.cpp), the units one by one (there the 32-bit code of the
+// 64-byte comparisons of UTF-16 units gave wrong masks under Wine).
+#if defined(__i386__)
+#define PZ_SATZ512(E) &SatzSkalar<E>, &EinzelnSkalar<E>
+#else
+#define PZ_SATZ512(E) \
+  static_cast<SatzFn<E>>(&SatzAvx512<E>), static_cast<EinzelnFn<E>>(&EinzelnAvx512<E>)
+#endif
+
 extern const Verfahrenstabelle kAvx512 = {
     Verfahren::Avx512,
     &Avx512Verfuegbar,
     {static_cast<LaufFn<uint8_t>>(&LaufAvx512), static_cast<LeerFn<uint8_t>>(&LeerAvx512),
      static_cast<EndenFn<uint8_t>>(&EndenAvx512), PZ_BILD(uint8_t), &AnfangSkalar<uint8_t>,
-     static_cast<SatzFn<uint8_t>>(&SatzAvx512<uint8_t>)},
+     PZ_SATZ512(uint8_t)},
     {static_cast<LaufFn<char16_t>>(&LaufAvx512), static_cast<LeerFn<char16_t>>(&LeerAvx512),
      static_cast<EndenFn<char16_t>>(&EndenAvx512), PZ_BILD(char16_t), &AnfangSkalar<char16_t>,
-     static_cast<SatzFn<char16_t>>(&SatzAvx512<char16_t>)},
+     PZ_SATZ512(char16_t)},
     &IstUtf8Avx2};
 
 }  // namespace zk

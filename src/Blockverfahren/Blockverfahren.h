@@ -87,6 +87,12 @@ using SatzFn = void (*)(const E* p, size_t bloecke, const E* gesucht, size_t anz
 // The same unit by unit, for every processor (Skalar.cpp).
 template <class E>
 void SatzSkalar(const E* p, size_t bloecke, const E* gesucht, size_t anzahl, uint64_t* masken);
+// The mask of each of the `anzahl` units `gesucht` among the 64 units at p:
+// masken[k] for gesucht[k].
+template <class E>
+using EinzelnFn = void (*)(const E* p, const E* gesucht, size_t anzahl, uint64_t* masken);
+template <class E>
+void EinzelnSkalar(const E* p, const E* gesucht, size_t anzahl, uint64_t* masken);
 
 // The functions of a method for one type of unit: bytes of an
 // ASCII-compatible file, or UTF-16 code units.
@@ -98,6 +104,7 @@ struct Einheitenfunktionen {
   BildFn<E> bild;      // the picture of a piece (Stueckbild.h)
   AnfangFn<E> anfang;  // its first line start
   SatzFn<E> satz;      // the units of a set of pairs (Satzklassen)
+  EinzelnFn<E> einzeln;  // each of them apart
 };
 
 struct Verfahrenstabelle {

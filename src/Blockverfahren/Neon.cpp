@@ -207,10 +207,10 @@ extern const Verfahrenstabelle kNeon = {
     &Immer,
     {static_cast<LaufFn<uint8_t>>(&LaufNeon), static_cast<LeerFn<uint8_t>>(&LeerNeon),
      static_cast<EndenFn<uint8_t>>(&EndenNeon), &BildSkalar<uint8_t>, &AnfangSkalar<uint8_t>,
-     &SatzSkalar<uint8_t>},
+     &SatzSkalar<uint8_t>, &EinzelnSkalar<uint8_t>},
     {static_cast<LaufFn<char16_t>>(&LaufNeon), static_cast<LeerFn<char16_t>>(&LeerNeon),
      static_cast<EndenFn<char16_t>>(&EndenNeon), &BildSkalar<char16_t>, &AnfangSkalar<char16_t>,
-     &SatzSkalar<char16_t>},
+     &SatzSkalar<char16_t>, &EinzelnSkalar<char16_t>},
     &IstUtf8Neon};
 
 }  // namespace zk

@@ -141,15 +141,26 @@ void SatzSkalar(const E* p, size_t bloecke, const E* gesucht, size_t anzahl, uin
   }
 }
 template void SatzSkalar<uint8_t>(const uint8_t*, size_t, const uint8_t*, size_t, uint64_t*);
+
+template <class E>
+void EinzelnSkalar(const E* p, const E* gesucht, size_t anzahl, uint64_t* masken) {
+  for (size_t k = 0; k < anzahl; ++k) {
+    uint64_t m = 0;
+    for (size_t j = 0; j < 64; ++j) m |= static_cast<uint64_t>(p[j] == gesucht[k]) << j;
+    masken[k] = m;
+  }
+}
+template void EinzelnSkalar<uint8_t>(const uint8_t*, const uint8_t*, size_t, uint64_t*);
+template void EinzelnSkalar<char16_t>(const char16_t*, const char16_t*, size_t, uint64_t*);
 template void SatzSkalar<char16_t>(const char16_t*, size_t, const char16_t*, size_t, uint64_t*);
 
 extern const Verfahrenstabelle kSkalar = {
     Verfahren::Skalar,
     &Immer,
     {&LaufSkalar<uint8_t>, &LeerSkalar, &EndenSkalarBytes, &BildSkalar<uint8_t>,
-     &AnfangSkalar<uint8_t>, &SatzSkalar<uint8_t>},
+     &AnfangSkalar<uint8_t>, &SatzSkalar<uint8_t>, &EinzelnSkalar<uint8_t>},
     {&LaufSkalar<char16_t>, &LeerSkalar, &EndenSkalar<char16_t>, &BildSkalar<char16_t>,
-     &AnfangSkalar<char16_t>, &SatzSkalar<char16_t>},
+     &AnfangSkalar<char16_t>, &SatzSkalar<char16_t>, &EinzelnSkalar<char16_t>},
     &IstUtf8Skalar};
 
 }  // namespace zk

@@ -169,6 +169,27 @@ void SatzSse2(const E* p, size_t bloecke, const E* gesucht, size_t anzahl, uint6
   }
 }
 
+// Each unit looked for apart: its mask of the 64 units.
+template <class E>
+void EinzelnSse2(const E* p, const E* gesucht, size_t anzahl, uint64_t* masken) {
+  constexpr size_t kJe = 16 / sizeof(E);
+  __m128i v[8];
+  for (size_t h = 0; h < 64 / kJe; ++h)
+    v[h] = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + h * kJe));
+  for (size_t k = 0; k < anzahl; ++k) {
+    const __m128i g = sizeof(E) == 1 ? _mm_set1_epi8(static_cast<char>(gesucht[k]))
+                                     : _mm_set1_epi16(static_cast<short>(gesucht[k]));
+    uint64_t m = 0;
+    for (size_t h = 0; h < 4; ++h) {
+      const __m128i t = sizeof(E) == 1 ? _mm_cmpeq_epi8(v[h], g)
+                                       : _mm_packs_epi16(_mm_cmpeq_epi16(v[2 * h], g),
+                                                         _mm_cmpeq_epi16(v[2 * h + 1], g));
+      m |= static_cast<uint64_t>(static_cast<uint32_t>(_mm_movemask_epi8(t))) << (16 * h);
+    }
+    masken[k] = m;
+  }
+}
+
 }  // namespace
 }  // namespace zk
 
@@ -181,10 +202,12 @@ extern const Verfahrenstabelle kSse2 = {
     &Sse2Verfuegbar,
     {static_cast<LaufFn<uint8_t>>(&LaufSse2), static_cast<LeerFn<uint8_t>>(&LeerSse2),
      static_cast<EndenFn<uint8_t>>(&EndenSse2), PZ_BILD(uint8_t), &AnfangSkalar<uint8_t>,
-     static_cast<SatzFn<uint8_t>>(&SatzSse2<uint8_t>)},
+     static_cast<SatzFn<uint8_t>>(&SatzSse2<uint8_t>),
+     static_cast<EinzelnFn<uint8_t>>(&EinzelnSse2<uint8_t>)},
     {static_cast<LaufFn<char16_t>>(&LaufSse2), static_cast<LeerFn<char16_t>>(&LeerSse2),
      static_cast<EndenFn<char16_t>>(&EndenSse2), PZ_BILD(char16_t), &AnfangSkalar<char16_t>,
-     static_cast<SatzFn<char16_t>>(&SatzSse2<char16_t>)},
+     static_cast<SatzFn<char16_t>>(&SatzSse2<char16_t>),
+     static_cast<EinzelnFn<char16_t>>(&EinzelnSse2<char16_t>)},
     &IstUtf8Skalar};
 
 }  // namespace zk

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "../Blockverfahren/Bits.h"
 #include "../Blockverfahren/Blockverfahren.h"
 #include "Auszugsbau.h"
 #include "Bytestellen.h"
@@ -117,6 +118,7 @@ class Satzabtaster final : public Einheitenabtaster<E>, public Logzeilen::Vorlau
   Nullort Null() const override { return FNull; }
   void Satzteil(const Satzkontext& k) override {
     FKontext = &k;
+    FBloeckweise = !FZeichen.verschachtelt && !k.orte;
     for (size_t p = 0; p < FZeichen.anzahl; ++p) FOffen[p] = (k.offen >> p) & 1;
   }
   // Nested: the stack; each pair on its own: the pairs opened in the part
@@ -170,6 +172,7 @@ class Satzabtaster final : public Einheitenabtaster<E>, public Logzeilen::Vorlau
       if (b[FP.pos] == kLF) FP.anfang = ++FP.pos;
     }
     while (FP.pos < FP.ende) {
+      if (FBloeckweise && FBau.anzahl == 0 && !FLangA.Aktiv()) Bloecke();
       const size_t ende = FP.ende;
       const size_t i = FKlassen.Naechstes(b, FP.pos, ende);
       if (i == ende) {
@@ -180,6 +183,46 @@ class Satzabtaster final : public Einheitenabtaster<E>, public Logzeilen::Vorlau
       if (FTextEnde) return;
       b = FP.Daten();
     }
+  }
+
+  // Each pair on its own, where no place of an open pair is wanted: whole
+  // blocks of 64 units while every pair's characters come in turn (opening
+  // first where the pair is closed; the one-pair scan's test, Kern.h) and no
+  // U+0000 is among them, their line ends counted by their bits; stops at
+  // the first other block, which the scan takes unit by unit (and does not
+  // start while findings wait for the end of their line). One unit after a
+  // block must be there, for a CR LF across blocks.
+  void Bloecke() {
+    const E* b = FP.Daten();
+    uint64_t m[kSatzeinheiten];
+    const size_t paare = FZeichen.anzahl;
+    bool offen[Paarsatz::kHoechstens];
+    while (FP.pos + 64 < FP.ende) {
+      FKlassen.Einzelmasken(b + FP.pos, m);
+      if (m[2]) return;  // U+0000
+      for (size_t k = 0; k < paare; ++k) {
+        const uint64_t auf = m[FKlassen.AufIndex(k)], zu = m[FKlassen.ZuIndex(k)];
+        if (auf == zu) {  // one character twice: it opens and closes in turn
+          offen[k] = FOffen[k] != ((Bits(auf) & 1) != 0);
+          continue;
+        }
+        const uint64_t paar = auf | zu;
+        if ((paar & PraefixXorSchiebend(paar)) != (FOffen[k] ? zu : auf)) return;
+        offen[k] = FOffen[k] != ((Bits(paar) & 1) != 0);
+      }
+      for (size_t k = 0; k < paare; ++k) FOffen[k] = offen[k];
+      const uint64_t lf = m[0], cr = m[1];
+      const uint64_t folgtLF = (lf >> 1) | (static_cast<uint64_t>(b[FP.pos + 64] == kLF) << 63);
+      const uint64_t enden = lf | (cr & ~folgtLF);
+      if (enden) {
+        zeile += Bits(enden);
+        FP.anfang = FP.pos + Hoechstes(enden) + 1;
+        FBau.NeueZeile();
+        FLangA.NeueZeile();
+      }
+      FP.pos += 64;
+    }
+    return;
   }
 
   // A pair character, a line end or U+0000 at index i.
@@ -222,9 +265,11 @@ class Satzabtaster final : public Einheitenabtaster<E>, public Logzeilen::Vorlau
       const size_t k = static_cast<size_t>(a);
       if (!FOffen[k]) {
         FOffen[k] = true;
-        FOffenOrt[k] = Neu(i, k);
-        FOffenHier[k] = true;
-        FUnverortet = true;
+        if (!FBloeckweise) {  // its place, where it may be wanted
+          FOffenOrt[k] = Neu(i, k);
+          FOffenHier[k] = true;
+          FUnverortet = true;
+        }
       } else if (z == a) {
         FOffen[k] = false;
       } else {
@@ -553,6 +598,7 @@ class Satzabtaster final : public Einheitenabtaster<E>, public Logzeilen::Vorlau
   // Of a part checked apart: what happens before it, and how far it is used.
   const Satzkontext* FKontext = nullptr;
   size_t FKontextPos = 0;
+  bool FBloeckweise = false;  // lines without findings by blocks (Bloecke)
 
 };
 

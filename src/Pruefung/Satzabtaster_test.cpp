@@ -330,18 +330,17 @@ TEST(Satzabtaster, UngeschlossenVorDemEndezeichenUndNachFruehererZeile) {
 // bit of a byte or a UTF-16 unit included).
 template <class E>
 void SatzmaskenVergleichen(Verfahren v, std::mt19937& z) {
-  const SatzFn<E> fn = [&] {
-    for (const Verfahrenstabelle* t : {&kSkalar
+  const Verfahrenstabelle* tabelle = &kSkalar;
+  for (const Verfahrenstabelle* t : {&kSkalar
 #if defined(__x86_64__) || defined(__i386__)
-                                       , &kSse2, &kAvx2, &kAvx512
+                                     , &kSse2, &kAvx2, &kAvx512
 #endif
 #if defined(__aarch64__)
-                                       , &kNeon
+                                     , &kNeon
 #endif
-         })
-      if (t->verfahren == v) return t->Fuer<E>().satz;
-    return kSkalar.Fuer<E>().satz;
-  }();
+       })
+    if (t->verfahren == v) tabelle = t;
+  const SatzFn<E> fn = tabelle->Fuer<E>().satz;
   for (int runde = 0; runde < 200; ++runde) {
     const size_t anzahl = 1 + z() % kSatzeinheiten;
     E gesucht[kSatzeinheiten];
@@ -355,6 +354,11 @@ void SatzmaskenVergleichen(Verfahren v, std::mt19937& z) {
     fn(u.data(), bloecke, gesucht, anzahl, bekommen.data());
     ASSERT_EQ(bekommen, erwartet) << "Verfahren " << static_cast<int>(v) << ", " << anzahl
                                   << " gesucht, Einheit " << sizeof(E);
+    // Each of them apart, in the first block.
+    std::vector<uint64_t> einzelnErwartet(anzahl), einzelnBekommen(anzahl, 0x5555);
+    EinzelnSkalar<E>(u.data(), gesucht, anzahl, einzelnErwartet.data());
+    tabelle->Fuer<E>().einzeln(u.data(), gesucht, anzahl, einzelnBekommen.data());
+    ASSERT_EQ(einzelnBekommen, einzelnErwartet) << "Verfahren " << static_cast<int>(v);
   }
 }
 

@@ -50,8 +50,10 @@ class Satzklassen {
     auto gesucht = [&](E c) { FGesucht[FGesuchtZahl++] = c; };
     for (E c : {E{0x0A}, E{0x0D}, E{0}}) gesucht(c);
     for (size_t k = 0; k < zeichen.anzahl; ++k) {
+      FAufIndex[k] = FGesuchtZahl;
       gesucht(zeichen.auf[k]);
-      if (zeichen.zu[k] != zeichen.auf[k]) gesucht(zeichen.zu[k]);
+      FZuIndex[k] = FAufIndex[k];
+      if (zeichen.zu[k] != zeichen.auf[k]) FZuIndex[k] = FGesuchtZahl, gesucht(zeichen.zu[k]);
     }
   }
   // The masks of `bloecke` blocks of 64 units at p: the units the scan
@@ -59,6 +61,15 @@ class Satzklassen {
   void Masken(const E* p, size_t bloecke, uint64_t* masken) const {
     FSatz(p, bloecke, FGesucht, FGesuchtZahl, masken);
   }
+  // The masks of LF, CR, U+0000 and each pair character apart among the 64
+  // units at p (masken: room for Einzelne() of them); the pair's places in
+  // it: AufIndex, ZuIndex (the same for a pair of one character twice).
+  void Einzelmasken(const E* p, uint64_t* masken) const {
+    FEinzeln(p, FGesucht, FGesuchtZahl, masken);
+  }
+  size_t Einzelne() const { return FGesuchtZahl; }
+  size_t AufIndex(size_t k) const { return FAufIndex[k]; }
+  size_t ZuIndex(size_t k) const { return FZuIndex[k]; }
   // The same for the pair characters alone.
   void Paarmasken(const E* p, size_t bloecke, uint64_t* masken) const {
     FSatz(p, bloecke, FGesucht + 3, FGesuchtZahl - 3, masken);
@@ -107,6 +118,8 @@ class Satzklassen {
   bool FEreignis[256] = {};
   // The units the scan stops at, looked for by the block method in use.
   const SatzFn<E> FSatz = Blockfunktionen().Fuer<E>().satz;
+  const EinzelnFn<E> FEinzeln = Blockfunktionen().Fuer<E>().einzeln;
+  size_t FAufIndex[Paarsatz::kHoechstens] = {}, FZuIndex[Paarsatz::kHoechstens] = {};
   E FGesucht[kSatzeinheiten] = {};
   size_t FGesuchtZahl = 0;
 };

@@ -31,8 +31,11 @@ struct Satzkontext {
   };
   std::vector<Schritt> schritte;
   // Each pair on its own (not nested): bit k is set where pair k is open
-  // before the part.
+  // before the part; `orte`: the places of the pairs open at its end are
+  // wanted (SatzOffene), else the lines without a finding may be passed by
+  // blocks.
   uint8_t offen = 0;
+  bool orte = true;
 };
 
 // What the check asks of the scan, whatever its units.

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <atomic>
 #include <exception>
+#include <map>
 #include <mutex>
 #include <string>
 
@@ -35,8 +36,8 @@ class Satzbildner {
     if (!z.nul && letzte != 0) {
       FBild.zeilen += z.lf + z.cr - z.crlf + (letzte == kZeilenvorschub) +
                       (letzte == kWagenruecklauf) - (FCr && u[0] == kZeilenvorschub);
-      FKlassen.Paarmasken(u, bloecke, FMasken.data());
       size_t i = 0;
+      FKlassen.Paarmasken(u, bloecke, FMasken.data());
       for (size_t b = 0; b < bloecke; ++b, i += 64)
         for (uint64_t m = FMasken[b]; m; m &= m - 1)
           Paarzeichen(u[i + static_cast<size_t>(__builtin_ctzll(m))]);
@@ -196,6 +197,7 @@ void EinzelnOrdnen(const std::vector<Satzbild>& bilder, size_t paare, std::vecto
       plaene[bei[q]].schluss = static_cast<uint8_t>(plaene[bei[q]].schluss | (1u << q));
       plaene[bei[q]].pruefen = true;
     }
+  for (Satzplan& p : plaene) p.kontext.orte = p.schluss != 0;
   for (size_t k = ende; k < plaene.size(); ++k) plaene[k].pruefen = false;
 }
 
@@ -399,24 +401,40 @@ bool Satzstuecke::PruefenIn(const Textart& art, const Satzzeichen<E>& zeichen, u
   Bedingung dran;
   Sperre reiheSperre;
   size_t reihe = 0;
+  // The lines of the pieces checked, until their turn.
+  struct Fertig {
+    std::string text, offen;
+    std::vector<Offenort> orte;
+    Nullort null;
+  };
+  std::map<size_t, Fertig> fertig;
+  const size_t kVoraus = 4 * static_cast<size_t>(faeden);
   std::atomic<uint64_t> befunde{0};
   std::vector<Offenort> einzelnOffen;  // each pair on its own: those open at the end
   alle([&] {
     std::vector<uint8_t> puffer;
     try {
       for (size_t j; !abbruch && (j = naechstes++) < pruefen.size();) {
+        {
+          // At most kVoraus pieces ahead of the one at the turn are kept.
+          std::unique_lock<Sperre> l(reiheSperre);
+          dran.wait(l, [&] { return j < reihe + kVoraus || abbruch.load(); });
+          if (abbruch) return;
+        }
         const size_t k = pruefen[j];
         const Satzplan& plan = plaene[k];
         Stuecksenke stuecksenke(FSenke);
         Pruefer pruefer(FSatz, FCp, FLog, stuecksenke, &FLeser, g);
         pruefer.Satzteil(art, grenzen[k], plan.zeile, plan.kontext);
         for (uint64_t ab = grenzen[k]; ab < grenzen[k + 1];) {
-          const size_t soll = static_cast<size_t>(std::min<uint64_t>(g.happen, grenzen[k + 1] - ab));
-          puffer.resize(soll);
+          // A piece of usual size at once, so that all of it is scanned in place.
+          const size_t soll = static_cast<size_t>(std::min<uint64_t>(std::max<size_t>(g.happen, 4 * stueck), grenzen[k + 1] - ab));
+          // Scanned where they are read: the bytes after them readable.
+          puffer.resize(soll + grenzen::kVorortRand);
           const size_t m = FLeser.LiesAb(ab, puffer.data(), soll);
           if (m != soll) throw EDateiVeraendert();
           ab += m;
-          if (!pruefer.Uebernehmen(puffer.data(), m)) break;
+          if (!pruefer.UebernehmenVorort(puffer.data(), m)) break;
         }
         pruefer.Abschliessen();
         std::string offen;
@@ -431,14 +449,23 @@ bool Satzstuecke::PruefenIn(const Textart& art, const Satzzeichen<E>& zeichen, u
         }
         befunde += pruefer.Befunde();
         const Nullort null = pruefer.Null();
+        // Kept until its turn; whoever brings the piece at the turn writes
+        // it and those kept after it.
         std::unique_lock<Sperre> l(reiheSperre);
-        dran.wait(l, [&] { return reihe == j || abbruch.load(); });
-        if (abbruch) return;
-        if (null.bekannt && !FNull.bekannt) FNull = null;
-        if (!stuecksenke.text.empty()) FSenke.Anhaengen(stuecksenke.text);
-        schluss += offen;
-        if (!FSatz.verschachtelt) einzelnOffen.insert(einzelnOffen.end(), orte.begin(), orte.end());
-        ++reihe;
+        Fertig& f = fertig[j];
+        f.text.swap(stuecksenke.text);
+        f.offen.swap(offen);
+        f.orte.swap(orte);
+        f.null = null;
+        for (auto it = fertig.find(reihe); it != fertig.end() && !abbruch; it = fertig.find(reihe)) {
+          if (it->second.null.bekannt && !FNull.bekannt) FNull = it->second.null;
+          if (!it->second.text.empty()) FSenke.Anhaengen(it->second.text);
+          schluss += it->second.offen;
+          if (!FSatz.verschachtelt)
+            einzelnOffen.insert(einzelnOffen.end(), it->second.orte.begin(), it->second.orte.end());
+          fertig.erase(it);
+          ++reihe;
+        }
         dran.notify_all();
       }
     } catch (...) {
