@@ -10,7 +10,7 @@ cd "$(dirname "$0")/.."
 zeit=${1:-600}
 shift || true
 ziele=("$@")
-[ ${#ziele[@]} -gt 0 ] || ziele=(kodierung pruefer kommandozeile param posixregel liste basis)
+[ ${#ziele[@]} -gt 0 ] || ziele=(kodierung pruefer kommandozeile param posixregel liste basis satz)
 bau=build-fuzz
 # The fuzz targets are part of the main build, with clang and sanitizers.
 cmake -S . -B "$bau" -DCMAKE_CXX_COMPILER=clang++-14 -DCMAKE_BUILD_TYPE=RelWithDebInfo \
@@ -27,6 +27,7 @@ for ziel in "${ziele[@]}"; do
   laenge=4096
   [ "$ziel" = pruefer ] && laenge=16384
   [ "$ziel" = liste ] && laenge=16384
+  [ "$ziel" = satz ] && laenge=16384
   echo "=== fuzz_$ziel: ${zeit} s"
   if ! "$bau/fuzz_$ziel" -max_total_time="$zeit" -max_len="$laenge" -timeout=20 \
        -rss_limit_mb=2048 -print_final_stats=1 "${parallel[@]}" \

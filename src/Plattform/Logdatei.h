@@ -2,9 +2,12 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <string>
 
+#include "../ZkUtils/ZkFehler.h"
+#include "../ZkUtils/ZkSprache.h"
 #include "../ZkUtils/ZkText.h"
 
 namespace zk {
@@ -39,8 +42,14 @@ class Zwischendatei {
   // byte `versatz` on (fewer only at the end): for blocks put away and taken
   // back (Zwischenablage). Throw ESpeicherfehler; where a kind of file has
   // no places, it throws so at once.
-  virtual void SchreibeBei(uint64_t versatz, const char* p, size_t n);
-  virtual size_t LiesBei(uint64_t versatz, char* ziel, size_t n);
+  virtual void SchreibeBei(uint64_t versatz, const char* p, size_t n) {
+    (void)versatz, (void)p, (void)n;
+    throw ESpeicherfehler(Ue("Die Zwischendatei hat keine Stellen"));
+  }
+  virtual size_t LiesBei(uint64_t versatz, char* ziel, size_t n) {
+    (void)versatz, (void)ziel, (void)n;
+    throw ESpeicherfehler(Ue("Die Zwischendatei hat keine Stellen"));
+  }
   // Appends everything written to `ziel` without passing it through the
   // program, where the system can; false (and nothing written) where not.
   virtual bool KopiereNach(Schreibdatei& ziel) {

@@ -270,11 +270,6 @@ std::unique_ptr<Schreibdatei> ErzeugeZumSchreiben(const Text& name) {
   }
 }
 
-void Zwischendatei::SchreibeBei(uint64_t, const char*, size_t) {
-  throw ESpeicherfehler(Systemmeldung(ESPIPE));
-}
-size_t Zwischendatei::LiesBei(uint64_t, char*, size_t) { throw ESpeicherfehler(Systemmeldung(ESPIPE)); }
-
 std::unique_ptr<Zwischendatei> ErzeugeZwischendatei() {
   int fd = ::open("/tmp", O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
   if (fd < 0) {

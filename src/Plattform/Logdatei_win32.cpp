@@ -102,17 +102,6 @@ class Win32Zwischendatei : public Zwischendatei {
 // A new log in the log's own folder, which takes the log's place at the
 // end. Until then it is marked for deletion: however the program ends
 // before, even killed, the system removes it.
-}  // namespace
-
-void Zwischendatei::SchreibeBei(uint64_t, const char*, size_t) {
-  throw ESpeicherfehler(Systemmeldung(ERROR_NOT_SUPPORTED));
-}
-size_t Zwischendatei::LiesBei(uint64_t, char*, size_t) {
-  throw ESpeicherfehler(Systemmeldung(ERROR_NOT_SUPPORTED));
-}
-
-namespace {
-
 class Win32Logentwurf : public Win32Zwischendatei {
  public:
   Win32Logentwurf(HANDLE h, Text name) : Win32Zwischendatei(h), FName(std::move(name)) {}

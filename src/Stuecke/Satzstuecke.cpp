@@ -261,7 +261,7 @@ Satzstuecke::Satzstuecke(const Paarsatz& satz, const Systemcodepage& cp, const L
     : FSatz(satz), FCp(cp), FLog(log), FSenke(senke), FLeser(leser), FGrenzen(g) {}
 
 bool Satzstuecke::Pruefen(uint64_t groesse, unsigned faeden, size_t stueck) {
-  if (faeden < 2 || !FSenke.Druck()) return false;
+  if (FSatz.Einfach() || faeden < 2 || !FSenke.Druck()) return false;
   if (FSatz.verschachtelt)
     for (const Paar& p : FSatz)
       if (p.auf == p.zu) return false;

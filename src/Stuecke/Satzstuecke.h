@@ -109,7 +109,7 @@ class Satzstuecke {
                  unsigned faeden, size_t stueck);
 
   const Paarsatz FSatz;
-  const Systemcodepage& FCp;
+  const Systemcodepage FCp;  // a copy: the caller may pass a temporary
   const Logkodierer& FLog;
   Befundsenke& FSenke;
   Nachleser& FLeser;
