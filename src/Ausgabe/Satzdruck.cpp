@@ -50,14 +50,10 @@ class Satzdruck final : public Befunddruck {
       FDruck.back()->Datei(name, spalten);
       FRaum = std::max(FRaum, FDruck.back()->Raum());
     }
-    const std::string bytes = NachBytesVerlustfrei(name);
-    switch (format) {
-      case Listenformat::Json: FName = JsonName(name); break;
-      case Listenformat::Github: GithubEigenschaft(bytes.data(), bytes.size(), FName); break;
-      case Listenformat::Sarif: FName = SarifUri(name); break;
-      case Listenformat::Checkstyle: FName = XmlName(name); break;
-      default: FName = bytes;
-    }
+    // What names the file in the format's lines, by the format's printer:
+    // the start of a line up to its number (gnu, github, json), the URI
+    // (sarif), nothing (checkstyle).
+    FForm[0]->Name(name, NachBytesVerlustfrei(name), FName);
   }
 
   void Kopf(const Befund& b, std::string& aus) const override {
@@ -113,7 +109,7 @@ class Satzdruck final : public Befunddruck {
            std::string& aus) const {
     switch (FFormat) {
       case Listenformat::Json: {
-        aus += "{\"datei\":\"" + FName + "\",\"zeile\":";
+        aus += FName;
         Zahl(zeile + 1, aus);
         aus += ",\"spalte\":";
         Zahl(anzeige, aus);
@@ -155,14 +151,14 @@ class Satzdruck final : public Befunddruck {
         aus += "\" message=\"";
         return;
       case Listenformat::Github:
-        aus += "::error file=" + FName + ",line=";
+        aus += FName;
         Zahl(zeile + 1, aus);
         aus += ",col=";
         Zahl(anzeige, aus);
         aus += "::";
         return;
       default:
-        aus += FName + ":";
+        aus += FName;
         Zahl(zeile + 1, aus);
         aus += ':';
         Zahl(anzeige, aus);
@@ -176,7 +172,7 @@ class Satzdruck final : public Befunddruck {
   std::vector<std::unique_ptr<Listendruck>> FForm;  // the format of each pair
   std::vector<std::unique_ptr<Dateidruck>> FDruck;  // its printer of this file
   size_t FRaum = 0;
-  std::string FName;  // as the format writes it
+  std::string FName;  // what names the file (Listendruck::Name)
 };
 
 }  // namespace

@@ -78,12 +78,7 @@ class Kurzauszuege {
       const size_t wort = vor >= 2 ? vor - 2 : 0;
       const size_t a = wort < anzahl ? worte[wort] : f;
       const size_t e = wort + 5 < anzahl ? worte[wort + 5] : n;
-      const uint64_t spalte = spaltenDirekt ? FBau.SpalteDirekt(f, von) : FBau.Spalte(z, f);
-      const uint64_t anzeige = orte ? FBau.Anzeige(z, f) : 0;
-      aus.Schreiben(MitArt(Befund{zeile, spalte, FBau.VersatzFuer(FBau.Stelle(f)), a, e,
-                                  o.aufZeichen, false, ascii, anzeige},
-                           o),
-                    z);
+      Schreiben(z, o, a, e, zeile, ascii, spaltenDirekt, orte, von);
     }
   }
 
@@ -143,13 +138,22 @@ class Kurzauszuege {
         const size_t fuenfter = a + Niedrigstes(danach | uint64_t{1} << 63);
         e = danach ? fuenfter : n;
       }
-      const uint64_t spalte = spaltenDirekt ? FBau.SpalteDirekt(f, von) : FBau.Spalte(z, f);
-      const uint64_t anzeige = orte ? FBau.Anzeige(z, f) : 0;
-      aus.Schreiben(MitArt(Befund{zeile, spalte, FBau.VersatzFuer(FBau.Stelle(f)), a, e,
-                                  o.aufZeichen, false, ascii, anzeige},
-                           o),
-                    z);
+      Schreiben(z, o, a, e, zeile, ascii, spaltenDirekt, orte, von);
     }
+  }
+
+  // The finding o of the kept line z with its excerpt [a, e): its columns
+  // counted on (`spaltenDirekt`: one unit each from `von` on), its display
+  // column where `orte`.
+  void Schreiben(const E* z, const Offen& o, size_t a, size_t e, uint64_t zeile, bool ascii,
+                 bool spaltenDirekt, bool orte, size_t von) {
+    const size_t f = o.pos;
+    const uint64_t spalte = spaltenDirekt ? FBau.SpalteDirekt(f, von) : FBau.Spalte(z, f);
+    const uint64_t anzeige = orte ? FBau.Anzeige(z, f) : 0;
+    FBau.aus.Schreiben(MitArt(Befund{zeile, spalte, FBau.VersatzFuer(FBau.Stelle(f)), a, e,
+                                     o.aufZeichen, false, ascii, anzeige},
+                              o),
+                       z);
   }
 
   // A first finding this close to the start of the kept line has its word

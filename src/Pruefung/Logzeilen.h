@@ -238,12 +238,14 @@ inline void Logzeilen::Zeile(uint64_t zeile) {
 
 template <class E>
 inline void Logzeilen::Schreiben(const Befund& b, const E* z) {
-  if (FVorlauf) FVorlauf->Vor(FMitAuszug++);
   if (FVoll) {  // counted, not made
+    if (FVorlauf) FVorlauf->Vor(FMitAuszug++);
     ++FBefunde;
     return;
   }
   if (FDruck) {
+    // Only a printer of the list form has lines that come before (Vorlauf).
+    if (FVorlauf) FVorlauf->Vor(FMitAuszug++);
     Gedruckt(b, z);
   } else if (b.nachlesen) {
     Zeile(b.zeile);

@@ -284,12 +284,10 @@ Pruefer::Pruefer(char16_t auf, char16_t zu, const Systemcodepage& cp, const Logk
 Pruefer::Pruefer(const Paarsatz& satz, const Systemcodepage& cp, const Logkodierer& log,
                  Befundsenke& senke, Nachleser* nachleser, const Grenzen& g)
     : FSatz(satz),
-      FAuf(satz[0].auf),
-      FZu(satz[0].zu),
       FCp(cp),
       FGrenzen(MindestensHappen16(g)),
       FHappen(FGrenzen.happen),
-      FAus(new Logzeilen(FAuf, FZu, log, senke)),
+      FAus(new Logzeilen(satz[0].auf, satz[0].zu, log, senke)),
       FNachleser(nachleser) {}
 
 Pruefer::~Pruefer() = default;
@@ -360,7 +358,7 @@ void Pruefer::ModusFestlegen() {
   FMarkeOffen = false;
   const uint8_t* p = FRoh.data();
   const size_t n = FRohEnde;
-  const Textart art = ErkenneTextart(p, n, FAuf, FZu, FCp);
+  const Textart art = ErkenneTextart(p, n, FSatz[0].auf, FSatz[0].zu, FCp);
   Einrichten(art, art.marke);
   // The bytes read so far, after the mark (at most a Happen).
   FWeg->Nimm(p + art.marke, n - art.marke);

@@ -95,8 +95,7 @@ class Pruefer {
   void Einrichten(const Textart& art, uint64_t marke);
   void Weitergeben();
 
-  const Paarsatz FSatz;
-  char16_t FAuf, FZu;
+  const Paarsatz FSatz;  // the first pair is the one of the usual check
   const Systemcodepage FCp;  // a copy: the caller may pass a temporary
   Quelle FQuelle = Quelle::Utf8Tolerant;
   bool FMarkeOffen = true;  // the byte-order mark is not yet known

@@ -16,8 +16,6 @@ namespace zk {
 
 namespace {
 
-constexpr char16_t kZeilenvorschub = 0x0A, kWagenruecklauf = 0x0D;
-
 // The picture of a piece, fed its units in parts.
 template <class E>
 class Satzbildner {
@@ -34,15 +32,15 @@ class Satzbildner {
     const Endenzahl z = FEnden(u, n - 1);  // the last unit is looked at as the one after
     const E letzte = u[n - 1];
     if (!z.nul && letzte != 0) {
-      FBild.zeilen += z.lf + z.cr - z.crlf + (letzte == kZeilenvorschub) +
-                      (letzte == kWagenruecklauf) - (FCr && u[0] == kZeilenvorschub);
+      FBild.zeilen += z.lf + z.cr - z.crlf + (letzte == kLF) +
+                      (letzte == kCR) - (FCr && u[0] == kLF);
       size_t i = 0;
       FKlassen.Paarmasken(u, bloecke, FMasken.data());
       for (size_t b = 0; b < bloecke; ++b, i += 64)
         for (uint64_t m = FMasken[b]; m; m &= m - 1)
           Paarzeichen(u[i + static_cast<size_t>(__builtin_ctzll(m))]);
       for (; i < n; ++i)
-        if (FKlassen.Ereignis(u[i]) && u[i] != kZeilenvorschub && u[i] != kWagenruecklauf)
+        if (FKlassen.Ereignis(u[i]) && u[i] != kLF && u[i] != kCR)
           Paarzeichen(u[i]);
     } else {
       // A U+0000: the units one by one up to it.
@@ -54,7 +52,7 @@ class Satzbildner {
       for (; i < n && !FBild.null; ++i)
         if (FKlassen.Ereignis(u[i])) Ereignis(u, i);
     }
-    FCr = letzte == kWagenruecklauf;
+    FCr = letzte == kCR;
     if (FBild.elemente.size() > Satzbild::kHoechstens || FOffen.size() > Satzbild::kHoechstens) {
       FBild.zuViel = true;
       FBild.elemente.clear();
@@ -65,12 +63,12 @@ class Satzbildner {
   // A pair character, a line end or U+0000 at index i of u.
   void Ereignis(const E* u, size_t i) {
     const E c = u[i];
-    if (c == kZeilenvorschub) {
+    if (c == kLF) {
       // The LF of a CR LF ends no line of its own.
-      if (!(i > 0 ? u[i - 1] == kWagenruecklauf : FCr)) ++FBild.zeilen;
+      if (!(i > 0 ? u[i - 1] == kCR : FCr)) ++FBild.zeilen;
       return;
     }
-    if (c == kWagenruecklauf) {
+    if (c == kCR) {
       ++FBild.zeilen;
       return;
     }
@@ -156,17 +154,6 @@ class Stuecksenke : public Befundsenke {
 };
 
 }  // namespace
-
-template <class E>
-Satzbild SatzbildMachen(const E* u, size_t n, const Satzklassen<E>& klassen, bool verschachtelt) {
-  Satzbildner<E> b(klassen, verschachtelt);
-  b.Hinzu(u, n);
-  return b.Ende();
-}
-template Satzbild SatzbildMachen<uint8_t>(const uint8_t*, size_t, const Satzklassen<uint8_t>&,
-                                          bool);
-template Satzbild SatzbildMachen<char16_t>(const char16_t*, size_t, const Satzklassen<char16_t>&,
-                                           bool);
 
 void EinzelnOrdnen(const std::vector<Satzbild>& bilder, size_t paare, std::vector<Satzplan>& plaene) {
   plaene.assign(bilder.size(), Satzplan());
@@ -319,7 +306,7 @@ bool Satzstuecke::PruefenIn(const Textart& art, const Satzzeichen<E>& zeichen, u
         size_t j = 0;
         if (erstes) vorher = u[0], j = 1, erstes = false;
         for (; j < k; ++j) {
-          if (vorher == kZeilenvorschub || (vorher == kWagenruecklauf && u[j] != kZeilenvorschub)) {
+          if (vorher == kLF || (vorher == kCR && u[j] != kLF)) {
             gefunden = ab + j * kBreite;
             weiter = false;
             break;

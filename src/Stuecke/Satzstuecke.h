@@ -62,11 +62,6 @@ struct Satzbild {
   std::vector<uint8_t> offen;  // the pairs it leaves open, outermost first
 };
 
-// The picture of the n units u, whole lines, for the pairs of `klassen`,
-// nested (each of two different characters) or each on its own.
-template <class E>
-Satzbild SatzbildMachen(const E* u, size_t n, const Satzklassen<E>& klassen, bool verschachtelt);
-
 // What the check of a piece is told, from the pictures in file order.
 struct Satzplan {
   uint64_t zeile = 0;      // the line of its first unit (0-based)
